@@ -1,0 +1,31 @@
+#include "app/HeadlessRun.h"
+
+#include "app/RunMode.h"
+
+namespace morlune {
+
+std::string reportLine(const StepResult& result) {
+    const char* tag = !result.ok ? "FAIL" : result.skipped ? "skip" : "ok  ";
+    return std::string("[") + tag + "] " + title(result.step) + " — " + result.detail;
+}
+
+int runHeadless(InstallerCore& core, const Environment& environment, std::ostream& out) {
+    out << "root: " << core.paths.applications.string() << " | " << core.paths.home.string()
+        << "\n";
+    if (holds(environment, "MORLUNE_INSTALL_ACTION", "uninstall")) {
+        const auto removed = core.uninstall();
+        std::string line = "uninstalled: ";
+        if (removed.empty()) line += "(nothing)";
+        for (size_t i = 0; i < removed.size(); ++i) line += (i ? ", " : "") + removed[i];
+        out << line << "\n";
+        return 0;
+    }
+    int status = 0;
+    for (const auto& result : core.install([](InstallStep) {})) {
+        out << reportLine(result) << "\n";
+        if (!result.ok) status = 1;
+    }
+    return status;
+}
+
+}  // namespace morlune

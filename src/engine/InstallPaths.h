@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+
+namespace morlune {
+
+class System;
+namespace fs = std::filesystem;
+
+// Where the installer puts things: the applications folder, the folder that stands for the
+// user's home, and whether both were redirected into a sandbox root. Every location the
+// installer writes to derives from these.
+struct InstallPaths {
+    fs::path applications;
+    fs::path home;
+    bool isSandboxed = false;
+
+    // The sandbox root of MORLUNE_INSTALL_ROOT when it is set and not empty, else the real
+    // folders: "/Applications" when writable, otherwise ~/Applications. Creates the folders it
+    // picks; a failure to create one is left for the steps to meet.
+    static InstallPaths resolve(System& system);
+
+    fs::path claudeDir() const { return home / ".claude"; }
+    fs::path hooksDir() const { return claudeDir() / "hooks"; }
+    fs::path settings() const { return claudeDir() / "settings.json"; }
+    fs::path stateDir() const { return claudeDir() / "morlune"; }
+    fs::path codexDir() const { return home / ".codex"; }
+    fs::path codexHooks() const { return codexDir() / "hooks"; }
+    fs::path codexConfig() const { return codexDir() / "hooks.json"; }
+    fs::path legacyStateDir() const { return claudeDir() / "quillhaven"; }
+    fs::path installedApp() const { return applications / "Morlune.app"; }
+    fs::path legacyApp() const { return applications / "QuillHaven.app"; }
+};
+
+}  // namespace morlune

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Status.h"
+
+namespace morlune {
+
+namespace fs = std::filesystem;
+
+using Environment = std::map<std::string, std::string>;
+
+// A process that belongs to an application bundle ("<Name>.app/Contents/MacOS/...").
+struct RunningApp {
+    pid_t pid = 0;
+    fs::path bundle;
+    std::optional<std::string> bundleIdentifier;
+};
+
+// What became of running a tool.
+struct ToolRun {
+    bool started = false;  // false: the tool could not be started at all
+    int exitStatus = -1;   // the exit code; -1 when it did not exit normally
+    std::string output;    // standard output, when it was captured
+};
+
+// Everything the engine asks of the machine. Abstract so that tests can point the fixed system
+// locations into a temporary folder and record the runs of tools that Linux lacks; the real
+// implementation is `System::real()`. Failures are values that carry the OS text and the path.
+// Implementations are used from one thread at a time.
+class System {
+public:
+    virtual ~System() = default;
+
+    // The one real implementation, over POSIX and the process environment.
+    static System& real();
+
+    // --- Files ---------------------------------------------------------------------------
+    // True when anything, even a dangling symbolic link, is at `path`.
+    virtual bool exists(const fs::path& path) = 0;
+    // True when the current user may write into `path`.
+    virtual bool isWritable(const fs::path& path) = 0;
+    // Creates `path` and any missing parents; an existing folder is success.
+    virtual Status makeFolder(const fs::path& path) = 0;
+    // Copies a file or a whole tree. Symbolic links stay links; modes and extended attributes
+    // are kept. Fails when something is at `to` already; a failed copy leaves nothing at `to`.
+    virtual Status copy(const fs::path& from, const fs::path& to) = 0;
+    // Renames `from` to `to`. Fails when something is at `to` already.
+    virtual Status move(const fs::path& from, const fs::path& to) = 0;
+    // Removes a file or a whole tree, not following links. Fails when nothing is there.
+    virtual Status remove(const fs::path& path) = 0;
+    // Names (not paths) of the entries of a folder, in no set order.
+    virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;
+    // Sets the permission bits of `path`.
+    virtual Status setMode(const fs::path& path, fs::perms mode) = 0;
+    // Every item below `folder`, hidden ones and bundle contents included, parents before
+    // children; symbolic links to folders are not followed. Unreadable parts are left out.
+    virtual std::vector<fs::path> walk(const fs::path& folder) = 0;
+    // The whole content of a file. Fails with ENOENT when nothing is there, EISDIR for a folder.
+    virtual Result<std::string> readFile(const fs::path& path) = 0;
+    // Replaces the content of `path` as a whole: written to a temporary file beside it, flushed
+    // and renamed over it, so a reader sees the old content or the new, never a part. An existing
+    // file keeps its permission bits; when `path` is a symbolic link, the file it points to is
+    // replaced and the link stays. A failure leaves the old file as it was and no temporary file.
+    virtual Status writeFileAtomically(const fs::path& path, const std::string& bytes) = 0;
+    // Removes the quarantine attribute from `path` itself, not following a link. Never fails.
+    virtual void clearQuarantine(const fs::path& path) = 0;
+
+    // --- Bundles -------------------------------------------------------------------------
+    // CFBundleIdentifier of the bundle at `bundle`; none when it is not a folder, has no
+    // readable Contents/Info.plist or no identifier there.
+    virtual std::optional<std::string> bundleIdentifier(const fs::path& bundle) = 0;
+    // The installer's own resources folder, where its payload lies; none when it cannot be found.
+    virtual std::optional<fs::path> resourcesFolder() = 0;
+
+    // --- Processes -----------------------------------------------------------------------
+    // Runs `tool` with `arguments` and waits for it to exit. Standard output is captured when
+    // `captureOutput` is true and discarded otherwise; standard error is always discarded.
+    virtual ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                            bool captureOutput) = 0;
+    // The current user's processes that run an application bundle's executable.
+    virtual std::vector<RunningApp> runningApplications() = 0;
+    // Asks the process to quit (SIGTERM).
+    virtual void terminate(pid_t pid) = 0;
+    // Makes the process quit (SIGKILL).
+    virtual void forceTerminate(pid_t pid) = 0;
+    // True when the process is gone or has exited and awaits its parent.
+    virtual bool isTerminated(pid_t pid) = 0;
+
+    // --- The user and the world ----------------------------------------------------------
+    // The user's real home folder.
+    virtual fs::path home() = 0;
+    // The process environment as it is now.
+    virtual Environment environment() = 0;
+    // The user's preferred languages as tags ("zh-CN", "en"), most preferred first.
+    virtual std::vector<std::string> preferredLanguages() = 0;
+    virtual std::chrono::system_clock::time_point now() = 0;
+
+    // --- Fixed system locations ----------------------------------------------------------
+    virtual fs::path systemApplications() = 0;  // "/Applications"
+    virtual fs::path codesignTool() = 0;        // "/usr/bin/codesign"
+    virtual fs::path tccutilTool() = 0;         // "/usr/bin/tccutil"
+};
+
+}  // namespace morlune

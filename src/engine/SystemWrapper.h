@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/System.h"
+
+namespace morlune {
+
+// Forwards every call to another System, so that a test overrides only what it must replace.
+class SystemWrapper : public System {
+  public:
+    explicit SystemWrapper(System& target) : target_(target) {}
+
+    bool exists(const fs::path& path) override { return target_.exists(path); }
+    bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
+    Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
+    Status copy(const fs::path& from, const fs::path& to) override {
+        return target_.copy(from, to);
+    }
+    Status move(const fs::path& from, const fs::path& to) override {
+        return target_.move(from, to);
+    }
+    Status remove(const fs::path& path) override { return target_.remove(path); }
+    Result<std::vector<std::string>> list(const fs::path& folder) override {
+        return target_.list(folder);
+    }
+    Status setMode(const fs::path& path, fs::perms mode) override {
+        return target_.setMode(path, mode);
+    }
+    std::vector<fs::path> walk(const fs::path& folder) override { return target_.walk(folder); }
+    Result<std::string> readFile(const fs::path& path) override { return target_.readFile(path); }
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
+        return target_.writeFileAtomically(path, bytes);
+    }
+    void clearQuarantine(const fs::path& path) override { target_.clearQuarantine(path); }
+    std::optional<std::string> bundleIdentifier(const fs::path& bundle) override {
+        return target_.bundleIdentifier(bundle);
+    }
+    std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                    bool captureOutput) override {
+        return target_.runTool(tool, arguments, captureOutput);
+    }
+    std::vector<RunningApp> runningApplications() override { return target_.runningApplications(); }
+    void terminate(pid_t pid) override { target_.terminate(pid); }
+    void forceTerminate(pid_t pid) override { target_.forceTerminate(pid); }
+    bool isTerminated(pid_t pid) override { return target_.isTerminated(pid); }
+    fs::path home() override { return target_.home(); }
+    Environment environment() override { return target_.environment(); }
+    std::vector<std::string> preferredLanguages() override { return target_.preferredLanguages(); }
+    std::chrono::system_clock::time_point now() override { return target_.now(); }
+    fs::path systemApplications() override { return target_.systemApplications(); }
+    fs::path codesignTool() override { return target_.codesignTool(); }
+    fs::path tccutilTool() override { return target_.tccutilTool(); }
+
+  private:
+    System& target_;
+};
+
+}  // namespace morlune

@@ -1,0 +1,31 @@
+#include <plist/plist.h>
+
+#include <memory>
+
+#include "engine/posix/PosixSystem.h"
+
+namespace morlune {
+
+std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle) {
+    std::error_code error;
+    if (!fs::is_directory(bundle, error)) return std::nullopt;
+    const auto contents = readFile(bundle / "Contents" / "Info.plist");
+    if (!contents.ok() || contents.value().empty()) return std::nullopt;
+
+    // Reads XML and binary property lists alike.
+    plist_t root = nullptr;
+    plist_from_memory(contents.value().data(), static_cast<uint32_t>(contents.value().size()),
+                      &root);
+    const std::unique_ptr<void, decltype(&plist_free)> owner(root, plist_free);
+    if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
+    plist_t identifier = plist_dict_get_item(root, "CFBundleIdentifier");
+    if (!identifier || plist_get_node_type(identifier) != PLIST_STRING) return std::nullopt;
+    char* value = nullptr;
+    plist_get_string_val(identifier, &value);
+    if (!value) return std::nullopt;
+    std::string result = value;
+    free(value);
+    return result;
+}
+
+}  // namespace morlune

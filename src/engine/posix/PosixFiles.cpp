@@ -1,0 +1,271 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/posix/PosixSystem.h"
+
+namespace morlune {
+
+namespace {
+
+constexpr const char* quarantineAttribute = "user.com.apple.quarantine";
+
+Status lastError(const fs::path& path) {
+    return Status::fromErrno(errno, path.string());
+}
+
+Status fromErrorCode(const std::error_code& error, const fs::path& path) {
+    return Status::fromErrno(error.value(), path.string());
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, so that a failure of the close itself can be reported.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+Status writeAll(int fd, const char* data, size_t size, const fs::path& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return lastError(path);
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return Status::success();
+}
+
+// Copies the extended attributes of `from` onto `to`, neither followed if a link. A file system
+// that keeps no attributes is not an error.
+Status copyAttributes(const fs::path& from, const fs::path& to) {
+    const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return Status::success();
+    std::string names(static_cast<size_t>(size), '\0');
+    const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());
+    if (got < 0) return Status::success();
+    names.resize(static_cast<size_t>(got));
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+        const char* name = names.c_str() + at;
+        const ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        std::string value(static_cast<size_t>(length), '\0');
+        const ssize_t read = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+        if (read < 0) continue;
+        if (::lsetxattr(to.c_str(), name, value.data(), static_cast<size_t>(read), 0) != 0 &&
+            errno != ENOTSUP && errno != EPERM)
+            return lastError(to);
+    }
+    return Status::success();
+}
+
+Status copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
+    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return lastError(from);
+    Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!out.valid()) return lastError(to);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return lastError(from);
+        }
+        if (got == 0) break;
+        if (Status written = writeAll(out.get(), buffer, static_cast<size_t>(got), to);
+            !written.ok())
+            return written;
+    }
+    if (::fchmod(out.get(), mode & 07777) != 0) return lastError(to);
+    if (!out.close()) return lastError(to);
+    return copyAttributes(from, to);
+}
+
+Status copyItem(const fs::path& from, const fs::path& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) return lastError(from);
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(from, error);
+        if (error) return fromErrorCode(error, from);
+        if (::symlink(target.c_str(), to.c_str()) != 0) return lastError(to);
+        return copyAttributes(from, to);
+    }
+    if (S_ISREG(info.st_mode)) return copyFile(from, to, info.st_mode);
+    if (!S_ISDIR(info.st_mode)) return Status::fromErrno(ENOTSUP, from.string());
+
+    if (::mkdir(to.c_str(), 0700) != 0) return lastError(to);
+    std::error_code error;
+    for (fs::directory_iterator entry(from, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (Status copied = copyItem(entry->path(), to / entry->path().filename()); !copied.ok())
+            return copied;
+    }
+    if (error) return fromErrorCode(error, from);
+    if (Status attributes = copyAttributes(from, to); !attributes.ok()) return attributes;
+    if (::chmod(to.c_str(), info.st_mode & 07777) != 0) return lastError(to);
+    return Status::success();
+}
+
+// The file that writing to `path` changes: `path` itself, or what its chain of links names.
+fs::path linkTarget(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+}  // namespace
+
+bool PosixSystem::exists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool PosixSystem::isWritable(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+Status PosixSystem::makeFolder(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) return fromErrorCode(error, path);
+    if (!fs::is_directory(path, error)) return Status::fromErrno(ENOTDIR, path.string());
+    return Status::success();
+}
+
+Status PosixSystem::copy(const fs::path& from, const fs::path& to) {
+    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
+    Status copied = copyItem(from, to);
+    if (!copied.ok()) {
+        // Whatever is at `to` now is our own half-made copy.
+        std::error_code ignored;
+        fs::remove_all(to, ignored);
+    }
+    return copied;
+}
+
+Status PosixSystem::move(const fs::path& from, const fs::path& to) {
+    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
+    if (::rename(from.c_str(), to.c_str()) != 0) return lastError(from);
+    return Status::success();
+}
+
+Status PosixSystem::remove(const fs::path& path) {
+    if (!exists(path)) return Status::fromErrno(ENOENT, path.string());
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error) return fromErrorCode(error, path);
+    return Status::success();
+}
+
+Result<std::vector<std::string>> PosixSystem::list(const fs::path& folder) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory) return lastError(folder);
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
+Status PosixSystem::setMode(const fs::path& path, fs::perms mode) {
+    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) return lastError(path);
+    return Status::success();
+}
+
+std::vector<fs::path> PosixSystem::walk(const fs::path& folder) {
+    std::vector<fs::path> items;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied,
+                                           error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error))
+        items.push_back(entry->path());
+    return items;
+}
+
+Result<std::string> PosixSystem::readFile(const fs::path& path) {
+    Descriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return lastError(path);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return lastError(path);
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    const fs::path target = linkTarget(path);
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode)) return Status::fromErrno(EISDIR, path.string());
+
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    Descriptor out(::mkstemp(temporary.data()));
+    if (!out.valid()) return lastError(path);
+    auto fail = [&](int osError) {
+        ::unlink(temporary.c_str());
+        return Status::fromErrno(osError, path.string());
+    };
+
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+    if (Status written = writeAll(out.get(), bytes.data(), bytes.size(), path); !written.ok())
+        return fail(written.osError());
+    if (::fchmod(out.get(), mode) != 0) return fail(errno);
+    // Keep the owner when root rewrites a user's file; a failure here changes nothing else.
+    if (replacing) (void)::fchown(out.get(), existing.st_uid, existing.st_gid);
+    if (::fsync(out.get()) != 0) return fail(errno);
+    if (!out.close()) return fail(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+    return Status::success();
+}
+
+void PosixSystem::clearQuarantine(const fs::path& path) {
+    (void)::lremovexattr(path.c_str(), quarantineAttribute);
+}
+
+}  // namespace morlune

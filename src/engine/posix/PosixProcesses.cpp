@@ -1,0 +1,119 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/posix/PosixSystem.h"
+
+extern char** environ;
+
+namespace morlune {
+
+namespace {
+
+// The bundle whose Contents/MacOS holds `executable`: the innermost one, should bundles nest.
+std::optional<fs::path> bundleOfExecutable(const std::string& executable) {
+    static const std::string marker = ".app/Contents/MacOS/";
+    const auto at = executable.rfind(marker);
+    if (at == std::string::npos) return std::nullopt;
+    return fs::path(executable.substr(0, at + 4));
+}
+
+}  // namespace
+
+ToolRun PosixSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                             bool captureOutput) {
+    ToolRun run;
+    int pipeEnds[2] = {-1, -1};
+    if (captureOutput && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (captureOutput)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    std::vector<std::string> argumentList{tool.string()};
+    argumentList.insert(argumentList.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : argumentList) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        if (captureOutput) ::close(pipeEnds[0]);
+        return run;
+    }
+    run.started = true;
+
+    if (captureOutput) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            run.output.append(buffer, static_cast<size_t>(got));
+        }
+        ::close(pipeEnds[0]);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    return run;
+}
+
+std::vector<RunningApp> PosixSystem::runningApplications() {
+    std::vector<RunningApp> apps;
+    const uid_t user = ::getuid();
+    std::error_code error;
+    for (fs::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat info {};
+        if (::stat(entry->path().c_str(), &info) != 0 || info.st_uid != user) continue;
+        std::error_code unreadable;
+        std::string executable = fs::read_symlink(entry->path() / "exe", unreadable).string();
+        if (unreadable) continue;
+        // A binary replaced while it runs still names its old place.
+        static const std::string deleted = " (deleted)";
+        if (executable.ends_with(deleted)) executable.resize(executable.size() - deleted.size());
+        const auto bundle = bundleOfExecutable(executable);
+        if (!bundle) continue;
+        apps.push_back({static_cast<pid_t>(std::stol(name)), *bundle, bundleIdentifier(*bundle)});
+    }
+    return apps;
+}
+
+void PosixSystem::terminate(pid_t pid) {
+    ::kill(pid, SIGTERM);
+}
+
+void PosixSystem::forceTerminate(pid_t pid) {
+    ::kill(pid, SIGKILL);
+}
+
+bool PosixSystem::isTerminated(pid_t pid) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    // The state follows the command name, which is in parentheses and may hold anything.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    const char state = line[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
+}  // namespace morlune

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/System.h"
+
+namespace morlune {
+
+// The machine itself: POSIX files and processes, the process environment, libplist bundles.
+class PosixSystem final : public System {
+  public:
+    bool exists(const fs::path& path) override;
+    bool isWritable(const fs::path& path) override;
+    Status makeFolder(const fs::path& path) override;
+    Status copy(const fs::path& from, const fs::path& to) override;
+    Status move(const fs::path& from, const fs::path& to) override;
+    Status remove(const fs::path& path) override;
+    Result<std::vector<std::string>> list(const fs::path& folder) override;
+    Status setMode(const fs::path& path, fs::perms mode) override;
+    std::vector<fs::path> walk(const fs::path& folder) override;
+    Result<std::string> readFile(const fs::path& path) override;
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    void clearQuarantine(const fs::path& path) override;
+
+    std::optional<std::string> bundleIdentifier(const fs::path& bundle) override;
+    std::optional<fs::path> resourcesFolder() override;
+
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                    bool captureOutput) override;
+    std::vector<RunningApp> runningApplications() override;
+    void terminate(pid_t pid) override;
+    void forceTerminate(pid_t pid) override;
+    bool isTerminated(pid_t pid) override;
+
+    fs::path home() override;
+    Environment environment() override;
+    std::vector<std::string> preferredLanguages() override;
+    std::chrono::system_clock::time_point now() override;
+
+    fs::path systemApplications() override { return "/Applications"; }
+    fs::path codesignTool() override { return "/usr/bin/codesign"; }
+    fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
+};
+
+}  // namespace morlune

@@ -1,0 +1,53 @@
+#include "support/TempFolder.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace morlune::test {
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "morlune test 'ü-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+fs::perms modeOf(const fs::path& path) {
+    return fs::symlink_status(path).permissions() & fs::perms::mask;
+}
+
+void makeBundle(const fs::path& bundle, const std::string& identifier,
+                const std::string& executable) {
+    std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict>\n"
+        "<key>CFBundleExecutable</key><string>" + executable + "</string>\n";
+    if (!identifier.empty())
+        plist += "<key>CFBundleIdentifier</key><string>" + identifier + "</string>\n";
+    plist += "</dict></plist>\n";
+    writeFile(bundle / "Contents" / "Info.plist", plist);
+    fs::create_directories(bundle / "Contents" / "MacOS");
+}
+
+}  // namespace morlune::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace morlune::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed with everything in it afterwards. Its name holds a space,
+// a quote and non-ASCII letters, as users' paths do.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const fs::path& relative) const { return path_ / relative; }
+
+private:
+    fs::path path_;
+};
+
+// Small file helpers for arranging and checking a test's folder.
+void writeFile(const fs::path& path, const std::string& content);  // creates parent folders
+std::string readFile(const fs::path& path);                        // "" when unreadable
+fs::perms modeOf(const fs::path& path);
+// Lays out a minimal app bundle with this identifier (none: no CFBundleIdentifier key).
+void makeBundle(const fs::path& bundle, const std::string& identifier,
+                const std::string& executable = "app");
+
+}  // namespace morlune::test

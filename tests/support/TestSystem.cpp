@@ -1,0 +1,26 @@
+#include "support/TestSystem.h"
+
+namespace morlune::test {
+
+TestSystem::TestSystem(const fs::path& root)
+    : SystemWrapper(System::real()),
+      homeFolder(root / "realhome"),
+      applicationsFolder(root / "Applications"),
+      resources(root / "Resources") {}
+
+std::vector<std::vector<std::string>> TestSystem::runsOf(const std::string& name) const {
+    std::vector<std::vector<std::string>> runs;
+    for (const auto& run : toolRuns)
+        if (run.front() == name) runs.emplace_back(run.begin() + 1, run.end());
+    return runs;
+}
+
+ToolRun TestSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                            bool) {
+    std::vector<std::string> run{tool.filename().string()};
+    run.insert(run.end(), arguments.begin(), arguments.end());
+    toolRuns.push_back(run);
+    return onTool(tool.filename().string(), arguments);
+}
+
+}  // namespace morlune::test

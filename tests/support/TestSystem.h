@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/SystemWrapper.h"
+
+namespace morlune::test {
+
+// The real system with the fixed locations pointed into a test's folder, and the two tools that
+// Linux lacks ("codesign", "tccutil") replaced by a recorder. Everything else is real.
+class TestSystem : public SystemWrapper {
+public:
+    explicit TestSystem(const fs::path& root);
+
+    fs::path homeFolder;                    // root/realhome
+    fs::path applicationsFolder;            // root/Applications
+    std::optional<fs::path> resources;      // root/Resources
+    Environment variables;                  // what environment() answers
+
+    // Every run of a tool: its file name, then its arguments.
+    std::vector<std::vector<std::string>> toolRuns;
+    // Answers a run of a tool; by default the tool cannot be started.
+    std::function<ToolRun(const std::string& name, const std::vector<std::string>& arguments)>
+        onTool = [](const std::string&, const std::vector<std::string>&) { return ToolRun{}; };
+
+    // Tool runs of one tool only, e.g. runsOf("tccutil").
+    std::vector<std::vector<std::string>> runsOf(const std::string& name) const;
+
+    fs::path home() override { return homeFolder; }
+    Environment environment() override { return variables; }
+    std::optional<fs::path> resourcesFolder() override { return resources; }
+    fs::path systemApplications() override { return applicationsFolder; }
+    fs::path codesignTool() override { return "/nonexistent/codesign"; }
+    fs::path tccutilTool() override { return "/nonexistent/tccutil"; }
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                    bool captureOutput) override;
+};
+
+}  // namespace morlune::test
