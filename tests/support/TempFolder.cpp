@@ -1,6 +1,10 @@
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -35,6 +39,19 @@ fs::perms modeOf(const fs::path& path) {
     return fs::symlink_status(path).permissions() & fs::perms::mask;
 }
 
+bool setImmutable(const fs::path& path, bool immutable) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 void makeBundle(const fs::path& bundle, const std::string& identifier,
                 const std::string& executable) {
     std::string plist =
@@ -42,7 +59,8 @@ void makeBundle(const fs::path& bundle, const std::string& identifier,
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\"><dict>\n"
-        "<key>CFBundleExecutable</key><string>" + executable + "</string>\n";
+        "<key>CFBundleExecutable</key><string>" +
+        executable + "</string>\n";
     if (!identifier.empty())
         plist += "<key>CFBundleIdentifier</key><string>" + identifier + "</string>\n";
     plist += "</dict></plist>\n";

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 // A fresh folder for one test, removed with everything in it afterwards. Its name holds a space,
 // a quote and non-ASCII letters, as users' paths do.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     const fs::path& path() const { return path_; }
     fs::path operator/(const fs::path& relative) const { return path_ / relative; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -27,6 +27,9 @@ private:
 void writeFile(const fs::path& path, const std::string& content);  // creates parent folders
 std::string readFile(const fs::path& path);                        // "" when unreadable
 fs::perms modeOf(const fs::path& path);
+// Sets or clears the immutable flag (chattr +i), which stops even root from changing `path`.
+// Returns false when the file system refuses.
+bool setImmutable(const fs::path& path, bool immutable);
 // Lays out a minimal app bundle with this identifier (none: no CFBundleIdentifier key).
 void makeBundle(const fs::path& bundle, const std::string& identifier,
                 const std::string& executable = "app");

@@ -6,7 +6,17 @@ TestSystem::TestSystem(const fs::path& root)
     : SystemWrapper(System::real()),
       homeFolder(root / "realhome"),
       applicationsFolder(root / "Applications"),
-      resources(root / "Resources") {}
+      resources(root / "Resources"),
+      root_(root) {}
+
+std::vector<RunningApp> TestSystem::runningApplications() {
+    auto apps = SystemWrapper::runningApplications();
+    std::erase_if(apps, [this](const RunningApp& app) {
+        const auto relative = app.bundle.lexically_relative(root_);
+        return relative.empty() || *relative.begin() == "..";
+    });
+    return apps;
+}
 
 std::vector<std::vector<std::string>> TestSystem::runsOf(const std::string& name) const {
     std::vector<std::vector<std::string>> runs;
@@ -15,8 +25,7 @@ std::vector<std::vector<std::string>> TestSystem::runsOf(const std::string& name
     return runs;
 }
 
-ToolRun TestSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                            bool) {
+ToolRun TestSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments, bool) {
     std::vector<std::string> run{tool.filename().string()};
     run.insert(run.end(), arguments.begin(), arguments.end());
     toolRuns.push_back(run);

@@ -9,16 +9,17 @@
 
 namespace morlune::test {
 
-// The real system with the fixed locations pointed into a test's folder, and the two tools that
-// Linux lacks ("codesign", "tccutil") replaced by a recorder. Everything else is real.
+// The real system with the fixed locations pointed into a test's folder, the two tools that
+// Linux lacks ("codesign", "tccutil") replaced by a recorder, and running applications limited
+// to the test's own. Everything else is real.
 class TestSystem : public SystemWrapper {
-public:
+  public:
     explicit TestSystem(const fs::path& root);
 
-    fs::path homeFolder;                    // root/realhome
-    fs::path applicationsFolder;            // root/Applications
-    std::optional<fs::path> resources;      // root/Resources
-    Environment variables;                  // what environment() answers
+    fs::path homeFolder;                // root/realhome
+    fs::path applicationsFolder;        // root/Applications
+    std::optional<fs::path> resources;  // root/Resources
+    Environment variables;              // what environment() answers
 
     // Every run of a tool: its file name, then its arguments.
     std::vector<std::vector<std::string>> toolRuns;
@@ -37,6 +38,12 @@ public:
     fs::path tccutilTool() override { return "/nonexistent/tccutil"; }
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                     bool captureOutput) override;
+    // Only the applications that run from bundles inside this test's folder, so that tests
+    // running side by side never quit each other's processes.
+    std::vector<RunningApp> runningApplications() override;
+
+  private:
+    fs::path root_;
 };
 
 }  // namespace morlune::test

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "engine/InstallerCore.h"
+#include "engine/Lang.h"
+#include "support/TempFolder.h"
+#include "support/TestSystem.h"
+
+namespace morlune::test {
+namespace {
+
+constexpr const char* quarantine = "user.com.apple.quarantine";
+
+bool hasQuarantine(const fs::path& path) {
+    return ::lgetxattr(path.c_str(), quarantine, nullptr, 0) >= 0;
+}
+
+void setQuarantine(const fs::path& path) {
+    ASSERT_EQ(0, ::lsetxattr(path.c_str(), quarantine, "0081;1", 6, 0)) << path;
+}
+
+class AppInstall : public ::testing::Test {
+  protected:
+    AppInstall() {
+        payload = *system.resources / "Morlune.app";
+        makeBundle(payload, InstallerCore::appBundleIdentifier(), "morlune");
+        writeFile(payload / "Contents" / "MacOS" / "morlune", "new build");
+        writeFile(payload / "Contents" / "Resources" / ".hidden" / "inner", "x");
+        fs::create_directories(system.homeFolder);
+    }
+
+    InstallPaths sandbox() const {
+        return {temp / "sbx" / "Applications", temp / "sbx" / "home", true};
+    }
+    std::vector<fs::path> leftovers(const fs::path& folder) const {
+        std::vector<fs::path> hidden;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".")) hidden.push_back(entry.path());
+        return hidden;
+    }
+
+    TempFolder temp;
+    TestSystem system{temp.path()};
+    fs::path payload;
+};
+
+TEST_F(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
+    fs::remove_all(payload);
+    writeFile(temp / "sbx" / "Applications" / "QuillHaven.app" / "x", "old");
+    InstallerCore core(sandbox(), system);
+    const StepResult result = core.installApp();
+    EXPECT_EQ(InstallStep::app, result.step);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(
+        L("安装包损坏：找不到内嵌的 Morlune.app", "Broken package: bundled Morlune.app is missing"),
+        result.detail);
+    EXPECT_TRUE(fs::exists(temp / "sbx" / "Applications" / "QuillHaven.app"));
+}
+
+TEST_F(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
+    // The quarantine travels with the copy, hidden files and the bundle folder itself included.
+    for (const auto& item : {payload, payload / "Contents" / "Resources" / ".hidden",
+                             payload / "Contents" / "Resources" / ".hidden" / "inner",
+                             payload / "Contents" / "MacOS" / "morlune"})
+        setQuarantine(item);
+    fs::create_symlink("MacOS/morlune", payload / "Contents" / "link");
+    InstallerCore core(sandbox(), system);
+    writeFile(core.paths.installedApp() / "Contents" / "old-only", "old");
+    ASSERT_TRUE(core.isAlreadyInstalled());
+
+    const StepResult result = core.installApp();
+    ASSERT_TRUE(result.ok) << result.detail;
+    EXPECT_EQ(L("已安装到 ", "Installed to ") + core.paths.installedApp().string(), result.detail);
+    EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
+    EXPECT_FALSE(fs::exists(core.paths.installedApp() / "Contents" / "old-only"));
+    EXPECT_TRUE(fs::is_symlink(core.paths.installedApp() / "Contents" / "link"));
+    EXPECT_TRUE(hasQuarantine(payload)) << "the carried app is left as it is";
+    EXPECT_FALSE(hasQuarantine(core.paths.installedApp()));
+    for (const auto& entry : fs::recursive_directory_iterator(core.paths.installedApp()))
+        EXPECT_FALSE(hasQuarantine(entry.path())) << entry.path();
+    EXPECT_TRUE(leftovers(core.paths.applications).empty());
+}
+
+TEST_F(AppInstall, FailedCopyKeepsTheInstalledApp) {
+    InstallerCore core(sandbox(), system);
+    writeFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune", "old build");
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange, undo;
+    } cases[] = {
+        // Half way through the copy: the carried app holds something that cannot be copied.
+        {"copy breaks midway",
+         [&] { ASSERT_EQ(0, ::mkfifo((payload / "Contents" / "zfifo").c_str(), 0644)); },
+         [&] { fs::remove(payload / "Contents" / "zfifo"); }},
+        // Nothing can be created in the applications folder.
+        {"folder not writable", [&] { ASSERT_TRUE(setImmutable(core.paths.applications, true)); },
+         [&] { setImmutable(core.paths.applications, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const StepResult result = core.installApp();
+        c.undo();
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.detail.starts_with(L("拷贝失败：", "Copy failed: "))) << result.detail;
+        EXPECT_EQ("old build",
+                  readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
+        EXPECT_TRUE(leftovers(core.paths.applications).empty());
+    }
+}
+
+TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
+    // An installed copy signed differently, and a predecessor in the system folder.
+    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
+    makeBundle(system.applicationsFolder / "Morlune.app", "com.example.morlune");
+    makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
+    system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
+        if (tool != "codesign") return ToolRun{true, 0, {}};
+        const bool carried = arguments.back().find("Resources") != std::string::npos;
+        return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
+    };
+    InstallerCore core(real, system);
+    ASSERT_TRUE(core.installApp().ok);
+    EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
+    EXPECT_EQ(3u, system.runsOf("tccutil").size());
+
+    system.toolRuns.clear();
+    InstallerCore sandboxed(sandbox(), system);
+    makeBundle(sandboxed.paths.installedApp(), "com.example.morlune");
+    ASSERT_TRUE(sandboxed.installApp().ok);
+    EXPECT_TRUE(system.toolRuns.empty());
+}
+
+}  // namespace
+}  // namespace morlune::test
