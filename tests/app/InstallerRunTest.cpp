@@ -1,0 +1,123 @@
+// The installer as a user starts it: the built program, steered by its environment alone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/TempFolder.h"
+
+namespace morlune::test {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the installer with exactly these variables and nothing else of this process's.
+ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch) {
+    const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> environment = variables;
+    environment.push_back("PATH=/usr/bin:/bin");
+    std::vector<char*> envp;
+    for (auto& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    char program[] = MORLUNE_INSTALLER;
+    char* argv[] = {program, nullptr};
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0) return run;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFile(outFile);
+    run.err = readFile(errFile);
+    return run;
+}
+
+class InstallerRun : public ::testing::Test {
+  protected:
+    InstallerRun() { fs::create_directories(home); }
+    std::vector<std::string> headless(std::vector<std::string> more) const {
+        more.push_back("MORLUNE_INSTALL_HEADLESS=1");
+        more.push_back("MORLUNE_INSTALL_ROOT=" + root.string());
+        more.push_back("HOME=" + home.string());
+        return more;
+    }
+    std::string rootLine() const {
+        return "root: " + (root / "Applications").string() + " | " + (root / "home").string() +
+               "\n";
+    }
+
+    TempFolder temp;
+    fs::path root = temp / "sandbox root";
+    fs::path home = temp / "home";
+};
+
+TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
+    const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::string installed = (root / "Applications" / "Morlune.app").string();
+    EXPECT_TRUE(run.out.starts_with(rootLine() + "[ok  ] Morlune App \xE2\x80\x94 Installed to " +
+                                    installed + "\n"))
+        << run.out;
+    EXPECT_TRUE(
+        fs::exists(root / "Applications" / "Morlune.app" / "Contents" / "MacOS" / "morlune"));
+}
+
+TEST_F(InstallerRun, ChineseFollowsTheFirstPreferredLanguage) {
+    const std::string chinese = "[ok  ] Morlune App \xE2\x80\x94 已安装到 ";
+    const std::string english = "[ok  ] Morlune App \xE2\x80\x94 Installed to ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> locale;
+        const std::string& expected;
+    } cases[] = {
+        {"LANG", {"LANG=zh_CN.UTF-8"}, chinese},
+        {"LANGUAGE first", {"LANG=C.UTF-8", "LANGUAGE=zh_TW:en"}, chinese},
+        {"LANGUAGE English first", {"LANG=zh_CN.UTF-8", "LANGUAGE=en_US:zh_CN"}, english},
+        {"LC_ALL over LANG", {"LANG=zh_CN.UTF-8", "LC_ALL=en_US.UTF-8"}, english},
+        {"C locale", {"LANG=C"}, english},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = runInstaller(headless(c.locale), temp.path());
+        EXPECT_NE(std::string::npos, run.out.find("\n" + c.expected)) << run.out;
+    }
+}
+
+TEST_F(InstallerRun, FailedStepSetsTheExitStatus) {
+    // A plain file where the applications folder should be: the app cannot be copied.
+    writeFile(root / "Applications", "not a folder");
+    const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.out.find("\n[FAIL] Morlune App \xE2\x80\x94 Copy failed: "))
+        << run.out;
+}
+
+TEST_F(InstallerRun, WithoutHeadlessThereIsNoWindowYet) {
+    for (const auto& variables :
+         std::vector<std::vector<std::string>>{{"MORLUNE_INSTALL_HEADLESS=true"},
+                                               {"MORLUNE_INSTALL_HEADLESS= 1"},
+                                               {"MORLUNE_INSTALL_ACTION=uninstall"},
+                                               {"MORLUNE_INSTALL_DUMPLAYOUT=1"}}) {
+        SCOPED_TRACE(variables.front());
+        std::vector<std::string> all = variables;
+        all.push_back("MORLUNE_INSTALL_ROOT=" + root.string());
+        const ProgramRun run = runInstaller(all, temp.path());
+        EXPECT_EQ(2, run.status);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ("morlune-installer: this build has no window yet\n", run.err);
+    }
+}
+
+}  // namespace
+}  // namespace morlune::test

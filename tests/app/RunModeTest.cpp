@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRun.h"
+#include "app/RunMode.h"
+
+namespace morlune::test {
+namespace {
+
+TEST(RunMode, ValuesCountOnlyWhenExact) {
+    struct Case {
+        const char* name;
+        Environment environment;
+        RunMode expected;
+    } cases[] = {
+        {"nothing set", {}, RunMode::window},
+        {"headless", {{"MORLUNE_INSTALL_HEADLESS", "1"}}, RunMode::headless},
+        {"headless wins over layout",
+         {{"MORLUNE_INSTALL_HEADLESS", "1"}, {"MORLUNE_INSTALL_DUMPLAYOUT", "1"}},
+         RunMode::headless},
+        {"layout", {{"MORLUNE_INSTALL_DUMPLAYOUT", "1"}}, RunMode::layoutReport},
+        {"true is not 1", {{"MORLUNE_INSTALL_HEADLESS", "true"}}, RunMode::window},
+        {"leading space", {{"MORLUNE_INSTALL_HEADLESS", " 1"}}, RunMode::window},
+        {"trailing space", {{"MORLUNE_INSTALL_HEADLESS", "1 "}}, RunMode::window},
+        {"01", {{"MORLUNE_INSTALL_HEADLESS", "01"}}, RunMode::window},
+        {"yes, then layout",
+         {{"MORLUNE_INSTALL_HEADLESS", "yes"}, {"MORLUNE_INSTALL_DUMPLAYOUT", "1"}},
+         RunMode::layoutReport},
+        {"uninstall alone opens the window",
+         {{"MORLUNE_INSTALL_ACTION", "uninstall"}},
+         RunMode::window},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, chooseRunMode(c.environment));
+    }
+}
+
+TEST(HeadlessReport, LinesAlignTheirTags) {
+    const std::string dash = "\xE2\x80\x94";  // the em dash, U+2014
+    StepResult failed{InstallStep::app, false, "Copy failed: x"};
+    StepResult skipped{InstallStep::extensions, true, "none"};
+    skipped.skipped = true;
+    StepResult failedAndSkipped = skipped;
+    failedAndSkipped.ok = false;
+    StepResult done{InstallStep::hooks, true, "wired"};
+
+    EXPECT_EQ("[FAIL] Morlune App " + dash + " Copy failed: x", reportLine(failed));
+    EXPECT_EQ("[skip] " + title(InstallStep::extensions) + " " + dash + " none",
+              reportLine(skipped));
+    EXPECT_EQ("[FAIL] " + title(InstallStep::extensions) + " " + dash + " none",
+              reportLine(failedAndSkipped));
+    EXPECT_EQ("[ok  ] " + title(InstallStep::hooks) + " " + dash + " wired", reportLine(done));
+}
+
+}  // namespace
+}  // namespace morlune::test
