@@ -103,6 +103,23 @@ TEST_F(InstallerRun, FailedStepSetsTheExitStatus) {
         << run.out;
 }
 
+TEST_F(InstallerRun, HeadlessUninstall) {
+    const auto uninstall = headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"});
+    ProgramRun run = runInstaller(uninstall, temp.path());
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(rootLine() + "uninstalled: (nothing)\n", run.out);
+    EXPECT_TRUE(fs::is_empty(root / "home"));
+
+    runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    run = runInstaller(uninstall, temp.path());
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files, settings.json wiring\n", run.out);
+
+    // Any other action installs.
+    run = runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=Uninstall"}), temp.path());
+    EXPECT_NE(std::string::npos, run.out.find("[ok  ] Morlune App")) << run.out;
+}
+
 TEST_F(InstallerRun, WithoutHeadlessThereIsNoWindowYet) {
     for (const auto& variables :
          std::vector<std::vector<std::string>>{{"MORLUNE_INSTALL_HEADLESS=true"},

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/InstallerCore.h"
+#include "engine/Lang.h"
+#include "support/TempFolder.h"
+#include "support/TestSystem.h"
+
+namespace morlune::test {
+namespace {
+
+using nlohmann::json;
+
+// Every file below `folder` with its content; folders with an empty content.
+std::map<std::string, std::string> treeOf(const fs::path& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        tree[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? readFile(entry.path()) : "";
+    return tree;
+}
+
+class Uninstall : public ::testing::Test {
+  protected:
+    Uninstall() {
+        system.resources = MORLUNE_RESOURCES;  // the payload the build carries
+        fs::create_directories(paths.applications);
+        fs::create_directories(paths.home);
+    }
+    fs::path home(const fs::path& relative) const { return paths.home / relative; }
+
+    TempFolder temp;
+    TestSystem system{temp.path()};
+    InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
+};
+
+TEST_F(Uninstall, RoundTripKeepsEverythingOfTheUser) {
+    const json userEntry = {{"type", "command"}, {"command", "notify-send done"}};
+    const json settings = {
+        {"model", "opus"},
+        {"permissions", {{"allow", {"Bash(ls:*)"}}}},
+        {"numbers", {1, 2.5, -3, nullptr, "ü 中文"}},
+        {"hooks",
+         {{"Stop",
+           {{{"matcher", "*"},
+             {"hooks", {userEntry, {{"type", "command"}, {"command", "old morlune hook"}}}}}}},
+          {"FileChanged", {{{"hooks", {userEntry}}}}}}}};
+    writeFile(home(".claude/settings.json"), settings.dump(2));
+    const json codex = {{"hooks", {{"Stop", {{{"hooks", {userEntry}}}}}}}, {"x", 1}};
+    writeFile(home(".codex/hooks.json"), codex.dump(2));
+    const json otherExtension = {{"identifier", {{"id", "acme.tool"}}},
+                                 {"version", "2.0.0"},
+                                 {"relativeLocation", "acme.tool-2.0.0"}};
+    writeFile(home(".vscode/extensions/extensions.json"), json::array({otherExtension}).dump());
+    writeFile(home(".vscode/extensions/acme.tool-2.0.0/package.json"), "{}");
+    writeFile(home(".cursor/extensions/acme.tool-2.0.0/package.json"), "{}");
+    writeFile(home(".claude/hooks/my-hook.sh"), "echo mine");
+
+    InstallerCore core(paths, system);
+    const auto results = core.install([](InstallStep) {});
+    for (const auto& result : results) ASSERT_TRUE(result.ok) << result.detail;
+
+    EXPECT_EQ((std::vector<std::string>{"App", L("hook 与状态文件", "hook & state files"),
+                                        L("settings.json 接线", "settings.json wiring"),
+                                        L("Codex 接线", "Codex wiring"),
+                                        L("编辑器扩展", "editor extension")}),
+              core.uninstall());
+
+    json expectedSettings = settings;
+    expectedSettings["hooks"]["Stop"][0]["hooks"] = json::array({userEntry});
+    EXPECT_EQ(expectedSettings, json::parse(readFile(home(".claude/settings.json"))));
+    EXPECT_EQ(codex, json::parse(readFile(home(".codex/hooks.json"))));
+    EXPECT_EQ(json::array({otherExtension}),
+              json::parse(readFile(home(".vscode/extensions/extensions.json"))));
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {".claude", ""},
+                  {".claude/hooks", ""},
+                  {".claude/hooks/my-hook.sh", "echo mine"},
+                  {".claude/settings.json", ""},
+                  {".codex", ""},
+                  {".codex/hooks", ""},
+                  {".codex/hooks.json", ""},
+                  {".cursor", ""},
+                  {".cursor/extensions", ""},
+                  {".cursor/extensions/acme.tool-2.0.0", ""},
+                  {".cursor/extensions/acme.tool-2.0.0/package.json", "{}"},
+                  {".cursor/extensions/extensions.json", ""},
+                  {".vscode", ""},
+                  {".vscode/extensions", ""},
+                  {".vscode/extensions/acme.tool-2.0.0", ""},
+                  {".vscode/extensions/acme.tool-2.0.0/package.json", "{}"},
+                  {".vscode/extensions/extensions.json", ""}}),
+              [&] {
+                  auto tree = treeOf(paths.home);
+                  for (const char* json :
+                       {".claude/settings.json", ".codex/hooks.json",
+                        ".cursor/extensions/extensions.json", ".vscode/extensions/extensions.json"})
+                      tree[json] = "";  // compared as values above
+                  return tree;
+              }());
+    EXPECT_TRUE(fs::is_empty(paths.applications));
+}
+
+TEST_F(Uninstall, EachItemByItself) {
+    const std::string own =
+        R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"~/.claude/hooks/morlune-status.sh done"}]}]}})";
+    const std::string mine = R"({"hooks":{"Stop":[{"hooks":[{"command":"say done"}]}]}})";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // home-relative, or "apps/..." for bundles
+        std::vector<std::string> expected;
+        std::vector<std::string> gone, kept;
+    } cases[] = {
+        {"only the predecessor app",
+         {{"apps/QuillHaven.app/Contents/Info.plist", "x"}},
+         {"App"},
+         {"apps/QuillHaven.app"},
+         {}},
+        {"one hook file",
+         {{".claude/hooks/quillhaven-usage.py", "x"}},
+         {L("hook 与状态文件", "hook & state files")},
+         {".claude/hooks/quillhaven-usage.py"},
+         {".claude/hooks"}},
+        {"one state folder",
+         {{".claude/quillhaven/s.json", "x"}},
+         {L("hook 与状态文件", "hook & state files")},
+         {".claude/quillhaven"},
+         {}},
+        {"settings with the user's hooks only",
+         {{".claude/settings.json", mine}},
+         {},
+         {},
+         {".claude/settings.json"}},
+        {"settings wiring",
+         {{".claude/settings.json", own}},
+         {L("settings.json 接线", "settings.json wiring")},
+         {},
+         {".claude/settings.json"}},
+        {"codex script, table without own entries",
+         {{".codex/hooks/morlune-status.sh", "x"}, {".codex/hooks.json", mine}},
+         {L("Codex 接线", "Codex wiring")},
+         {".codex/hooks/morlune-status.sh"},
+         {".codex/hooks"}},
+        {"codex table only",
+         {{".codex/hooks.json", own}},
+         {L("Codex 接线", "Codex wiring")},
+         {},
+         {}},
+        {"extension folders of both identifiers",
+         {{".cursor/extensions/morlune.focus-0.1.0/package.json", "{}"},
+          {".vscode/extensions/quillhaven.focus-0.0.3/package.json", "{}"},
+          {".vscode/extensions/morlune.focus/package.json", "{}"}},
+         {L("编辑器扩展", "editor extension")},
+         {".cursor/extensions/morlune.focus-0.1.0", ".vscode/extensions/quillhaven.focus-0.0.3"},
+         {".vscode/extensions/morlune.focus"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        InstallPaths sandbox{folder / "apps", folder / "home", true};
+        auto at = [&](const std::string& relative) {
+            return relative.starts_with("apps/") ? folder / relative : sandbox.home / relative;
+        };
+        for (const auto& [relative, content] : c.files) writeFile(at(relative), content);
+        const auto before = treeOf(folder.path());
+
+        InstallerCore core(sandbox, system);
+        EXPECT_EQ(c.expected, core.uninstall());
+        for (const auto& relative : c.gone) EXPECT_FALSE(fs::exists(at(relative))) << relative;
+        for (const auto& relative : c.kept) EXPECT_TRUE(fs::exists(at(relative))) << relative;
+        if (c.expected.empty()) {
+            EXPECT_EQ(before, treeOf(folder.path()));
+        }
+    }
+}
+
+TEST_F(Uninstall, NothingInstalledCreatesNothing) {
+    writeFile(home(".vscode/extensions/extensions.json"),
+              "[ {\"identifier\": {\"id\": \"a.b\"}} ]");
+    const std::string index = "sbx/home/.vscode/extensions/extensions.json";
+    const auto before = treeOf(temp.path());
+    InstallerCore core(paths, system);
+    EXPECT_TRUE(core.uninstall().empty());
+    auto after = treeOf(temp.path());
+    // A readable index is rewritten compact, with the same elements.
+    EXPECT_EQ(R"([{"identifier":{"id":"a.b"}}])", after[index]);
+    after.erase(index);
+    auto expected = before;
+    expected.erase(index);
+    EXPECT_EQ(expected, after);
+    EXPECT_TRUE(system.toolRuns.empty());
+}
+
+TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
+    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
+    makeBundle(real.installedApp(), "com.example.morlune");
+    makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
+    InstallerCore core(real, system);
+    EXPECT_EQ(std::vector<std::string>{"App"}, core.uninstall());
+
+    std::multiset<std::string> resets;
+    for (const auto& run : system.runsOf("tccutil")) resets.insert(run.at(2));
+    EXPECT_EQ(
+        (std::multiset<std::string>{InstallerCore::appBundleIdentifier(), "com.example.morlune"}),
+        resets);
+}
+
+TEST_F(Uninstall, FailedRemovalIsReportedAndTheRestGoesOn) {
+    makeBundle(paths.installedApp(), "com.example.morlune");
+    const fs::path stuck = paths.installedApp() / "Contents" / "Info.plist";
+    writeFile(home(".claude/hooks/morlune-status.sh"), "x");
+    ASSERT_TRUE(setImmutable(stuck, true));
+    InstallerCore core(paths, system);
+    const auto found = core.uninstall();
+    setImmutable(stuck, false);
+    EXPECT_EQ((std::vector<std::string>{"App", L("hook 与状态文件", "hook & state files")}), found);
+    EXPECT_TRUE(fs::exists(stuck));
+    EXPECT_FALSE(fs::exists(home(".claude/hooks/morlune-status.sh")));
+}
+
+}  // namespace
+}  // namespace morlune::test
