@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+#include <stdlib.h>
+#include <sys/xattr.h>
+
+#include "engine/System.h"
+#include "support/TempFolder.h"
+
+namespace morlune::test {
+namespace {
+
+System& real = System::real();
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PosixSystem, CopyKeepsLinksModesAndAttributes) {
+    TempFolder temp;
+    const fs::path from = temp / "from", to = temp / "to";
+    writeFile(from / "bin" / "tool", "#!/bin/sh\n");
+    fs::permissions(from / "bin" / "tool", fs::perms(0750));
+    fs::create_symlink("bin/tool", from / "link");
+    fs::create_symlink("/nonexistent", from / "dangling");
+    ASSERT_EQ(0, ::setxattr((from / "bin").c_str(), "user.note", "v", 1, 0));
+
+    ASSERT_TRUE(real.copy(from, to).ok());
+    EXPECT_EQ("#!/bin/sh\n", readFile(to / "bin" / "tool"));
+    EXPECT_EQ(fs::perms(0750), modeOf(to / "bin" / "tool"));
+    EXPECT_EQ("bin/tool", fs::read_symlink(to / "link"));
+    EXPECT_EQ("/nonexistent", fs::read_symlink(to / "dangling"));
+    char value[4] = {};
+    EXPECT_EQ(1, ::getxattr((to / "bin").c_str(), "user.note", value, sizeof value));
+
+    // Something already there: refused, and left alone.
+    const Status again = real.copy(from, to);
+    EXPECT_EQ(EEXIST, again.osError());
+    EXPECT_NE(std::string::npos, again.description().find(to.string()));
+    EXPECT_EQ("#!/bin/sh\n", readFile(to / "bin" / "tool"));
+}
+
+TEST(PosixSystem, FailedCopyLeavesNothing) {
+    TempFolder temp;
+    writeFile(temp / "from" / "a", "a");
+    ASSERT_EQ(0, ::mkfifo((temp / "from" / "b-fifo").c_str(), 0644));
+    EXPECT_FALSE(real.copy(temp / "from", temp / "to").ok());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp / "to")));
+}
+
+TEST(PosixSystem, ReadFailuresSayWhy) {
+    TempFolder temp;
+    EXPECT_TRUE(real.readFile(temp / "missing").status().isNotFound());
+    EXPECT_EQ(EISDIR, real.readFile(temp.path()).status().osError());
+    EXPECT_FALSE(real.remove(temp / "missing").ok());
+    EXPECT_FALSE(real.list(temp / "missing").ok());
+}
+
+TEST(PosixSystem, AtomicWriteKeepsModeAndLinks) {
+    TempFolder temp;
+    const fs::path real_file = temp / "dotfiles" / "settings.json";
+    writeFile(real_file, "old");
+    fs::permissions(real_file, fs::perms(0600));
+    const fs::path link = temp / "settings.json";
+    fs::create_symlink(real_file, link);
+
+    ASSERT_TRUE(real.writeFileAtomically(link, "new").ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ("new", readFile(real_file));
+    EXPECT_EQ(fs::perms(0600), modeOf(real_file));
+    EXPECT_EQ((std::vector<std::string>{"settings.json"}), namesIn(temp / "dotfiles"));
+
+    // A new file gets the usual mode.
+    ASSERT_TRUE(real.writeFileAtomically(temp / "fresh.json", "{}").ok());
+    EXPECT_EQ("{}", readFile(temp / "fresh.json"));
+}
+
+TEST(PosixSystem, FailedAtomicWriteLeavesTheOldFile) {
+    TempFolder temp;
+    const fs::path file = temp / "folder" / "index.json";
+    writeFile(file, "old");
+    ASSERT_TRUE(setImmutable(temp / "folder", true));
+    const Status written = real.writeFileAtomically(file, "new");
+    setImmutable(temp / "folder", false);
+    EXPECT_FALSE(written.ok());
+    EXPECT_NE(std::string::npos, written.description().find(file.string()));
+    EXPECT_EQ("old", readFile(file));
+    EXPECT_EQ((std::vector<std::string>{"index.json"}), namesIn(temp / "folder"));
+
+    // A folder in the way is not written over.
+    fs::create_directories(temp / "dir.json");
+    EXPECT_FALSE(real.writeFileAtomically(temp / "dir.json", "x").ok());
+}
+
+TEST(PosixSystem, BundleIdentifiers) {
+    TempFolder temp;
+    makeBundle(temp / "Xml.app", "com.example.morlune");
+    makeBundle(temp / "NoId.app", "");
+    writeFile(temp / "File.app", "plain file");
+    writeFile(temp / "Broken.app" / "Contents" / "Info.plist", "<plist><dict><key>");
+
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string("com.example.binary"));
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(dict, &bytes, &length);
+    writeFile(temp / "Bin.app" / "Contents" / "Info.plist", std::string(bytes, length));
+    free(bytes);
+    plist_free(dict);
+
+    EXPECT_EQ("com.example.morlune", real.bundleIdentifier(temp / "Xml.app"));
+    EXPECT_EQ("com.example.binary", real.bundleIdentifier(temp / "Bin.app"));
+    for (const char* none : {"NoId.app", "File.app", "Broken.app", "Missing.app"}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(std::nullopt, real.bundleIdentifier(temp / none));
+    }
+}
+
+TEST(PosixSystem, RunsTools) {
+    const ToolRun printed = real.runTool("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, true);
+    EXPECT_TRUE(printed.started);
+    EXPECT_EQ(3, printed.exitStatus);
+    EXPECT_EQ("out\n", printed.output);
+    EXPECT_EQ("", real.runTool("/bin/echo", {"quiet"}, false).output);
+    EXPECT_FALSE(real.runTool("/nonexistent/tool", {}, true).started);
+}
+
+TEST(PosixSystem, PreferredLanguagesFromTheLocale) {
+    struct Case {
+        const char* name;
+        const char *language, *all, *messages, *lang;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"LANG", nullptr, nullptr, nullptr, "zh_CN.UTF-8", {"zh-CN"}},
+        {"LANGUAGE list", "zh_TW:en_US", nullptr, nullptr, "C", {"zh-TW", "en-US"}},
+        {"LC_ALL before LANG", nullptr, "en_US.UTF-8", nullptr, "zh_CN.UTF-8", {"en-US"}},
+        {"LC_MESSAGES", nullptr, nullptr, "zh_HK", "en_GB", {"zh-HK"}},
+        {"C", nullptr, nullptr, nullptr, "C.UTF-8", {}},
+        {"POSIX", nullptr, "POSIX", nullptr, "zh_CN", {}},
+        {"nothing", nullptr, nullptr, nullptr, nullptr, {}},
+        {"empty LANGUAGE is skipped", "", nullptr, nullptr, "zh_SG.GB2312", {"zh-SG"}},
+    };
+    const Environment saved = real.environment();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, value] : {std::pair{"LANGUAGE", c.language},
+                                          {"LC_ALL", c.all},
+                                          {"LC_MESSAGES", c.messages},
+                                          {"LANG", c.lang}})
+            value ? setenv(name, value, 1) : unsetenv(name);
+        EXPECT_EQ(c.expected, real.preferredLanguages());
+    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const auto found = saved.find(name);
+        found != saved.end() ? setenv(name, found->second.c_str(), 1) : unsetenv(name);
+    }
+}
+
+TEST(PosixSystem, HomeFromTheEnvironmentWhenAbsolute) {
+    const Environment saved = real.environment();
+    setenv("HOME", "/somewhere/else", 1);
+    EXPECT_EQ("/somewhere/else", real.home());
+    setenv("HOME", "relative", 1);
+    EXPECT_TRUE(real.home().is_absolute());
+    setenv("HOME", saved.count("HOME") ? saved.at("HOME").c_str() : "/root", 1);
+}
+
+}  // namespace
+}  // namespace morlune::test
