@@ -1,0 +1,91 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/InstallerCore.h"
+
+namespace morlune {
+
+namespace {
+
+using nlohmann::json;
+
+// Writing a document back recurses once per level of nesting, so an index nested deeper than
+// any editor writes one is refused instead of being allowed to exhaust the stack.
+constexpr int deepestNesting = 512;
+
+// The index as a list of opaque elements; none when it is not JSON or not an array of objects,
+// for then it is not ours to rewrite.
+std::optional<json> parseIndex(const std::string& bytes) {
+    bool tooDeep = false;
+    const json::parser_callback_t limitDepth = [&tooDeep](int depth, json::parse_event_t event,
+                                                          json&) {
+        const bool opens =
+            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= deepestNesting) tooDeep = true;
+        // Nothing below the limit is kept, so the refused document is never built.
+        return !tooDeep;
+    };
+    json index = json::parse(bytes, limitDepth, /*allow_exceptions=*/false);
+    if (tooDeep || !index.is_array()) return std::nullopt;
+    for (const auto& element : index)
+        if (!element.is_object()) return std::nullopt;
+    return index;
+}
+
+// Entries of ours and of the predecessor's are replaced; an element that only looks similar
+// belongs to someone else.
+bool isCompanionEntry(const json& element) {
+    const auto identifier = element.find("identifier");
+    if (identifier == element.end() || !identifier->is_object()) return false;
+    const auto id = identifier->find("id");
+    if (id == identifier->end() || !id->is_string()) return false;
+    const auto& name = id->get_ref<const std::string&>();
+    return name == "morlune.focus" || name == "quillhaven.focus";
+}
+
+// The editors drop the whole index over one malformed entry, so this is exactly their shape.
+json indexEntry(const IndexEntry& entry) {
+    const fs::path folder = entry.dir.has_filename() ? entry.dir : entry.dir.parent_path();
+    return {{"identifier", {{"id", entry.id}}},
+            {"version", entry.version},
+            {"location", {{"$mid", 1}, {"path", folder.string()}, {"scheme", "file"}}},
+            {"relativeLocation", folder.filename().string()}};
+}
+
+// Nothing is, or can be, at the index's place.
+bool isMissing(const Status& read) {
+    return read.isNotFound() || read.osError() == ENOTDIR;
+}
+
+}  // namespace
+
+bool InstallerCore::reindexExtensions(const fs::path& in, const std::optional<IndexEntry>& add) {
+    const fs::path indexFile = in / "extensions.json";
+    json listed = json::array();
+    if (const auto bytes = system_.readFile(indexFile); bytes.ok()) {
+        auto parsed = parseIndex(bytes.value());
+        if (!parsed) return false;
+        listed = std::move(*parsed);
+    } else if (isMissing(bytes.status())) {
+        if (!add) return true;
+    } else {
+        // An index that is there but cannot be read still lists the user's other extensions;
+        // a fresh one written over it would lose them.
+        return false;
+    }
+
+    json kept = json::array();
+    for (auto& element : listed)
+        if (!isCompanionEntry(element)) kept.push_back(std::move(element));
+    if (add) kept.push_back(indexEntry(*add));
+
+    std::string compact;
+    try {
+        compact = kept.dump();
+    } catch (const json::exception&) {
+        // A folder name that is not UTF-8 cannot be written as JSON.
+        return false;
+    }
+    return system_.writeFileAtomically(indexFile, compact).ok();
+}
+
+}  // namespace morlune
