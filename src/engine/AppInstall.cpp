@@ -15,11 +15,7 @@ StepResult copyFailure(const Status& failure) {
 }  // namespace
 
 std::optional<fs::path> InstallerCore::payloadApp() {
-    const auto resources = system_.resourcesFolder();
-    if (!resources) return std::nullopt;
-    const fs::path app = *resources / "Morlune.app";
-    if (!system_.exists(app)) return std::nullopt;
-    return app;
+    return payloadItem("Morlune.app");
 }
 
 StepResult InstallerCore::installApp() {

@@ -33,6 +33,14 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
     return results;
 }
 
+std::optional<fs::path> InstallerCore::payloadItem(const std::string& name) {
+    const auto resources = system_.resourcesFolder();
+    if (!resources) return std::nullopt;
+    const fs::path item = *resources / name;
+    if (!system_.exists(item)) return std::nullopt;
+    return item;
+}
+
 bool InstallerCore::isAlreadyInstalled() {
     return system_.exists(paths.installedApp());
 }

@@ -105,6 +105,9 @@ public:
     bool reindexExtensions(const fs::path& in, const std::optional<IndexEntry>& add);
 
 private:
+    // The item of the installer's payload with this name; none when it is not there.
+    std::optional<fs::path> payloadItem(const std::string& name);
+
     System& system_;
 };
 
