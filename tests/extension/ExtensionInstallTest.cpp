@@ -131,28 +131,37 @@ TEST(ExtensionStep, Results) {
     }
 }
 
-TEST(ExtensionStep, PutsTheTwoFilesInPlaceAndListsThem) {
+TEST(ExtensionStep, PutsTheTwoFilesInEveryEditorAndListsThem) {
     Sandbox box;
     layOutPayload(box);
-    makeEditors(box, {".vscode"});
-    const fs::path extensions = box.home() / ".vscode" / "extensions";
-    const fs::path destination = extensions / "morlune.focus-1.2.3";
+    makeEditors(box, {".vscode", ".cursor", ".windsurf"});
+    const json other = {{"identifier", {{"id", "someone.other"}}}, {"version", "2.0.0"}};
+    writeFile(box.home() / ".cursor" / "extensions" / "extensions.json",
+              json::array({other}).dump(2));
 
-    ASSERT_TRUE(box.core.installExtensions().ok);
+    const StepResult result = box.core.installExtensions();
 
-    EXPECT_EQ((std::set<std::string>{"extensions.json", "morlune.focus-1.2.3"}),
-              namesIn(extensions));
-    EXPECT_EQ((std::set<std::string>{"extension.js", "package.json"}), namesIn(destination));
-    EXPECT_EQ(manifest, readFile(destination / "package.json"));
-    EXPECT_EQ(script, readFile(destination / "extension.js"));
-    const json expected = json::array(
-        {{{"identifier", {{"id", "morlune.focus"}}},
-          {"version", "1.2.3"},
-          {"location", {{"$mid", 1}, {"path", destination.string()}, {"scheme", "file"}}},
-          {"relativeLocation", "morlune.focus-1.2.3"}}});
-    EXPECT_EQ(expected.dump(), json::parse(readFile(extensions / "extensions.json")).dump());
+    EXPECT_EQ((std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}), result.editors);
+    for (const auto& editor : InstallerCore::editors()) {
+        SCOPED_TRACE(editor.displayName);
+        const fs::path extensions = box.home() / editor.folder / "extensions";
+        const fs::path destination = extensions / "morlune.focus-1.2.3";
+        EXPECT_EQ((std::set<std::string>{"extensions.json", "morlune.focus-1.2.3"}),
+                  namesIn(extensions));
+        EXPECT_EQ((std::set<std::string>{"extension.js", "package.json"}), namesIn(destination));
+        EXPECT_EQ(manifest, readFile(destination / "package.json"));
+        EXPECT_EQ(script, readFile(destination / "extension.js"));
+        json expected = json::array();
+        if (editor.folder == ".cursor") expected.push_back(other);
+        expected.push_back(
+            {{"identifier", {{"id", "morlune.focus"}}},
+             {"version", "1.2.3"},
+             {"location", {{"$mid", 1}, {"path", destination.string()}, {"scheme", "file"}}},
+             {"relativeLocation", "morlune.focus-1.2.3"}});
+        EXPECT_EQ(expected.dump(), json::parse(readFile(extensions / "extensions.json")).dump());
+    }
 
-    // A second install replaces its own copy and leaves the same tree.
+    // A second install replaces its own copies and leaves the same tree.
     const auto first = treeOf(box.home());
     ASSERT_TRUE(box.core.installExtensions().ok);
     EXPECT_EQ(first, treeOf(box.home()));
