@@ -1,10 +1,34 @@
-// PLACEHOLDER until the hooks step lands: every member here is replaced by the real work.
 #include "engine/InstallerCore.h"
+#include "engine/Lang.h"
+#include "wiring/HookScriptFiles.h"
 
 namespace morlune {
 
 StepResult InstallerCore::installHooks() {
-    return {InstallStep::hooks, false, "not built yet"};
+    const StepResult brokenPackage{
+        InstallStep::hooks, false,
+        L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing")};
+    const auto app = payloadApp();
+    if (!app) return brokenPackage;
+    const fs::path source = *app / "Contents" / "Resources" / "hooks";
+    if (!system_.exists(source)) return brokenPackage;
+
+    // The usage script is only carried along; the agents run the status script.
+    Status placed = system_.makeFolder(paths.hooksDir());
+    for (const char* name : {statusScriptName, "morlune-usage.py"}) {
+        if (!placed.ok()) break;
+        if (system_.exists(source / name))
+            placed = placeScript(system_, source / name, paths.hooksDir() / name);
+    }
+    if (!placed.ok())
+        return {InstallStep::hooks, false,
+                L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
+                    placed.description()};
+
+    const SettingsWiring settings = wireSettings();
+    const CodexWiring codex = wireCodex(source);
+    return {InstallStep::hooks, settings.ok, settings.note + L("；", "; ") + codex.note,
+            codex.outcome, codex.note};
 }
 
 }  // namespace morlune

@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <iterator>
+
+#include "engine/InstallerCore.h"
+#include "engine/Lang.h"
+#include "wiring/ConfigJson.h"
+#include "wiring/HookScriptFiles.h"
+#include "wiring/HookTable.h"
+
+namespace morlune {
+
+namespace {
+
+// Codex hands the command to a shell and knows no tilde, so the script's full path goes in,
+// quoted for the shell: inside single quotes only the quote itself needs care.
+std::string shellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+const std::vector<HookRow>& InstallerCore::codexWiring() {
+    // Codex has no "Notification" event.
+    static const std::vector<HookRow> rows = [] {
+        std::vector<HookRow> codexRows;
+        std::copy_if(wiring().begin(), wiring().end(), std::back_inserter(codexRows),
+                     [](const HookRow& row) { return row.event != "Notification"; });
+        return codexRows;
+    }();
+    return rows;
+}
+
+CodexWiring InstallerCore::wireCodex(const fs::path& from) {
+    if (!system_.exists(paths.codexDir()))
+        return {CodexOutcome::absent, L("未检测到 Codex，已跳过", "No Codex found — skipped")};
+    const fs::path source = from / statusScriptName;
+    if (!system_.exists(source))
+        return {CodexOutcome::failed, L("安装包损坏：找不到 hook 脚本，Codex 未接线",
+                                        "Broken package: hook script missing — Codex not wired")};
+
+    const fs::path script = paths.codexHooks() / statusScriptName;
+    Status placed = system_.makeFolder(paths.codexHooks());
+    if (placed.ok()) placed = placeScript(system_, source, script);
+    if (!placed.ok())
+        return {CodexOutcome::failed,
+                L("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +
+                    placed.description()};
+
+    const CodexWiring tableFailure{CodexOutcome::failed, L("写入 ~/.codex/hooks.json 失败",
+                                                           "Writing ~/.codex/hooks.json failed")};
+    Result<ConfigDocument> loaded = loadConfig(paths.codexConfig());
+    if (!loaded.ok()) return tableFailure;
+    ConfigDocument& document = loaded.value();
+    document.root["hooks"] =
+        mergeWiring(hookTableOf(document.root), codexWiring(), shellQuoted(script.string()));
+    if (!saveConfig(system_, paths.codexConfig(), document.root).ok()) return tableFailure;
+
+    // Codex runs a new hook only once the user has approved it there.
+    const std::string wired =
+        L("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+          "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
+    if (!document.backupNote) return {CodexOutcome::wired, wired};
+    return {CodexOutcome::wired, *document.backupNote + L("；", "; ") + wired};
+}
+
+}  // namespace morlune

@@ -1,0 +1,34 @@
+#include "engine/InstallerCore.h"
+#include "engine/Lang.h"
+#include "wiring/ConfigJson.h"
+#include "wiring/HookTable.h"
+
+namespace morlune {
+
+namespace {
+
+// Claude Code expands the tilde itself, so the same text serves every user and a sandbox alike.
+constexpr const char* settingsHookCommand = "~/.claude/hooks/morlune-status.sh";
+
+SettingsWiring writeFailure(const Status& failure) {
+    return {false, L("写入 settings.json 失败：", "Writing settings.json failed: ") +
+                       failure.description()};
+}
+
+}  // namespace
+
+SettingsWiring InstallerCore::wireSettings() {
+    Result<ConfigDocument> loaded = loadConfig(paths.settings());
+    if (!loaded.ok()) return writeFailure(loaded.status());
+    ConfigDocument& document = loaded.value();
+    const std::string note = document.backupNote.value_or(
+        L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
+
+    document.root["hooks"] = mergeWiring(hookTableOf(document.root), wiring(), settingsHookCommand);
+    if (Status made = system_.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
+    if (Status saved = saveConfig(system_, paths.settings(), document.root); !saved.ok())
+        return writeFailure(saved);
+    return {true, note};
+}
+
+}  // namespace morlune

@@ -1,0 +1,147 @@
+#include <functional>
+
+#include "WiringFixture.h"
+#include "engine/Lang.h"
+
+namespace morlune::test {
+namespace {
+
+const std::string settingsWired = "Wired into ~/.claude/settings.json";
+
+class HookScriptsTest : public WiringTest {
+  protected:
+    fs::path hooksDir() const { return home() / ".claude" / "hooks"; }
+    fs::path settings() const { return home() / ".claude" / "settings.json"; }
+    std::string writeFailure() const {
+        return L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ");
+    }
+};
+
+TEST_F(HookScriptsTest, BrokenPackageTouchesNothing) {
+    const struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no app in the resources", [] {}},
+        {"app without hook scripts",
+         [&] { fs::create_directories(temp / "Resources" / "Morlune.app" / "Contents"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp / "Resources");
+        fs::remove_all(home());
+        fs::create_directories(home() / ".codex");
+        c.arrange();
+
+        const StepResult result = core.installHooks();
+
+        EXPECT_EQ(InstallStep::hooks, result.step);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing"),
+                  result.detail);
+        EXPECT_EQ(CodexOutcome::absent, result.codex);
+        EXPECT_EQ("", result.codexNote);
+        EXPECT_EQ(std::vector<std::string>{".codex"}, namesIn(home()));
+        EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
+    }
+}
+
+TEST_F(HookScriptsTest, AllWellWithoutCodex) {
+    layOutPayload({"morlune-status.sh", "morlune-usage.py"});
+    writeFile(hooksDir() / "morlune-status.sh", "an older copy");
+
+    const StepResult result = core.installHooks();
+
+    for (const char* name : {"morlune-status.sh", "morlune-usage.py"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFile(payloadHooks() / name), readFile(hooksDir() / name));
+        EXPECT_EQ(fs::perms(0755), modeOf(hooksDir() / name));
+    }
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.skipped);
+    EXPECT_TRUE(result.editors.empty());
+    EXPECT_EQ(CodexOutcome::absent, result.codex);
+    EXPECT_EQ(L("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codexNote);
+    EXPECT_EQ(L("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
+                settingsWired + "; No Codex found — skipped"),
+              result.detail);
+    EXPECT_EQ(7u, json::parse(readFile(settings()))["hooks"].size());
+}
+
+TEST_F(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
+    layOutPayload({"morlune-usage.py"});
+    fs::create_directories(home() / ".codex");
+
+    const StepResult result = core.installHooks();
+
+    EXPECT_EQ(std::vector<std::string>{"morlune-usage.py"}, namesIn(hooksDir()));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(CodexOutcome::failed, result.codex);
+    const std::string codexNote = L("安装包损坏：找不到 hook 脚本，Codex 未接线",
+                                    "Broken package: hook script missing — Codex not wired");
+    EXPECT_EQ(codexNote, result.codexNote);
+    EXPECT_EQ(L("已接线 ~/.claude/settings.json；", settingsWired + "; ") + codexNote,
+              result.detail);
+}
+
+TEST_F(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
+    const struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> check;
+    } cases[] = {
+        {"hooks folder is a file", [&] { writeFile(hooksDir(), "x"); },
+         [&] { EXPECT_EQ("x", readFile(hooksDir())); }},
+        // The status script goes first; the usage script then cannot be replaced.
+        {"second script locked",
+         [&] {
+             writeFile(hooksDir() / "morlune-usage.py", "locked");
+             ASSERT_TRUE(setImmutable(hooksDir() / "morlune-usage.py", true));
+         },
+         [&] {
+             setImmutable(hooksDir() / "morlune-usage.py", false);
+             EXPECT_EQ(readFile(payloadHooks() / "morlune-status.sh"),
+                       readFile(hooksDir() / "morlune-status.sh"));
+             EXPECT_EQ("locked", readFile(hooksDir() / "morlune-usage.py"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home());
+        layOutPayload({"morlune-status.sh", "morlune-usage.py"});
+        fs::create_directories(home() / ".codex");
+        c.arrange();
+
+        const StepResult result = core.installHooks();
+        c.check();
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.detail.starts_with(writeFailure())) << result.detail;
+        EXPECT_GT(result.detail.size(), writeFailure().size());
+        EXPECT_EQ(CodexOutcome::absent, result.codex);
+        EXPECT_EQ("", result.codexNote);
+        EXPECT_FALSE(fs::exists(settings()));
+        EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
+    }
+}
+
+TEST_F(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
+    layOutPayload({"morlune-status.sh", "morlune-usage.py"});
+    fs::create_directories(settings());  // a folder where the file belongs
+    fs::create_directories(home() / ".codex");
+
+    const StepResult result = core.installHooks();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(CodexOutcome::wired, result.codex);
+    EXPECT_TRUE(
+        result.detail.starts_with(L("写入 settings.json 失败：", "Writing settings.json failed: ")))
+        << result.detail;
+    EXPECT_TRUE(result.detail.ends_with(L("；", "; ") + result.codexNote)) << result.detail;
+    EXPECT_EQ(L("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+                "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
+              result.codexNote);
+}
+
+}  // namespace
+}  // namespace morlune::test

@@ -1,0 +1,234 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "WiringFixture.h"
+#include "engine/Lang.h"
+
+namespace morlune::test {
+namespace {
+
+const std::string writeFailed = "Writing settings.json failed: ";
+
+std::string wiredNote() {
+    return L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json");
+}
+std::string failurePrefix() {
+    return L("写入 settings.json 失败：", writeFailed);
+}
+
+class SettingsWiringTest : public WiringTest {
+  protected:
+    fs::path claude() const { return home() / ".claude"; }
+    fs::path settings() const { return claude() / "settings.json"; }
+    // What the user's settings hold besides hooks in most cases here.
+    const std::string userSettings =
+        R"({"model": "opus", "hooks": {"Stop": [{"hooks": [{"command": "say done"}]}]}})";
+
+    // Every event of the table ends with the installer's group.
+    void expectWired(const fs::path& file) {
+        const json hooks = json::parse(readFile(file))["hooks"];
+        for (const HookRow& row : InstallerCore::wiring()) {
+            const json entry = {{"type", "command"},
+                                {"command", "~/.claude/hooks/morlune-status.sh " + row.arg}};
+            EXPECT_EQ(json({{"hooks", {entry}}}), hooks[row.event].back()) << row.event;
+        }
+    }
+};
+
+TEST_F(SettingsWiringTest, NoClaudeFolderAtAll) {
+    const SettingsWiring first = core.wireSettings();
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(wiredNote(), first.note);
+    const json written = json::parse(readFile(settings()));
+    EXPECT_EQ(1u, written.size());
+    EXPECT_EQ(7u, written["hooks"].size());
+    expectWired(settings());
+
+    const std::string once = readFile(settings());
+    EXPECT_TRUE(core.wireSettings().ok);
+    EXPECT_EQ(once, readFile(settings()));
+}
+
+TEST_F(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
+    writeFile(settings(),
+              R"({"zeta": {"b": [1, 2.5, null], "a": "日本語 😀"}, "alpha": 9007199254740993,
+        "hooks": {"Stop": [{"matcher": "*", "hooks": [{"command": "say done"},
+                                                       {"command": "/old/morlune-status.sh done"}]}],
+                  "Custom": [{"hooks": [{"command": "x"}]}]}})");
+
+    ASSERT_TRUE(core.wireSettings().ok);
+
+    const std::string text = readFile(settings());
+    const json written = json::parse(text);
+    EXPECT_EQ(9007199254740993, written["alpha"]);
+    EXPECT_EQ(json::parse(R"({"b": [1, 2.5, null], "a": "日本語 😀"})"), written["zeta"]);
+    EXPECT_EQ(json::parse(R"([{"hooks": [{"command": "x"}]}])"), written["hooks"]["Custom"]);
+    EXPECT_EQ(json::parse(R"({"matcher": "*", "hooks": [{"command": "say done"}]})"),
+              written["hooks"]["Stop"][0]);
+    expectWired(settings());
+    // Two-space indent, keys in order at every level, text left unescaped.
+    EXPECT_TRUE(
+        text.starts_with("{\n  \"alpha\": 9007199254740993,\n  \"hooks\": {\n    \"Custom\""))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("\"zeta\": {\n    \"a\": \"日本語 😀\",\n    \"b\""));
+}
+
+TEST_F(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
+    const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
+    const struct Case {
+        const char* name;
+        std::string content;
+        bool backedUp;
+    } cases[] = {
+        {"unparsable", "{\"model\": \"opus\",}", true},
+        {"hooks as an array", R"({"model": "opus", "hooks": [{"command": "x"}]})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(claude());
+        writeFile(settings(), c.content);
+
+        const SettingsWiring wired = core.wireSettings();
+
+        EXPECT_TRUE(wired.ok);
+        expectWired(settings());
+        if (c.backedUp) {
+            EXPECT_EQ(L("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
+                        "settings.json was unreadable — backed up as " + backupName + ", rebuilt"),
+                      wired.note);
+            EXPECT_EQ(c.content, readFile(claude() / backupName));
+        } else {
+            EXPECT_EQ(wiredNote(), wired.note);
+            EXPECT_EQ("opus", json::parse(readFile(settings()))["model"]);
+        }
+    }
+}
+
+// Settings kept in a dotfiles repository and linked in are common.
+TEST_F(SettingsWiringTest, SavingKeepsModeAndLink) {
+    writeFile(settings(), userSettings);
+    fs::permissions(settings(), fs::perms(0600));
+    ASSERT_TRUE(core.wireSettings().ok);
+    EXPECT_EQ(fs::perms(0600), modeOf(settings()));
+
+    const fs::path dotfiles = temp / "dotfiles" / "claude.json";
+    writeFile(dotfiles, userSettings);
+    fs::remove(settings());
+    fs::create_symlink(dotfiles, settings());
+    ASSERT_TRUE(core.wireSettings().ok);
+    EXPECT_TRUE(fs::is_symlink(settings()));
+    EXPECT_EQ("opus", json::parse(readFile(dotfiles))["model"]);
+    expectWired(dotfiles);
+}
+
+TEST_F(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
+    const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
+    const fs::path dotfiles = temp / "dotfiles" / "claude.json";
+    writeFile(dotfiles, "{ mine, not json");
+    fs::create_directories(claude());
+    fs::create_symlink(dotfiles, settings());
+
+    ASSERT_TRUE(core.wireSettings().ok);
+
+    EXPECT_FALSE(fs::is_symlink(claude() / backupName));
+    EXPECT_EQ("{ mine, not json", readFile(claude() / backupName));
+    EXPECT_TRUE(fs::is_symlink(settings()));
+    expectWired(dotfiles);
+}
+
+TEST_F(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
+    const struct Case {
+        const char* name;
+        fs::path locked;
+    } cases[] = {
+        {"folder immutable", claude()},
+        {"file immutable", settings()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(settings(), userSettings);
+        const Immutable lock(c.locked);
+        ASSERT_TRUE(lock.held());
+
+        const SettingsWiring wired = core.wireSettings();
+
+        EXPECT_FALSE(wired.ok);
+        EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
+        EXPECT_EQ(userSettings, readFile(settings()));
+        EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+    }
+}
+
+// A write that stops half way (here at the file size limit, which binds root as well) must not
+// leave the user's settings cut short.
+TEST_F(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
+    const std::string large = json({{"model", "opus"}, {"notes", std::string(8192, 'n')}}).dump();
+    writeFile(settings(), large);
+
+    const std::string answer = runInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const SettingsWiring wired = core.wireSettings();
+        return (wired.ok ? "ok " : "failed ") + wired.note;
+    });
+
+    EXPECT_TRUE(answer.starts_with("failed " + failurePrefix())) << answer;
+    EXPECT_EQ(large, readFile(settings()));
+    EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+}
+
+// The agents' files are often readable by their owner only; a file that cannot be read must
+// never be taken for an empty one and overwritten.
+TEST_F(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
+    layOutPayload({"morlune-status.sh"});
+    const fs::path codexTable = home() / ".codex" / "hooks.json";
+    writeFile(settings(), userSettings);
+    writeFile(codexTable, userSettings);
+    fs::create_directories(home() / ".codex" / "hooks");
+    for (const fs::path& file : {settings(), codexTable}) fs::permissions(file, fs::perms(0600));
+    // The folders belong to the unprivileged user, who could thus replace the files in them.
+    fs::permissions(temp.path(), fs::perms(0755));
+    for (const fs::path& folder : {claude(), home() / ".codex", home() / ".codex" / "hooks"})
+        ASSERT_EQ(0, ::chown(folder.c_str(), nobody, nobody));
+
+    const std::string answer = runInChild([&] {
+        becomeNobody();
+        const SettingsWiring settingsWired = core.wireSettings();
+        const CodexWiring codexWired = core.wireCodex(payloadHooks());
+        return settingsWired.note + "\n" + codexWired.note;
+    });
+
+    EXPECT_TRUE(answer.starts_with(failurePrefix())) << answer;
+    EXPECT_NE(std::string::npos, answer.find("Permission denied")) << answer;
+    EXPECT_TRUE(answer.ends_with(
+        "\n" + L("写入 ~/.codex/hooks.json 失败", "Writing ~/.codex/hooks.json failed")))
+        << answer;
+    EXPECT_EQ(userSettings, readFile(settings()));
+    EXPECT_EQ(userSettings, readFile(codexTable));
+    EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+}
+
+// Were the backup impossible, rebuilding would lose the only copy of the user's file.
+TEST_F(SettingsWiringTest, NoRebuildWithoutABackup) {
+    const fs::path dotfiles = temp / "dotfiles" / "claude.json";
+    writeFile(dotfiles, "{ mine, not json");
+    fs::create_directories(claude());
+    fs::create_symlink(dotfiles, settings());
+    // The link's folder takes no backup, while the file it points to could still be rewritten.
+    const Immutable lock(claude());
+    ASSERT_TRUE(lock.held());
+
+    EXPECT_FALSE(core.loadConfig(settings()).ok());
+    const SettingsWiring wired = core.wireSettings();
+
+    EXPECT_FALSE(wired.ok);
+    EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
+    EXPECT_EQ("{ mine, not json", readFile(dotfiles));
+    EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
+    EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+}
+
+}  // namespace
+}  // namespace morlune::test
