@@ -4,6 +4,11 @@
 
 namespace morlune {
 
+const std::vector<std::string>& InstallerCore::hookScripts() {
+    static const std::vector<std::string> scripts{statusScriptName, "morlune-usage.py"};
+    return scripts;
+}
+
 StepResult InstallerCore::installHooks() {
     const StepResult brokenPackage{
         InstallStep::hooks, false,
@@ -15,7 +20,7 @@ StepResult InstallerCore::installHooks() {
 
     // The usage script is only carried along; the agents run the status script.
     Status placed = system_.makeFolder(paths.hooksDir());
-    for (const char* name : {statusScriptName, "morlune-usage.py"}) {
+    for (const auto& name : hookScripts()) {
         if (!placed.ok()) break;
         if (system_.exists(source / name))
             placed = placeScript(system_, source / name, paths.hooksDir() / name);

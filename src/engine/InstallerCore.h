@@ -53,7 +53,7 @@ struct IndexEntry {
 // The install engine. It runs the three install steps in order and the uninstall, and reaches
 // the machine only through its System. Each step's members live in the file named after it.
 class InstallerCore {
-public:
+  public:
     explicit InstallerCore(System& system = System::real());
     InstallerCore(InstallPaths paths, System& system = System::real());
 
@@ -83,9 +83,13 @@ public:
 
     // --- The predecessor app (LegacyRetirement.cpp) --------------------------------------
     void retireLegacyInstall();
+    // The hook scripts the predecessor put in ~/.claude/hooks.
+    static const std::vector<std::string>& legacyHookScripts();
 
     // --- The hooks step (HookScripts.cpp) and the agents' wiring (src/wiring) -------------
     StepResult installHooks();
+    // The scripts the hooks step puts in ~/.claude/hooks, the status hook first.
+    static const std::vector<std::string>& hookScripts();
     SettingsWiring wireSettings();
     CodexWiring wireCodex(const fs::path& from);
     // Fails only when the file exists but cannot be read, or when an unparsable file could not
@@ -99,12 +103,15 @@ public:
 
     // --- The extensions step (src/extension) ---------------------------------------------
     static const std::vector<Editor>& editors();
+    // True for a folder, in an editor's extensions folder, that holds a copy of the extension
+    // or of its predecessor's.
+    static bool isExtensionCopy(const std::string& folderName);
     std::optional<fs::path> payloadExtension();
     std::optional<std::string> extensionVersion(const fs::path& from);
     StepResult installExtensions();
     bool reindexExtensions(const fs::path& in, const std::optional<IndexEntry>& add);
 
-private:
+  private:
     // The item of the installer's payload with this name; none when it is not there.
     std::optional<fs::path> payloadItem(const std::string& name);
 

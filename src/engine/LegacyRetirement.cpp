@@ -2,6 +2,11 @@
 
 namespace morlune {
 
+const std::vector<std::string>& InstallerCore::legacyHookScripts() {
+    static const std::vector<std::string> scripts{"quillhaven-status.sh", "quillhaven-usage.py"};
+    return scripts;
+}
+
 void InstallerCore::retireLegacyInstall() {
     std::vector<fs::path> candidates;
     if (paths.isSandboxed)
@@ -21,7 +26,7 @@ void InstallerCore::retireLegacyInstall() {
     }
     for (const auto& place : candidates) (void)system_.remove(place);
 
-    for (const char* script : {"quillhaven-status.sh", "quillhaven-usage.py"}) {
+    for (const auto& script : legacyHookScripts()) {
         const fs::path path = paths.hooksDir() / script;
         if (system_.exists(path)) (void)system_.remove(path);
     }

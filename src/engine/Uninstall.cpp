@@ -30,9 +30,8 @@ std::vector<std::string> InstallerCore::uninstall() {
     if (app) found.push_back("App");
 
     bool files = false;
-    for (const char* script :
-         {"morlune-status.sh", "morlune-usage.py", "quillhaven-status.sh", "quillhaven-usage.py"})
-        files |= removeIfPresent(paths.hooksDir() / script);
+    for (const auto* scripts : {&hookScripts(), &legacyHookScripts()})
+        for (const auto& script : *scripts) files |= removeIfPresent(paths.hooksDir() / script);
     for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
         files |= removeIfPresent(state);
     if (files) found.push_back(L("hook 与状态文件", "hook & state files"));
@@ -41,7 +40,7 @@ std::vector<std::string> InstallerCore::uninstall() {
         found.push_back(L("settings.json 接线", "settings.json wiring"));
 
     // The script goes before the table is rewritten.
-    const bool codexScript = removeIfPresent(paths.codexHooks() / "morlune-status.sh");
+    const bool codexScript = removeIfPresent(paths.codexHooks() / hookScripts().front());
     if (unwireConfig(paths.codexConfig()) || codexScript)
         found.push_back(L("Codex 接线", "Codex wiring"));
 
@@ -51,8 +50,7 @@ std::vector<std::string> InstallerCore::uninstall() {
         const auto names = system_.list(folder);
         if (names.ok())
             for (const auto& name : names.value())
-                if (name.starts_with("morlune.focus-") || name.starts_with("quillhaven.focus-"))
-                    extension |= removeIfPresent(folder / name);
+                if (isExtensionCopy(name)) extension |= removeIfPresent(folder / name);
         (void)reindexExtensions(folder, std::nullopt);
     }
     if (extension) found.push_back(L("编辑器扩展", "editor extension"));

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/InstallerCore.h"
+#include "engine/Json.h"
 
 namespace morlune {
 
@@ -8,25 +9,12 @@ namespace {
 
 using nlohmann::json;
 
-// Writing a document back recurses once per level of nesting, so an index nested deeper than
-// any editor writes one is refused instead of being allowed to exhaust the stack.
-constexpr int deepestNesting = 512;
-
 // The index as a list of opaque elements; none when it is not JSON or not an array of objects,
 // for then it is not ours to rewrite.
 std::optional<json> parseIndex(const std::string& bytes) {
-    bool tooDeep = false;
-    const json::parser_callback_t limitDepth = [&tooDeep](int depth, json::parse_event_t event,
-                                                          json&) {
-        const bool opens =
-            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= deepestNesting) tooDeep = true;
-        // Nothing below the limit is kept, so the refused document is never built.
-        return !tooDeep;
-    };
-    json index = json::parse(bytes, limitDepth, /*allow_exceptions=*/false);
-    if (tooDeep || !index.is_array()) return std::nullopt;
-    for (const auto& element : index)
+    auto index = parseJson(bytes);
+    if (!index || !index->is_array()) return std::nullopt;
+    for (const auto& element : *index)
         if (!element.is_object()) return std::nullopt;
     return index;
 }
@@ -78,14 +66,9 @@ bool InstallerCore::reindexExtensions(const fs::path& in, const std::optional<In
         if (!isCompanionEntry(element)) kept.push_back(std::move(element));
     if (add) kept.push_back(indexEntry(*add));
 
-    std::string compact;
-    try {
-        compact = kept.dump();
-    } catch (const json::exception&) {
-        // A folder name that is not UTF-8 cannot be written as JSON.
-        return false;
-    }
-    return system_.writeFileAtomically(indexFile, compact).ok();
+    // A folder name that is not UTF-8 cannot be written as JSON.
+    const auto compact = serialiseJson(kept, -1);
+    return compact && system_.writeFileAtomically(indexFile, *compact).ok();
 }
 
 }  // namespace morlune

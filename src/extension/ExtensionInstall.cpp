@@ -9,12 +9,6 @@ const std::string extensionId = "morlune.focus";
 // What the folder is named after when the payload does not say its own version.
 const std::string fallbackVersion = "0.0.8";
 
-// Every earlier copy of ours, and of the predecessor's, would load beside the new one. The bare
-// name without a dash is not a copy we made.
-bool isOldCopy(const std::string& name) {
-    return name.starts_with(extensionId + "-") || name.starts_with("quillhaven.focus-");
-}
-
 StepResult extensionsResult(std::vector<std::string> installed,
                             const std::vector<std::string>& failed) {
     if (installed.empty() && failed.empty())
@@ -38,6 +32,12 @@ StepResult extensionsResult(std::vector<std::string> installed,
 
 }  // namespace
 
+// Every earlier copy of ours, and of the predecessor's, would load beside the new one. The bare
+// name without a dash is not a copy we made.
+bool InstallerCore::isExtensionCopy(const std::string& folderName) {
+    return folderName.starts_with(extensionId + "-") || folderName.starts_with("quillhaven.focus-");
+}
+
 const std::vector<Editor>& InstallerCore::editors() {
     static const std::vector<Editor> supported{
         {".vscode", "VS Code"}, {".cursor", "Cursor"}, {".windsurf", "Windsurf"}};
@@ -57,7 +57,7 @@ StepResult InstallerCore::installExtensions() {
         if (!system_.makeFolder(extensions).ok()) return false;
         if (const auto names = system_.list(extensions); names.ok())
             for (const auto& name : names.value())
-                if (isOldCopy(name)) (void)system_.remove(extensions / name);
+                if (isExtensionCopy(name)) (void)system_.remove(extensions / name);
         const fs::path destination = extensions / (extensionId + "-" + version);
         if (!system_.makeFolder(destination).ok()) return false;
         for (const char* file : {"package.json", "extension.js"})

@@ -1,6 +1,5 @@
-#include <nlohmann/json.hpp>
-
 #include "engine/InstallerCore.h"
+#include "engine/Json.h"
 
 namespace morlune {
 
@@ -11,12 +10,10 @@ std::optional<fs::path> InstallerCore::payloadExtension() {
 std::optional<std::string> InstallerCore::extensionVersion(const fs::path& from) {
     const auto manifest = system_.readFile(from / "package.json");
     if (!manifest.ok()) return std::nullopt;
-    const auto parsed =
-        nlohmann::json::parse(manifest.value(), nullptr, /*allow_exceptions=*/false);
-    // A document that did not parse is "discarded", which is not an object either.
-    if (!parsed.is_object()) return std::nullopt;
-    const auto version = parsed.find("version");
-    if (version == parsed.end() || !version->is_string()) return std::nullopt;
+    const auto parsed = parseJson(manifest.value());
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const auto version = parsed->find("version");
+    if (version == parsed->end() || !version->is_string()) return std::nullopt;
     return version->get<std::string>();
 }
 

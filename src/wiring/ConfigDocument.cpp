@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "engine/InstallerCore.h"
+#include "engine/Json.h"
 #include "engine/Lang.h"
 #include "wiring/ConfigJson.h"
 
@@ -35,7 +36,7 @@ Result<ConfigDocument> InstallerCore::loadConfig(const fs::path& at) {
     }
     const std::string& bytes = read.value();
     if (bytes.empty()) return ConfigDocument{};
-    if (auto root = parseConfig(bytes); root && root->is_object())
+    if (auto root = parseJson(bytes); root && root->is_object())
         return ConfigDocument{std::move(*root), std::nullopt};
 
     const std::string name = at.filename().string();

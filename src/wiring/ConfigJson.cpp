@@ -2,22 +2,14 @@
 
 #include <cerrno>
 
+#include "engine/Json.h"
+
 namespace morlune {
 
-std::optional<nlohmann::json> parseConfig(const std::string& bytes) {
-    try {
-        return nlohmann::json::parse(bytes, nullptr, true, false);
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<std::string> serialiseConfig(const nlohmann::json& root) {
-    try {
-        return root.dump(2) + "\n";
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
+    auto text = serialiseJson(root, 2);
+    if (text) *text += "\n";
+    return text;
 }
 
 Status saveConfig(System& system, const std::filesystem::path& at, const nlohmann::json& root) {

@@ -11,10 +11,6 @@
 
 namespace morlune {
 
-// The agents accept strict JSON only, so comments, trailing commas and ill-formed UTF-8 count
-// as unparsable here too. None when the bytes are not JSON.
-std::optional<nlohmann::json> parseConfig(const std::string& bytes);
-
 // Pretty printed with sorted keys, so that a user's diff of the file stays small. None when the
 // document holds text that is not UTF-8 and so cannot be written as JSON.
 std::optional<std::string> serialiseConfig(const nlohmann::json& root);

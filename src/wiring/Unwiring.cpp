@@ -1,4 +1,5 @@
 #include "engine/InstallerCore.h"
+#include "engine/Json.h"
 #include "wiring/ConfigJson.h"
 #include "wiring/HookTable.h"
 
@@ -8,7 +9,7 @@ bool InstallerCore::unwireConfig(const fs::path& at) {
     const Result<std::string> read = system_.readFile(at);
     if (!read.ok()) return false;
     // No backup here: a file the uninstall cannot parse is simply left alone.
-    auto root = parseConfig(read.value());
+    auto root = parseJson(read.value());
     if (!root || !root->is_object() || root->empty()) return false;
     const auto hooks = root->find("hooks");
     if (hooks == root->end() || !hooks->is_object()) return false;
