@@ -63,14 +63,31 @@ class InstallerRun : public ::testing::Test {
 };
 
 TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
-    const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
-    EXPECT_TRUE(run.err.empty()) << run.err;
     const std::string installed = (root / "Applications" / "Morlune.app").string();
-    EXPECT_TRUE(run.out.starts_with(rootLine() + "[ok  ] Morlune App \xE2\x80\x94 Installed to " +
-                                    installed + "\n"))
-        << run.out;
-    EXPECT_TRUE(
-        fs::exists(root / "Applications" / "Morlune.app" / "Contents" / "MacOS" / "morlune"));
+    struct Case {
+        const char* locale;
+        std::string report;
+    } cases[] = {
+        {"LANG=C.UTF-8",
+         "[ok  ] Morlune App \u2014 Installed to " + installed + "\n" +
+             "[ok  ] Status hook \u2014 Wired into ~/.claude/settings.json; No Codex found \u2014 "
+             "skipped\n"
+             "[skip] Editor extension \u2014 No VS Code / Cursor / Windsurf found \u2014 skipped\n"},
+        {"LANG=zh_CN.UTF-8",
+         "[ok  ] Morlune App \u2014 已安装到 " + installed + "\n" +
+             "[ok  ] 状态 hook \u2014 已接线 ~/.claude/settings.json；未检测到 Codex，已跳过\n"
+             "[skip] 编辑器扩展 \u2014 没检测到 VS Code / Cursor / Windsurf，已跳过\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ProgramRun run = runInstaller(headless({c.locale}), temp.path());
+        // A skipped step is no failure.
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(rootLine() + c.report, run.out);
+        EXPECT_EQ("", run.err);
+        EXPECT_TRUE(
+            fs::exists(root / "Applications" / "Morlune.app" / "Contents" / "MacOS" / "morlune"));
+    }
 }
 
 TEST_F(InstallerRun, ChineseFollowsTheFirstPreferredLanguage) {
