@@ -1,0 +1,52 @@
+#include "ui/KeyCap.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "ui/IColor.h"
+#include "ui/IFont.h"
+#include "ui/RoundedBox.h"
+
+namespace morlune {
+
+namespace {
+
+constexpr int capHeight = 17;
+constexpr int narrowest = 18;
+constexpr qreal textPadding = 4;
+constexpr qreal radius = 5;
+
+}  // namespace
+
+KeyCap::KeyCap(const QString& key, QWidget* parent) : QWidget(parent), key_(key) {
+    setFont(IFont::rounded(10.5, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    recolor();
+}
+
+QSize KeyCap::sizeHint() const {
+    const qreal textWidth = QFontMetricsF(font(), this).horizontalAdvance(key_);
+    return {std::max(narrowest, int(std::ceil(textWidth + 2 * textPadding))), capHeight};
+}
+
+void KeyCap::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintRoundedBox(painter, rect(), radius, background_, border_);
+    painter.setPen(textColor_);
+    painter.drawText(rect(), Qt::AlignCenter, key_);
+}
+
+void KeyCap::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) recolor();
+    QWidget::changeEvent(event);
+}
+
+void KeyCap::recolor() {
+    background_ = IColor::cardHi().resolve(palette());
+    border_ = IColor::hairline().resolve(palette());
+    textColor_ = IColor::text().resolve(palette());
+    update();
+}
+
+}  // namespace morlune
