@@ -1,0 +1,251 @@
+// Renders every window piece in each of its states into PNG files, in the light and the dark
+// appearance and with English and Chinese texts, for a person to look at:
+//
+//     gallery <output folder>
+//
+// writes <folder>/<en|zh>-<light|dark>.png, drawn at twice the window's scale.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "Appearance.h"
+#include "engine/Lang.h"
+#include "ui/CapabilityCard.h"
+#include "ui/GlowView.h"
+#include "ui/IColor.h"
+#include "ui/PillButton.h"
+#include "ui/ProgressBar.h"
+#include "ui/ReloadHintView.h"
+
+namespace morlune {
+namespace {
+
+// The width of the window's content between its insets.
+constexpr int contentWidth = 388;
+constexpr int cardWidth = (contentWidth - 2 * 8) / 3;
+constexpr int cardHeight = 94;
+
+QString text(const std::string& zh, const std::string& en) {
+    return QString::fromStdString(L(zh, en));
+}
+
+void addSection(QVBoxLayout& sheet, const QString& caption, QLayout* pieces) {
+    auto* label = new QLabel(caption);
+    label->setForegroundRole(QPalette::WindowText);
+    sheet.addWidget(label);
+    sheet.addLayout(pieces);
+}
+
+QLayout* buttons(std::vector<PillButton*>& hovered) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    const auto add = [&](const QString& title, bool enabled, bool hover) {
+        auto* button = new PillButton(title);
+        button->setEnabled(enabled);
+        if (hover) hovered.push_back(button);
+        row->addWidget(button);
+        return button;
+    };
+    const QString install = text("开始安装", "Install");
+    add(install, true, false);
+    add(install, true, false);  // takes the keyboard focus, see focusSecondButton
+    add(install, false, false);
+    add(install, true, true);
+    add(install, false, true);
+    add(text("启动 Morlune", "Launch Morlune"), true, false)->setFill(IColor::doneFill());
+    row->addStretch();
+    return row;
+}
+
+QLayout* progressBars() {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    for (qreal value : {0.0, 0.5, 1.0}) {
+        auto* bar = new ProgressBar;
+        bar->setFixedWidth(contentWidth - 2 * 14);
+        bar->set(value, false);
+        column->addWidget(bar);
+    }
+    return column;
+}
+
+QLayout* cards() {
+    struct Card {
+        const char* symbol;
+        ThemeColor tint;
+        QString name;
+        QString status;
+        CapabilityCard::State state;
+    };
+    const QString app = QStringLiteral("App");
+    const QString hook = QStringLiteral("hook");
+    const QString extension = text("扩展", "Extension");
+    const Card all[] = {
+        {"macwindow", IColor::working(), app, text("应用程序", "Applications"),
+         CapabilityCard::State::idle},
+        {"link", IColor::done(), hook, text("自动接线", "Auto-wired"), CapabilityCard::State::idle},
+        {"chevron.left.forwardslash.chevron.right", IColor::iris(), extension,
+         text("精准跳转", "Precise jump"), CapabilityCard::State::idle},
+        {"macwindow", IColor::working(), app, text("进行中", "Working"),
+         CapabilityCard::State::running},
+        {"link", IColor::done(), hook, text("7 个事件", "7 events"), CapabilityCard::State::ok},
+        {"chevron.left.forwardslash.chevron.right", IColor::iris(), extension,
+         text("已跳过", "Skipped"), CapabilityCard::State::skipped},
+        {"macwindow", IColor::working(), app, text("失败", "Failed"),
+         CapabilityCard::State::failed},
+        {"link", IColor::done(), hook,
+         text("仅 Claude，Codex 的 hooks.json 无法写入",
+              "Claude only, Codex's hooks.json unwritable"),
+         CapabilityCard::State::ok},
+        {"no.such.symbol", IColor::iris(), extension, text("精准跳转", "Precise jump"),
+         CapabilityCard::State::idle},
+    };
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    int index = 0;
+    for (const Card& card : all) {
+        auto* view =
+            new CapabilityCard(QString::fromLatin1(card.symbol), card.tint, card.name, card.status);
+        view->setFixedSize(cardWidth, cardHeight);
+        view->apply(card.state);
+        grid->addWidget(view, index / 3, index % 3);
+        ++index;
+    }
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+QLayout* hints() {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(14);
+    for (const std::vector<std::string>& editors :
+         {std::vector<std::string>{"Windsurf"},
+          std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}}) {
+        auto* hint = new ReloadHintView;
+        hint->setFixedWidth(contentWidth);
+        hint->configure(editors);
+        column->addWidget(hint);
+    }
+    return column;
+}
+
+QLayout* glow() {
+    auto* row = new QHBoxLayout;
+    auto* view = new GlowView;
+    view->setFixedSize(260, 260);
+    row->addWidget(view);
+    row->addStretch();
+    return row;
+}
+
+// Hover comes only while the application is active, as for a person pointing at the window.
+void activate(QWidget& sheet) {
+    sheet.show();
+    sheet.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &sheet; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+}
+
+void hover(const std::vector<PillButton*>& buttons) {
+    for (PillButton* button : buttons) {
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(button, &enter);
+    }
+}
+
+// Activation focuses the first button; one Tab, as a keyboard user presses it, moves the focus
+// ring to the second.
+void focusSecondButton() {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    if (QWidget* focused = QApplication::focusWidget()) QApplication::sendEvent(focused, &tab);
+}
+
+bool renderSheet(const std::filesystem::path& file) {
+    QWidget sheet;
+    sheet.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(10);
+    std::vector<PillButton*> hovered;
+    addSection(*layout,
+               "PillButton: enabled, keyboard focus, disabled, hovered, disabled while hovered, "
+               "done",
+               buttons(hovered));
+    addSection(*layout, "ProgressBar: 0, 0.5, 1", progressBars());
+    addSection(*layout,
+               "CapabilityCard: idle ×3, running, ok, skipped, failed, long status, unknown symbol",
+               cards());
+    addSection(*layout, "ReloadHintView: one editor, three editors", hints());
+    addSection(*layout, "GlowView", glow());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    activate(sheet);
+    hover(hovered);
+    focusSecondButton();
+
+    QPixmap picture(sheet.size() * 2);
+    picture.setDevicePixelRatio(2);
+    sheet.render(&picture);
+    return picture.save(QString::fromStdString(file.string()));
+}
+
+int renderAll(const std::filesystem::path& folder, const std::string& language) {
+    static int argc = 1;
+    static char name[] = "gallery";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    for (const auto& [appearance, palette] :
+         {std::pair{"light", test::lightPalette()}, std::pair{"dark", test::darkPalette()}}) {
+        QApplication::setPalette(palette);
+        const auto file = folder / (language + "-" + appearance + ".png");
+        if (!renderSheet(file)) {
+            std::cerr << "gallery: cannot write " << file << "\n";
+            return 1;
+        }
+        std::cout << file.string() << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace morlune
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: gallery <output folder>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::cerr << "gallery: " << folder << ": " << error.message() << "\n";
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The language is decided once per process, so each language renders in a process of its own.
+    int status = 0;
+    for (const std::string language : {"en", "zh"}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
+            setenv("LANG", language == "zh" ? "zh_CN.UTF-8" : "C.UTF-8", 1);
+            exit(morlune::renderAll(folder, language));
+        }
+        int childStatus = 1;
+        if (child < 0 || waitpid(child, &childStatus, 0) < 0 || childStatus != 0) status = 1;
+    }
+    return status;
+}
