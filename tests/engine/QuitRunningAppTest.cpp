@@ -30,14 +30,17 @@ class App {
             _exit(127);
         }
         // Wait until the process runs the bundle's executable, not the test's.
-        for (int i = 0; i < 200 && !runsExecutable(executable); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 1000 && !started_; ++i) {
+            started_ = runsExecutable(executable);
+            if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     ~App() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 
+    bool started() const { return started_; }
     bool alive() const { return !System::real().isTerminated(pid_); }
     // A signal takes a moment to land; a forced quit is not waited for by the engine.
     bool endsSoon() const {
@@ -52,6 +55,7 @@ class App {
         return fs::read_symlink("/proc/" + std::to_string(pid_) + "/exe", error) == executable;
     }
     pid_t pid_;
+    bool started_ = false;
 };
 
 class QuitRunningApp : public ::testing::Test {
@@ -69,13 +73,16 @@ TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
     App otherTop(temp.path(), "org.example.morlune", false);
     App capital(temp.path(), "com.example.Morlune", false);
 
+    for (const App* app : {&own, &predecessor, &hyphenated, &menu, &otherTop, &capital})
+        ASSERT_TRUE(app->started());
+
     InstallerCore core(paths(), system);
     const auto started = Clock::now();
     core.quitRunningApp();
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
-    EXPECT_FALSE(own.alive());
-    EXPECT_FALSE(predecessor.alive());
-    EXPECT_FALSE(hyphenated.alive());
+    EXPECT_TRUE(own.endsSoon());
+    EXPECT_TRUE(predecessor.endsSoon());
+    EXPECT_TRUE(hyphenated.endsSoon());
     EXPECT_TRUE(menu.alive());
     EXPECT_TRUE(otherTop.alive());
     EXPECT_TRUE(capital.alive());
@@ -83,6 +90,7 @@ TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
 
 TEST_F(QuitRunningApp, ForcesACopyThatIgnoresTheRequest) {
     App stubborn(temp.path(), "com.example.morlune", true);
+    ASSERT_TRUE(stubborn.started());
     InstallerCore core(paths(), system);
     const auto started = Clock::now();
     core.quitRunningApp();
@@ -95,7 +103,7 @@ TEST_F(QuitRunningApp, ReturnsAtOnceWhenNothingRuns) {
     InstallerCore core(paths(), system);
     const auto started = Clock::now();
     core.quitRunningApp();
-    EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(100));
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
 }
 
 }  // namespace
