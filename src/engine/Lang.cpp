@@ -1,16 +1,25 @@
 #include "engine/Lang.h"
 
+#include <atomic>
+
 #include "engine/System.h"
 
 namespace morlune {
 
+namespace {
+enum Decision { undecided, english, chinese };
+std::atomic<Decision> decision{undecided};
+}  // namespace
+
+void ILang::decide(System& system) {
+    const auto languages = system.preferredLanguages();
+    const bool zh = !languages.empty() && languages.front().starts_with("zh");
+    decision = zh ? chinese : english;
+}
+
 bool ILang::isZH() {
-    static const bool zh = [] {
-        const auto languages = System::real().preferredLanguages();
-        const std::string first = languages.empty() ? "en" : languages.front();
-        return first.starts_with("zh");
-    }();
-    return zh;
+    if (decision == undecided) decide(System::real());
+    return decision == chinese;
 }
 
 std::string joinNames(const std::vector<std::string>& names) {

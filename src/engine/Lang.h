@@ -5,9 +5,15 @@
 
 namespace morlune {
 
+class System;
+
 namespace ILang {
-// True when the user's first preferred language is Chinese. Decided once per process.
+// True when the user's first preferred language is Chinese. Decided from the real system on
+// first use unless `decide` came first.
 bool isZH();
+// Decides the language from `system`'s preferred languages. The entry does this once at start;
+// a test does it again to read the other language's texts.
+void decide(System& system);
 }  // namespace ILang
 
 // The Chinese text when the user reads Chinese, else the English one.

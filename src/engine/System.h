@@ -36,7 +36,7 @@ struct ToolRun {
 // implementation is `System::real()`. Failures are values that carry the OS text and the path.
 // Implementations are used from one thread at a time.
 class System {
-public:
+  public:
     virtual ~System() = default;
 
     // The one real implementation, over POSIX and the process environment.
@@ -93,6 +93,10 @@ public:
     virtual void forceTerminate(pid_t pid) = 0;
     // True when the process is gone or has exited and awaits its parent.
     virtual bool isTerminated(pid_t pid) = 0;
+    // Starts the executable named by the bundle's CFBundleExecutable, detached in a session of
+    // its own, and does not wait for it. Fails when the bundle names no executable or it cannot
+    // be started.
+    virtual Status launchApplication(const fs::path& bundle) = 0;
 
     // --- The user and the world ----------------------------------------------------------
     // The user's real home folder.
@@ -101,7 +105,11 @@ public:
     virtual Environment environment() = 0;
     // The user's preferred languages as tags ("zh-CN", "en"), most preferred first.
     virtual std::vector<std::string> preferredLanguages() = 0;
+    // Wall-clock time, for dated names.
     virtual std::chrono::system_clock::time_point now() = 0;
+    // A clock that never jumps, for measuring waits, and sleeping on it.
+    virtual std::chrono::steady_clock::time_point steadyNow() = 0;
+    virtual void sleepFor(std::chrono::milliseconds duration) = 0;
 
     // --- Fixed system locations ----------------------------------------------------------
     virtual fs::path systemApplications() = 0;  // "/Applications"

@@ -43,10 +43,15 @@ class SystemWrapper : public System {
     void terminate(pid_t pid) override { target_.terminate(pid); }
     void forceTerminate(pid_t pid) override { target_.forceTerminate(pid); }
     bool isTerminated(pid_t pid) override { return target_.isTerminated(pid); }
+    Status launchApplication(const fs::path& bundle) override {
+        return target_.launchApplication(bundle);
+    }
     fs::path home() override { return target_.home(); }
     Environment environment() override { return target_.environment(); }
     std::vector<std::string> preferredLanguages() override { return target_.preferredLanguages(); }
     std::chrono::system_clock::time_point now() override { return target_.now(); }
+    std::chrono::steady_clock::time_point steadyNow() override { return target_.steadyNow(); }
+    void sleepFor(std::chrono::milliseconds duration) override { target_.sleepFor(duration); }
     fs::path systemApplications() override { return target_.systemApplications(); }
     fs::path codesignTool() override { return target_.codesignTool(); }
     fs::path tccutilTool() override { return target_.tccutilTool(); }

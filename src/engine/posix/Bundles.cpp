@@ -6,7 +6,7 @@
 
 namespace morlune {
 
-std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle) {
+std::optional<std::string> PosixSystem::bundleString(const fs::path& bundle, const char* key) {
     std::error_code error;
     if (!fs::is_directory(bundle, error)) return std::nullopt;
     const auto contents = readFile(bundle / "Contents" / "Info.plist");
@@ -18,14 +18,18 @@ std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle)
                       &root);
     const std::unique_ptr<void, decltype(&plist_free)> owner(root, plist_free);
     if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
-    plist_t identifier = plist_dict_get_item(root, "CFBundleIdentifier");
-    if (!identifier || plist_get_node_type(identifier) != PLIST_STRING) return std::nullopt;
+    plist_t item = plist_dict_get_item(root, key);
+    if (!item || plist_get_node_type(item) != PLIST_STRING) return std::nullopt;
     char* value = nullptr;
-    plist_get_string_val(identifier, &value);
+    plist_get_string_val(item, &value);
     if (!value) return std::nullopt;
     std::string result = value;
     free(value);
     return result;
+}
+
+std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle) {
+    return bundleString(bundle, "CFBundleIdentifier");
 }
 
 }  // namespace morlune

@@ -104,6 +104,55 @@ void PosixSystem::forceTerminate(pid_t pid) {
     ::kill(pid, SIGKILL);
 }
 
+Status PosixSystem::launchApplication(const fs::path& bundle) {
+    const auto name = bundleString(bundle, "CFBundleExecutable");
+    if (!name || name->empty() || name->find('/') != std::string::npos)
+        return Status::failure(
+            ENOENT, (bundle / "Contents" / "Info.plist").string() + ": no CFBundleExecutable");
+    const fs::path executable = bundle / "Contents" / "MacOS" / *name;
+    std::string program = executable.string();
+    char* argv[] = {program.data(), nullptr};
+
+    // The exec's errno comes back through a pipe that closes on a successful exec.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return Status::fromErrno(errno, program);
+    // Two forks, so that the app is nobody's child: it outlives the installer and leaves no
+    // zombie behind. Only async-signal-safe calls happen between fork and exec.
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return Status::fromErrno(error, program);
+    }
+    if (middle == 0) {
+        ::setsid();
+        const pid_t app = ::fork();
+        if (app == 0) {
+            ::close(report[0]);
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+            ::execve(argv[0], argv, environ);
+            const int error = errno;
+            (void)!::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        ::_exit(app < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execError = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Status::fromErrno(EAGAIN, program);
+    if (got == sizeof execError) return Status::fromErrno(execError, program);
+    return Status::success();
+}
+
 bool PosixSystem::isTerminated(pid_t pid) {
     if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");

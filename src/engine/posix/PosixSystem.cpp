@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -69,6 +70,14 @@ std::vector<std::string> PosixSystem::preferredLanguages() {
 
 std::chrono::system_clock::time_point PosixSystem::now() {
     return std::chrono::system_clock::now();
+}
+
+std::chrono::steady_clock::time_point PosixSystem::steadyNow() {
+    return std::chrono::steady_clock::now();
+}
+
+void PosixSystem::sleepFor(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
 }
 
 std::optional<fs::path> PosixSystem::resourcesFolder() {

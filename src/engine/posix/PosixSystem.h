@@ -29,15 +29,22 @@ class PosixSystem final : public System {
     void terminate(pid_t pid) override;
     void forceTerminate(pid_t pid) override;
     bool isTerminated(pid_t pid) override;
+    Status launchApplication(const fs::path& bundle) override;
 
     fs::path home() override;
     Environment environment() override;
     std::vector<std::string> preferredLanguages() override;
     std::chrono::system_clock::time_point now() override;
+    std::chrono::steady_clock::time_point steadyNow() override;
+    void sleepFor(std::chrono::milliseconds duration) override;
 
     fs::path systemApplications() override { return "/Applications"; }
     fs::path codesignTool() override { return "/usr/bin/codesign"; }
     fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
+
+  private:
+    // A string value of the bundle's Contents/Info.plist.
+    std::optional<std::string> bundleString(const fs::path& bundle, const char* key);
 };
 
 }  // namespace morlune

@@ -1,0 +1,34 @@
+#include "support/Language.h"
+
+#include "engine/Lang.h"
+#include "engine/SystemWrapper.h"
+
+namespace morlune::test {
+
+namespace {
+
+class PrefersLanguage : public SystemWrapper {
+  public:
+    explicit PrefersLanguage(std::string tag)
+        : SystemWrapper(System::real()), tag_(std::move(tag)) {}
+    std::vector<std::string> preferredLanguages() override { return {tag_}; }
+
+  private:
+    std::string tag_;
+};
+
+void prefer(const std::string& tag) {
+    PrefersLanguage system(tag);
+    ILang::decide(system);
+}
+
+}  // namespace
+
+UseLanguage::UseLanguage(const std::string& tag) {
+    prefer(tag);
+}
+UseLanguage::~UseLanguage() {
+    prefer("en");
+}
+
+}  // namespace morlune::test
