@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/InstallerCore.h"
+#include "core/InstallerCore.h"
 
 namespace morlune {
 

@@ -1,6 +1,9 @@
+#include "engine/Accessibility.h"
+
+#include <algorithm>
 #include <set>
 
-#include "engine/InstallerCore.h"
+#include "engine/AppIdentity.h"
 
 namespace morlune {
 
@@ -29,34 +32,9 @@ std::string trimBlanks(const std::string& line) {
     return line.substr(first, line.find_last_not_of(" \t") - first + 1);
 }
 
-}  // namespace
-
-void InstallerCore::resetAccessibilityIfSignatureChanged(const fs::path& against) {
-    if (paths.isSandboxed) return;
-    // Installed copies are looked for in both places, whichever folder this install uses.
-    std::vector<fs::path> installed;
-    for (const auto& place : {system_.systemApplications() / "Morlune.app",
-                              system_.home() / "Applications" / "Morlune.app"})
-        if (system_.exists(place)) installed.push_back(place);
-    if (installed.empty()) return;
-
-    const auto fresh = designatedRequirement(against);
-    // Unreadable on both sides counts as the same; on one side only, as a change.
-    const bool changed = std::any_of(installed.begin(), installed.end(), [&](const auto& place) {
-        return designatedRequirement(place) != fresh;
-    });
-    if (!changed) return;
-
-    std::set<std::string> identifiers{appBundleIdentifier()};
-    for (const auto& place : installed)
-        if (const auto identifier = system_.bundleIdentifier(place);
-            identifier && isAppIdentifier(*identifier))
-            identifiers.insert(*identifier);
-    for (const auto& identifier : identifiers) resetAccessibility(identifier);
-}
-
-std::optional<std::string> InstallerCore::designatedRequirement(const fs::path& of) {
-    const ToolRun run = system_.runTool(system_.codesignTool(), {"-d", "-r-", of.string()}, true);
+// The designated requirement of the code signature of `of`; none when it cannot be read.
+std::optional<std::string> designatedRequirement(System& system, const fs::path& of) {
+    const ToolRun run = system.runTool(system.codesignTool(), {"-d", "-r-", of.string()}, true);
     if (!run.started || run.exitStatus != 0 || !isValidUtf8(run.output)) return std::nullopt;
     size_t start = 0;
     while (start < run.output.size()) {
@@ -68,9 +46,37 @@ std::optional<std::string> InstallerCore::designatedRequirement(const fs::path& 
     return std::nullopt;
 }
 
-void InstallerCore::resetAccessibility(const std::string& bundleIdentifier) {
-    (void)system_.runTool(system_.tccutilTool(), {"reset", "Accessibility", bundleIdentifier},
-                          false);
+}  // namespace
+
+void resetAccessibilityIfSignatureChanged(const StepContext& context, const fs::path& against) {
+    if (context.paths.isSandboxed) return;
+    System& system = context.system;
+    // Installed copies are looked for in both places, whichever folder this install uses.
+    std::vector<fs::path> installed;
+    for (const auto& place : {system.systemApplications() / "Morlune.app",
+                              system.home() / "Applications" / "Morlune.app"})
+        if (system.exists(place)) installed.push_back(place);
+    if (installed.empty()) return;
+
+    const auto fresh = designatedRequirement(system, against);
+    // Unreadable on both sides counts as the same; on one side only, as a change.
+    const bool changed = std::any_of(installed.begin(), installed.end(), [&](const auto& place) {
+        return designatedRequirement(system, place) != fresh;
+    });
+    if (changed) resetAppAccessibility(system, installed);
+}
+
+void resetAppAccessibility(System& system, const std::vector<fs::path>& bundles) {
+    std::set<std::string> identifiers{appBundleIdentifier()};
+    for (const auto& bundle : bundles)
+        if (const auto identifier = system.bundleIdentifier(bundle);
+            identifier && isAppIdentifier(*identifier))
+            identifiers.insert(*identifier);
+    for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
+}
+
+void resetAccessibility(System& system, const std::string& bundleIdentifier) {
+    (void)system.runTool(system.tccutilTool(), {"reset", "Accessibility", bundleIdentifier}, false);
 }
 
 }  // namespace morlune

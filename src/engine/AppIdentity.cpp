@@ -1,16 +1,15 @@
-#include <regex>
+#include "engine/AppIdentity.h"
 
-#include "engine/InstallerCore.h"
+#include <regex>
 
 namespace morlune {
 
-const std::string& InstallerCore::appBundleIdentifier() {
+const std::string& appBundleIdentifier() {
     static const std::string identifier = MORLUNE_BUNDLE_ID;
     return identifier;
 }
 
-bool InstallerCore::isAppIdentifier(const std::string& identifier) {
-    // Builds of the app and of its predecessor QuillHaven, under any company name.
+bool isAppIdentifier(const std::string& identifier) {
     static const std::regex pattern("^com\\.[A-Za-z0-9-]+\\.(morlune|quillhaven)$");
     return identifier == appBundleIdentifier() || std::regex_match(identifier, pattern);
 }

@@ -1,39 +1,43 @@
-#include "engine/InstallerCore.h"
+#include "engine/LegacyRetirement.h"
+
+#include "engine/Accessibility.h"
 
 namespace morlune {
 
-const std::vector<std::string>& InstallerCore::legacyHookScripts() {
+const std::vector<std::string>& legacyHookScripts() {
     static const std::vector<std::string> scripts{"quillhaven-status.sh", "quillhaven-usage.py"};
     return scripts;
 }
 
-void InstallerCore::retireLegacyInstall() {
+void retireLegacyInstall(const StepContext& context) {
+    const InstallPaths& paths = context.paths;
+    System& system = context.system;
     std::vector<fs::path> candidates;
     if (paths.isSandboxed)
         candidates = {paths.legacyApp()};
     else
-        candidates = {system_.systemApplications() / "QuillHaven.app",
-                      system_.home() / "Applications" / "QuillHaven.app"};
-    std::erase_if(candidates, [this](const fs::path& place) { return !system_.exists(place); });
+        candidates = {system.systemApplications() / "QuillHaven.app",
+                      system.home() / "Applications" / "QuillHaven.app"};
+    std::erase_if(candidates, [&](const fs::path& place) { return !system.exists(place); });
 
     if (!paths.isSandboxed) {
         // Every identifier is read before any bundle goes away.
         std::vector<std::string> identifiers;
         for (const auto& place : candidates)
-            if (auto identifier = system_.bundleIdentifier(place))
+            if (auto identifier = system.bundleIdentifier(place))
                 identifiers.push_back(std::move(*identifier));
-        for (const auto& identifier : identifiers) resetAccessibility(identifier);
+        for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
     }
-    for (const auto& place : candidates) (void)system_.remove(place);
+    for (const auto& place : candidates) (void)system.remove(place);
 
     for (const auto& script : legacyHookScripts()) {
         const fs::path path = paths.hooksDir() / script;
-        if (system_.exists(path)) (void)system_.remove(path);
+        if (system.exists(path)) (void)system.remove(path);
     }
 
     // The app's sessions live on under the new name; an existing new folder is never touched.
-    if (system_.exists(paths.legacyStateDir()) && !system_.exists(paths.stateDir()))
-        (void)system_.move(paths.legacyStateDir(), paths.stateDir());
+    if (system.exists(paths.legacyStateDir()) && !system.exists(paths.stateDir()))
+        (void)system.move(paths.legacyStateDir(), paths.stateDir());
 }
 
 }  // namespace morlune

@@ -10,7 +10,7 @@ namespace morlune {
 // The outcome of one system operation. A failure carries the OS error number and a description
 // that names the path it concerns ("<path>: <OS text>"), ready to follow a message prefix.
 class [[nodiscard]] Status {
-public:
+  public:
     static Status success() { return Status(0, {}); }
     static Status failure(int osError, std::string description) {
         return Status(osError == 0 ? EIO : osError, std::move(description));
@@ -23,7 +23,7 @@ public:
     bool isNotFound() const { return osError_ == ENOENT; }
     const std::string& description() const { return description_; }
 
-private:
+  private:
     Status(int osError, std::string description)
         : osError_(osError), description_(std::move(description)) {}
 
@@ -34,7 +34,7 @@ private:
 // A value or the failure that prevented it.
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)), status_(Status::success()) {}
     Result(Status failure) : status_(std::move(failure)) {}
 
@@ -43,7 +43,7 @@ public:
     const T& value() const { return *value_; }
     T& value() { return *value_; }
 
-private:
+  private:
     std::optional<T> value_;
     Status status_;
 };

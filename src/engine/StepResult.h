@@ -21,9 +21,9 @@ struct StepResult {
     bool ok;
     std::string detail;
     CodexOutcome codex = CodexOutcome::absent;
-    std::string codexNote;
+    std::string codexNote{};
     bool skipped = false;
-    std::vector<std::string> editors;  // display names of the editors that got the extension
+    std::vector<std::string> editors{};  // display names of the editors that got the extension
 };
 
 }  // namespace morlune

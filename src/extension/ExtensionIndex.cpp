@@ -1,6 +1,7 @@
+#include "extension/ExtensionIndex.h"
+
 #include <nlohmann/json.hpp>
 
-#include "engine/InstallerCore.h"
 #include "engine/Json.h"
 
 namespace morlune {
@@ -46,10 +47,10 @@ bool isMissing(const Status& read) {
 
 }  // namespace
 
-bool InstallerCore::reindexExtensions(const fs::path& in, const std::optional<IndexEntry>& add) {
+bool reindexExtensions(System& system, const fs::path& in, const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";
     json listed = json::array();
-    if (const auto bytes = system_.readFile(indexFile); bytes.ok()) {
+    if (const auto bytes = system.readFile(indexFile); bytes.ok()) {
         auto parsed = parseIndex(bytes.value());
         if (!parsed) return false;
         listed = std::move(*parsed);
@@ -68,7 +69,7 @@ bool InstallerCore::reindexExtensions(const fs::path& in, const std::optional<In
 
     // A folder name that is not UTF-8 cannot be written as JSON.
     const auto compact = serialiseJson(kept, -1);
-    return compact && system_.writeFileAtomically(indexFile, *compact).ok();
+    return compact && system.writeFileAtomically(indexFile, *compact).ok();
 }
 
 }  // namespace morlune

@@ -1,11 +1,11 @@
+#include "wiring/CodexWiring.h"
+
 #include <algorithm>
 #include <iterator>
 
-#include "engine/InstallerCore.h"
 #include "engine/Lang.h"
-#include "wiring/ConfigJson.h"
-#include "wiring/HookScriptFiles.h"
-#include "wiring/HookTable.h"
+#include "wiring/ConfigDocument.h"
+#include "wiring/HookScripts.h"
 
 namespace morlune {
 
@@ -26,7 +26,7 @@ std::string shellQuoted(const std::string& path) {
 
 }  // namespace
 
-const std::vector<HookRow>& InstallerCore::codexWiring() {
+const std::vector<HookRow>& codexWiring() {
     // Codex has no "Notification" event.
     static const std::vector<HookRow> rows = [] {
         std::vector<HookRow> codexRows;
@@ -37,17 +37,19 @@ const std::vector<HookRow>& InstallerCore::codexWiring() {
     return rows;
 }
 
-CodexWiring InstallerCore::wireCodex(const fs::path& from) {
-    if (!system_.exists(paths.codexDir()))
+CodexWiring wireCodex(const StepContext& context, const fs::path& from) {
+    const InstallPaths& paths = context.paths;
+    System& system = context.system;
+    if (!system.exists(paths.codexDir()))
         return {CodexOutcome::absent, L("未检测到 Codex，已跳过", "No Codex found — skipped")};
     const fs::path source = from / statusScriptName;
-    if (!system_.exists(source))
+    if (!system.exists(source))
         return {CodexOutcome::failed, L("安装包损坏：找不到 hook 脚本，Codex 未接线",
                                         "Broken package: hook script missing — Codex not wired")};
 
     const fs::path script = paths.codexHooks() / statusScriptName;
-    Status placed = system_.makeFolder(paths.codexHooks());
-    if (placed.ok()) placed = placeScript(system_, source, script);
+    Status placed = system.makeFolder(paths.codexHooks());
+    if (placed.ok()) placed = placeScript(system, source, script);
     if (!placed.ok())
         return {CodexOutcome::failed,
                 L("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +
@@ -55,12 +57,12 @@ CodexWiring InstallerCore::wireCodex(const fs::path& from) {
 
     const CodexWiring tableFailure{CodexOutcome::failed, L("写入 ~/.codex/hooks.json 失败",
                                                            "Writing ~/.codex/hooks.json failed")};
-    Result<ConfigDocument> loaded = loadConfig(paths.codexConfig());
+    Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
     if (!loaded.ok()) return tableFailure;
     ConfigDocument& document = loaded.value();
     document.root["hooks"] =
         mergeWiring(hookTableOf(document.root), codexWiring(), shellQuoted(script.string()));
-    if (!saveConfig(system_, paths.codexConfig(), document.root).ok()) return tableFailure;
+    if (!saveConfig(system, paths.codexConfig(), document.root).ok()) return tableFailure;
 
     // Codex runs a new hook only once the user has approved it there.
     const std::string wired =

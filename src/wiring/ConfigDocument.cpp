@@ -1,11 +1,11 @@
+#include "wiring/ConfigDocument.h"
+
 #include <time.h>
 
 #include <cerrno>
 
-#include "engine/InstallerCore.h"
 #include "engine/Json.h"
 #include "engine/Lang.h"
-#include "wiring/ConfigJson.h"
 
 namespace morlune {
 
@@ -28,8 +28,8 @@ std::string backupStamp(std::chrono::system_clock::time_point moment) {
 
 }  // namespace
 
-Result<ConfigDocument> InstallerCore::loadConfig(const fs::path& at) {
-    Result<std::string> read = system_.readFile(at);
+Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
+    Result<std::string> read = system.readFile(at);
     if (!read.ok()) {
         if (holdsNothing(read.status())) return ConfigDocument{};
         return read.status();
@@ -40,21 +40,33 @@ Result<ConfigDocument> InstallerCore::loadConfig(const fs::path& at) {
         return ConfigDocument{std::move(*root), std::nullopt};
 
     const std::string name = at.filename().string();
-    const std::string backupName = name + ".bak-" + backupStamp(system_.now());
+    const std::string backupName = name + ".bak-" + backupStamp(system.now());
     const fs::path backup = at.parent_path() / backupName;
     // A backup of this moment is there already: it holds the file as it was a second ago.
-    if (!system_.exists(backup)) {
+    if (!system.exists(backup)) {
         // The copy is made from the bytes just read, not by copying the path: were the file a
         // link, the copy would be a link too and the rebuild would overwrite what it points at.
         // Its mode is private, as the user's settings may hold secrets.
-        Status copied = system_.writeFileAtomically(backup, bytes);
+        Status copied = system.writeFileAtomically(backup, bytes);
         if (copied.ok())
-            copied = system_.setMode(backup, fs::perms::owner_read | fs::perms::owner_write);
+            copied = system.setMode(backup, fs::perms::owner_read | fs::perms::owner_write);
         if (!copied.ok()) return copied;
     }
     return ConfigDocument{nlohmann::json::object(),
                           L("原 " + name + " 无法解析，已备份为 " + backupName + " 后重建",
                             name + " was unreadable — backed up as " + backupName + ", rebuilt")};
+}
+
+std::optional<std::string> serialiseConfig(const nlohmann::json& root) {
+    auto text = serialiseJson(root, 2);
+    if (text) *text += "\n";
+    return text;
+}
+
+Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root) {
+    const auto bytes = serialiseConfig(root);
+    if (!bytes) return Status::fromErrno(EILSEQ, at.string());
+    return system.writeFileAtomically(at, *bytes);
 }
 
 }  // namespace morlune

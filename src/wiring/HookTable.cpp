@@ -4,8 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "engine/InstallerCore.h"
-
 namespace morlune {
 
 namespace {
@@ -61,7 +59,7 @@ PrunedGroups withoutOwnEntries(const json& groups) {
     return pruned;
 }
 
-const std::vector<HookRow>& InstallerCore::wiring() {
+const std::vector<HookRow>& wiring() {
     static const std::vector<HookRow> rows{
         {"UserPromptSubmit", "working"},   {"PreToolUse", "working"},
         {"PostToolUse", "working"},        {"Stop", "done"},
@@ -71,8 +69,7 @@ const std::vector<HookRow>& InstallerCore::wiring() {
     return rows;
 }
 
-json InstallerCore::mergeWiring(json table, const std::vector<HookRow>& rows,
-                                const std::string& command) {
+json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string& command) {
     if (rows.empty()) return table;
     if (!table.is_object()) table = json::object();
     for (const HookRow& row : rows) {

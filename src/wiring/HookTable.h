@@ -1,8 +1,25 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace morlune {
+
+// One event of an agent's hook table and the state the status hook reports for it.
+struct HookRow {
+    std::string event;
+    std::string arg;
+};
+
+// The events Claude Code runs the status hook for, and what each one reports.
+const std::vector<HookRow>& wiring();
+
+// `table` with one group per row running `command` plus the row's argument, replacing the
+// installer's entries of that event, current and legacy; the user's groups keep their place.
+nlohmann::json mergeWiring(nlohmann::json table, const std::vector<HookRow>& rows,
+                           const std::string& command);
 
 // True for an array whose every element is an object: the only shape of a group list or an
 // entry list that the agents accept.

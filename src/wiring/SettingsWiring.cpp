@@ -1,6 +1,7 @@
-#include "engine/InstallerCore.h"
+#include "wiring/SettingsWiring.h"
+
 #include "engine/Lang.h"
-#include "wiring/ConfigJson.h"
+#include "wiring/ConfigDocument.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
@@ -17,16 +18,18 @@ SettingsWiring writeFailure(const Status& failure) {
 
 }  // namespace
 
-SettingsWiring InstallerCore::wireSettings() {
-    Result<ConfigDocument> loaded = loadConfig(paths.settings());
+SettingsWiring wireSettings(const StepContext& context) {
+    const InstallPaths& paths = context.paths;
+    System& system = context.system;
+    Result<ConfigDocument> loaded = loadConfig(system, paths.settings());
     if (!loaded.ok()) return writeFailure(loaded.status());
     ConfigDocument& document = loaded.value();
     const std::string note = document.backupNote.value_or(
         L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
 
     document.root["hooks"] = mergeWiring(hookTableOf(document.root), wiring(), settingsHookCommand);
-    if (Status made = system_.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
-    if (Status saved = saveConfig(system_, paths.settings(), document.root); !saved.ok())
+    if (Status made = system.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
+    if (Status saved = saveConfig(system, paths.settings(), document.root); !saved.ok())
         return writeFailure(saved);
     return {true, note};
 }

@@ -1,12 +1,13 @@
-#include "engine/InstallerCore.h"
+#include "wiring/Unwiring.h"
+
 #include "engine/Json.h"
-#include "wiring/ConfigJson.h"
+#include "wiring/ConfigDocument.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
 
-bool InstallerCore::unwireConfig(const fs::path& at) {
-    const Result<std::string> read = system_.readFile(at);
+bool unwireConfig(System& system, const fs::path& at) {
+    const Result<std::string> read = system.readFile(at);
     if (!read.ok()) return false;
     // No backup here: a file the uninstall cannot parse is simply left alone.
     auto root = parseJson(read.value());
@@ -36,7 +37,7 @@ bool InstallerCore::unwireConfig(const fs::path& at) {
     if (!bytes) return false;
     // The answer tells that our wiring was there; the uninstall reports what it found, not
     // what it managed to remove.
-    (void)system_.writeFileAtomically(at, *bytes);
+    (void)system.writeFileAtomically(at, *bytes);
     return true;
 }
 

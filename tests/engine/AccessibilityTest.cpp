@@ -3,7 +3,8 @@
 #include <map>
 #include <set>
 
-#include "engine/InstallerCore.h"
+#include "engine/Accessibility.h"
+#include "engine/AppIdentity.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -16,7 +17,7 @@ ToolRun signedAs(const std::string& output) {
 }
 
 TEST(Accessibility, ResetsGrantsWhenTheSignatureChanged) {
-    const std::string app = InstallerCore::appBundleIdentifier();
+    const std::string app = appBundleIdentifier();
     struct Copy {
         const char* identifier;  // "" for no identifier
         ToolRun codesign;
@@ -106,8 +107,8 @@ TEST(Accessibility, ResetsGrantsWhenTheSignatureChanged) {
             return tool == "codesign" ? answers.at(arguments.back()) : ToolRun{true, 0, {}};
         };
 
-        InstallerCore core({temp / "apps", temp / "home", c.sandboxed}, system);
-        core.resetAccessibilityIfSignatureChanged(carried);
+        resetAccessibilityIfSignatureChanged({{temp / "apps", temp / "home", c.sandboxed}, system},
+                                             carried);
 
         const auto codesign = system.runsOf("codesign");
         EXPECT_EQ(c.codesignRuns, static_cast<int>(codesign.size()));

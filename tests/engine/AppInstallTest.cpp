@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
-#include "engine/InstallerCore.h"
+#include "engine/AppIdentity.h"
+#include "engine/AppStep.h"
 #include "engine/Lang.h"
+#include "support/FaultySystem.h"
+#include "support/Language.h"
 #include "support/TempFolder.h"
-#include "support/TestSystem.h"
 
 namespace morlune::test {
 namespace {
@@ -20,11 +22,11 @@ void setQuarantine(const fs::path& path) {
     ASSERT_EQ(0, ::lsetxattr(path.c_str(), quarantine, "0081;1", 6, 0)) << path;
 }
 
-class AppInstall : public ::testing::Test {
+class AppInstall : public BilingualTest {
   protected:
     AppInstall() {
         payload = *system.resources / "Morlune.app";
-        makeBundle(payload, InstallerCore::appBundleIdentifier(), "morlune");
+        makeBundle(payload, appBundleIdentifier(), "morlune");
         writeFile(payload / "Contents" / "MacOS" / "morlune", "new build");
         writeFile(payload / "Contents" / "Resources" / ".hidden" / "inner", "x");
         fs::create_directories(system.homeFolder);
@@ -41,15 +43,15 @@ class AppInstall : public ::testing::Test {
     }
 
     TempFolder temp;
-    TestSystem system{temp.path()};
+    FaultySystem system{temp.path()};
     fs::path payload;
 };
 
-TEST_F(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
+TEST_P(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     fs::remove_all(payload);
     writeFile(temp / "sbx" / "Applications" / "QuillHaven.app" / "x", "old");
-    InstallerCore core(sandbox(), system);
-    const StepResult result = core.installApp();
+    StepContext core{sandbox(), system};
+    const StepResult result = AppStep(core).install();
     EXPECT_EQ(InstallStep::app, result.step);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(
@@ -58,18 +60,18 @@ TEST_F(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     EXPECT_TRUE(fs::exists(temp / "sbx" / "Applications" / "QuillHaven.app"));
 }
 
-TEST_F(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
+TEST_P(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
     // The quarantine travels with the copy, hidden files and the bundle folder itself included.
     for (const auto& item : {payload, payload / "Contents" / "Resources" / ".hidden",
                              payload / "Contents" / "Resources" / ".hidden" / "inner",
                              payload / "Contents" / "MacOS" / "morlune"})
         setQuarantine(item);
     fs::create_symlink("MacOS/morlune", payload / "Contents" / "link");
-    InstallerCore core(sandbox(), system);
+    StepContext core{sandbox(), system};
     writeFile(core.paths.installedApp() / "Contents" / "old-only", "old");
-    ASSERT_TRUE(core.isAlreadyInstalled());
+    ASSERT_TRUE(fs::exists(core.paths.installedApp()));
 
-    const StepResult result = core.installApp();
+    const StepResult result = AppStep(core).install();
     ASSERT_TRUE(result.ok) << result.detail;
     EXPECT_EQ(L("已安装到 ", "Installed to ") + core.paths.installedApp().string(), result.detail);
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
@@ -82,8 +84,8 @@ TEST_F(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
     EXPECT_TRUE(leftovers(core.paths.applications).empty());
 }
 
-TEST_F(AppInstall, FailedCopyKeepsTheInstalledApp) {
-    InstallerCore core(sandbox(), system);
+TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
+    StepContext core{sandbox(), system};
     writeFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune", "old build");
 
     struct Case {
@@ -97,11 +99,14 @@ TEST_F(AppInstall, FailedCopyKeepsTheInstalledApp) {
         // Nothing can be created in the applications folder.
         {"folder not writable", [&] { ASSERT_TRUE(setImmutable(core.paths.applications, true)); },
          [&] { setImmutable(core.paths.applications, false); }},
+        // The copy is made and the old app moved aside, but the new one cannot take its place.
+        {"rename into place fails", [&] { system.fail(FaultySystem::Operation::move, 2, EIO); },
+         [] {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        const StepResult result = core.installApp();
+        const StepResult result = AppStep(core).install();
         c.undo();
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.detail.starts_with(L("拷贝失败：", "Copy failed: "))) << result.detail;
@@ -111,7 +116,7 @@ TEST_F(AppInstall, FailedCopyKeepsTheInstalledApp) {
     }
 }
 
-TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
+TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     // An installed copy signed differently, and a predecessor in the system folder.
     InstallPaths real{system.applicationsFolder, system.homeFolder, false};
     makeBundle(system.applicationsFolder / "Morlune.app", "com.example.morlune");
@@ -121,17 +126,19 @@ TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
         const bool carried = arguments.back().find("Resources") != std::string::npos;
         return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
     };
-    InstallerCore core(real, system);
-    ASSERT_TRUE(core.installApp().ok);
+    StepContext core{real, system};
+    ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
     EXPECT_EQ(3u, system.runsOf("tccutil").size());
 
     system.toolRuns.clear();
-    InstallerCore sandboxed(sandbox(), system);
+    StepContext sandboxed{sandbox(), system};
     makeBundle(sandboxed.paths.installedApp(), "com.example.morlune");
-    ASSERT_TRUE(sandboxed.installApp().ok);
+    ASSERT_TRUE(AppStep(sandboxed).install().ok);
     EXPECT_TRUE(system.toolRuns.empty());
 }
+
+MORLUNE_IN_BOTH_LANGUAGES(AppInstall);
 
 }  // namespace
 }  // namespace morlune::test

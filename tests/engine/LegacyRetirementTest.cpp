@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/InstallerCore.h"
+#include "engine/LegacyRetirement.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -11,7 +11,7 @@ TEST(LegacyRetirement, RetiresBothPlacesResettingGrantsFirst) {
     TempFolder temp;
     TestSystem system(temp.path());
     // This install uses ~/Applications, yet the predecessor in the system folder is found too.
-    InstallerCore core({system.homeFolder / "Applications", system.homeFolder, false}, system);
+    StepContext core({system.homeFolder / "Applications", system.homeFolder, false}, system);
     makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
     makeBundle(system.homeFolder / "Applications" / "QuillHaven.app", "com.other.quillhaven");
     system.onTool = [&](const std::string&, const std::vector<std::string>&) {
@@ -21,7 +21,7 @@ TEST(LegacyRetirement, RetiresBothPlacesResettingGrantsFirst) {
         return ToolRun{true, 0, {}};
     };
 
-    core.retireLegacyInstall();
+    retireLegacyInstall(core);
     EXPECT_EQ(
         (std::vector<std::vector<std::string>>{{"reset", "Accessibility", "com.example.quillhaven"},
                                                {"reset", "Accessibility", "com.other.quillhaven"}}),
@@ -33,13 +33,13 @@ TEST(LegacyRetirement, RetiresBothPlacesResettingGrantsFirst) {
 TEST(LegacyRetirement, SandboxedRunStaysInsideTheSandbox) {
     TempFolder temp;
     TestSystem system(temp.path());
-    InstallerCore core({temp / "sbx" / "Applications", temp / "sbx" / "home", true}, system);
+    StepContext core({temp / "sbx" / "Applications", temp / "sbx" / "home", true}, system);
     makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
     makeBundle(core.paths.legacyApp(), "com.example.quillhaven");
     // A bundle without an identifier goes all the same.
     makeBundle(temp / "sbx" / "home" / "x", "");
 
-    core.retireLegacyInstall();
+    retireLegacyInstall(core);
     EXPECT_FALSE(fs::exists(core.paths.legacyApp()));
     EXPECT_TRUE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
     EXPECT_TRUE(system.toolRuns.empty());
@@ -61,14 +61,14 @@ TEST(LegacyRetirement, ScriptsAndStateFolder) {
         SCOPED_TRACE(c.name);
         TempFolder temp;
         TestSystem system(temp.path());
-        InstallerCore core({temp / "sbx" / "Applications", temp / "sbx" / "home", true}, system);
+        StepContext core({temp / "sbx" / "Applications", temp / "sbx" / "home", true}, system);
         writeFile(core.paths.hooksDir() / "quillhaven-status.sh", "old");
         writeFile(core.paths.hooksDir() / "quillhaven-usage.py", "old");
         writeFile(core.paths.hooksDir() / "user-hook.sh", "mine");
         if (c.legacyState) writeFile(core.paths.legacyStateDir() / "session", "legacy");
         if (c.newState) writeFile(core.paths.stateDir() / "session", "new");
 
-        core.retireLegacyInstall();
+        retireLegacyInstall(core);
         EXPECT_FALSE(fs::exists(core.paths.hooksDir() / "quillhaven-status.sh"));
         EXPECT_FALSE(fs::exists(core.paths.hooksDir() / "quillhaven-usage.py"));
         EXPECT_EQ("mine", readFile(core.paths.hooksDir() / "user-hook.sh"));

@@ -2,6 +2,11 @@
 #include <plist/plist.h>
 #include <stdlib.h>
 #include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
 
 #include "engine/System.h"
 #include "support/TempFolder.h"
@@ -10,14 +15,6 @@ namespace morlune::test {
 namespace {
 
 System& real = System::real();
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(PosixSystem, CopyKeepsLinksModesAndAttributes) {
     TempFolder temp;
@@ -126,6 +123,42 @@ TEST(PosixSystem, RunsTools) {
     EXPECT_EQ("out\n", printed.output);
     EXPECT_EQ("", real.runTool("/bin/echo", {"quiet"}, false).output);
     EXPECT_FALSE(real.runTool("/nonexistent/tool", {}, true).started);
+}
+
+TEST(PosixSystem, LaunchesAnAppDetachedInASessionOfItsOwn) {
+    TempFolder temp;
+    const fs::path bundle = temp / "Morlune.app";
+    makeBundle(bundle, "com.example.morlune", "morlune");
+    const fs::path report = bundle / "Contents" / "MacOS" / "launched";
+    // The app writes down its parent and its session as it starts.
+    writeFile(bundle / "Contents" / "MacOS" / "morlune",
+              "#!/bin/sh\nhere=$(dirname \"$0\")\n"
+              "cut -d' ' -f4,6 /proc/$$/stat > \"$here/report\" && mv \"$here/report\" "
+              "\"$here/launched\"\n");
+    fs::permissions(bundle / "Contents" / "MacOS" / "morlune", fs::perms(0755));
+
+    ASSERT_TRUE(real.launchApplication(bundle).ok());
+    for (int i = 0; i < 500 && !fs::exists(report); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::istringstream launched(readFile(report));
+    pid_t parent = 0, session = 0;
+    ASSERT_TRUE(launched >> parent >> session) << readFile(report);
+    EXPECT_NE(::getpid(), parent) << "nobody's child, so it outlives the installer";
+    EXPECT_NE(::getsid(0), session);
+}
+
+TEST(PosixSystem, LaunchFailuresSayWhy) {
+    TempFolder temp;
+    makeBundle(temp / "NoProgram.app", "com.example.morlune", "morlune");
+    const Status missing = real.launchApplication(temp / "NoProgram.app");
+    EXPECT_EQ(ENOENT, missing.osError());
+    EXPECT_NE(std::string::npos, missing.description().find("NoProgram.app"));
+
+    writeFile(temp / "NotRunnable.app" / "Contents" / "MacOS" / "morlune", "plain text");
+    makeBundle(temp / "NotRunnable.app", "com.example.morlune", "morlune");
+    EXPECT_EQ(EACCES, real.launchApplication(temp / "NotRunnable.app").osError());
+
+    EXPECT_FALSE(real.launchApplication(temp / "Nothing.app").ok());
 }
 
 TEST(PosixSystem, PreferredLanguagesFromTheLocale) {

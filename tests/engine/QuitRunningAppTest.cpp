@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <numeric>
 #include <thread>
 
-#include "engine/InstallerCore.h"
+#include "engine/AppIdentity.h"
+#include "engine/QuitRunningApp.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -58,15 +60,32 @@ class App {
     bool started_ = false;
 };
 
+// Time that passes only when the engine sleeps, so that waits are measured without waiting.
+class FakeClockSystem : public TestSystem {
+  public:
+    using TestSystem::TestSystem;
+    std::chrono::steady_clock::time_point steadyNow() override { return now_; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        sleeps.push_back(duration);
+        now_ += duration;
+    }
+    std::chrono::milliseconds slept() const {
+        return std::accumulate(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(0));
+    }
+    std::vector<std::chrono::milliseconds> sleeps;
+
+  private:
+    std::chrono::steady_clock::time_point now_;
+};
+
 class QuitRunningApp : public ::testing::Test {
   protected:
-    InstallPaths paths() const { return {temp / "Applications", temp / "home", false}; }
     TempFolder temp;
-    TestSystem system{temp.path()};
+    FakeClockSystem system{temp.path()};
 };
 
 TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
-    App own(temp.path(), InstallerCore::appBundleIdentifier(), false);
+    App own(temp.path(), appBundleIdentifier(), false);
     App predecessor(temp.path(), "com.example.quillhaven", false);
     App hyphenated(temp.path(), "com.acme-2.morlune", false);
     App menu(temp.path(), "com.example.morlune.menu", false);
@@ -76,9 +95,10 @@ TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
     for (const App* app : {&own, &predecessor, &hyphenated, &menu, &otherTop, &capital})
         ASSERT_TRUE(app->started());
 
-    InstallerCore core(paths(), system);
+    // On the real clock: the copies take real time to go.
+    TestSystem realClock(temp.path());
     const auto started = Clock::now();
-    core.quitRunningApp();
+    quitRunningApp(realClock);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(2));
     EXPECT_TRUE(own.endsSoon());
     EXPECT_TRUE(predecessor.endsSoon());
@@ -88,22 +108,18 @@ TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
     EXPECT_TRUE(capital.alive());
 }
 
-TEST_F(QuitRunningApp, ForcesACopyThatIgnoresTheRequest) {
+TEST_F(QuitRunningApp, ForcesACopyThatIgnoresTheRequestAfterThreeSeconds) {
     App stubborn(temp.path(), "com.example.morlune", true);
     ASSERT_TRUE(stubborn.started());
-    InstallerCore core(paths(), system);
-    const auto started = Clock::now();
-    core.quitRunningApp();
-    const auto waited = Clock::now() - started;
+    quitRunningApp(system);
     EXPECT_TRUE(stubborn.endsSoon());
-    EXPECT_GE(waited, std::chrono::milliseconds(2900));
+    EXPECT_EQ(std::chrono::milliseconds(3000), system.slept());
+    for (const auto sleep : system.sleeps) EXPECT_EQ(std::chrono::milliseconds(100), sleep);
 }
 
 TEST_F(QuitRunningApp, ReturnsAtOnceWhenNothingRuns) {
-    InstallerCore core(paths(), system);
-    const auto started = Clock::now();
-    core.quitRunningApp();
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
+    quitRunningApp(system);
+    EXPECT_TRUE(system.sleeps.empty());
 }
 
 }  // namespace

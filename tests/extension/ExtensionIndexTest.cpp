@@ -73,7 +73,7 @@ TEST(ExtensionIndex, KeepsEveryOtherElementInOrderAndAppendsOneEntry) {
     Index index;
     writeFile(index.file, listed);
 
-    ASSERT_TRUE(index.box.core.reindexExtensions(index.folder, index.entry));
+    ASSERT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
 
     json expected = json::array();
     for (const auto& other : others) expected.push_back(json::parse(other));
@@ -110,10 +110,10 @@ TEST(ExtensionIndex, RefusesWhatIsNotAnIndexAndLeavesItAsItWas) {
             SCOPED_TRACE(std::string(c.name) + (adding ? ", adding" : ", removing"));
             Index index;
             writeFile(index.file, c.content);
-            EXPECT_FALSE(index.box.core.reindexExtensions(
-                index.folder, adding ? std::optional(index.entry) : std::nullopt));
+            EXPECT_FALSE(reindexExtensions(index.box.system, index.folder,
+                                           adding ? std::optional(index.entry) : std::nullopt));
             EXPECT_EQ(c.content, readFile(index.file));
-            EXPECT_EQ(std::set<std::string>{"extensions.json"}, namesIn(index.folder));
+            EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
         }
     }
 }
@@ -121,16 +121,16 @@ TEST(ExtensionIndex, RefusesWhatIsNotAnIndexAndLeavesItAsItWas) {
 TEST(ExtensionIndex, MissingIndex) {
     Index index;
     // Nothing to remove from, so nothing is made.
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder, std::nullopt));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_FALSE(fs::exists(index.folder));
     writeFile(index.folder.parent_path() / "extensions-file", "");
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder.parent_path() / "extensions-file",
-                                                 std::nullopt));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder.parent_path() / "extensions-file",
+                                  std::nullopt));
     fs::create_directories(index.folder);
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder, std::nullopt));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_TRUE(namesIn(index.folder).empty());
 
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder, index.entry));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
     EXPECT_EQ(json::array({index.expectedEntry()}).dump(),
               json::parse(readFile(index.file)).dump());
 }
@@ -141,11 +141,11 @@ TEST(ExtensionIndex, RewritesAReadableIndexWithoutAnEntry) {
         R"([{"identifier": {"id": "a.b"}, "version": "1"}, {"identifier": {"id": "c.d"}}])";
     writeFile(index.file, "[\n  " + others.substr(1, others.size() - 2) +
                               R"(, {"identifier": {"id": "morlune.focus"}})" + "\n]\n");
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder, std::nullopt));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_EQ(json::parse(others).dump(), readFile(index.file));
 
     writeFile(index.file, others);
-    EXPECT_TRUE(index.box.core.reindexExtensions(index.folder, std::nullopt));
+    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_EQ(json::parse(others).dump(), readFile(index.file));
 }
 
@@ -153,7 +153,7 @@ TEST(ExtensionIndex, EntryNamesTheFolderItself) {
     Index index;
     fs::create_directories(index.folder);
     index.entry.dir = index.folder / "morlune.focus-1.2.3" / "";
-    ASSERT_TRUE(index.box.core.reindexExtensions(index.folder, index.entry));
+    ASSERT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
     const json written = json::parse(readFile(index.file));
     ASSERT_EQ(1u, written.size());
     EXPECT_EQ((index.folder / "morlune.focus-1.2.3").string(), written[0]["location"]["path"]);
@@ -174,16 +174,16 @@ TEST(ExtensionIndex, LeavesAnIndexItCannotReadAsItWas) {
     for (const bool adding : {true, false}) {
         SCOPED_TRACE(adding ? "adding" : "removing");
         EXPECT_EQ(false, answerInChild(asNobody, [&] {
-                      return index.box.core.reindexExtensions(
-                          index.folder, adding ? std::optional(index.entry) : std::nullopt);
+                      return reindexExtensions(index.box.system, index.folder,
+                                               adding ? std::optional(index.entry) : std::nullopt);
                   }));
         EXPECT_EQ(listed, readFile(index.file));
-        EXPECT_EQ(std::set<std::string>{"extensions.json"}, namesIn(index.folder));
+        EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
     }
 
     fs::remove(index.file);
     fs::create_directory(index.file);
-    EXPECT_FALSE(index.box.core.reindexExtensions(index.folder, index.entry));
+    EXPECT_FALSE(reindexExtensions(index.box.system, index.folder, index.entry));
     EXPECT_TRUE(fs::is_directory(index.file));
 }
 
@@ -201,14 +201,14 @@ TEST(ExtensionIndex, FailedWriteLeavesTheOldIndexWhole) {
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
     EXPECT_EQ(false, answerInChild(withLittleRoom, [&] {
-                  return index.box.core.reindexExtensions(index.folder, index.entry);
+                  return reindexExtensions(index.box.system, index.folder, index.entry);
               }));
     EXPECT_EQ(listed.dump(), readFile(index.file));
-    EXPECT_EQ(std::set<std::string>{"extensions.json"}, namesIn(index.folder));
+    EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
 
     // A folder name that is not UTF-8 cannot be written into JSON.
     index.entry.dir = index.folder / "morlune.focus-\xff";
-    EXPECT_FALSE(index.box.core.reindexExtensions(index.folder, index.entry));
+    EXPECT_FALSE(reindexExtensions(index.box.system, index.folder, index.entry));
     EXPECT_EQ(listed.dump(), readFile(index.file));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Lang.h"
 #include "extension/Sandbox.h"
+#include "support/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -25,7 +26,10 @@ void makeEditors(Sandbox& box, std::initializer_list<const char*> folders) {
     for (const char* folder : folders) fs::create_directories(box.home() / folder);
 }
 
-TEST(ExtensionStep, Results) {
+class ExtensionStepResults : public BilingualTest {};
+MORLUNE_IN_BOTH_LANGUAGES(ExtensionStepResults);
+
+TEST_P(ExtensionStepResults, InEveryCase) {
     struct Case {
         const char* name;
         std::function<void(Sandbox&)> arrange;
@@ -116,7 +120,7 @@ TEST(ExtensionStep, Results) {
         c.arrange(box);
         const auto before = treeOf(box.home());
 
-        const StepResult result = box.core.installExtensions();
+        const StepResult result = box.install();
 
         EXPECT_EQ(InstallStep::extensions, result.step);
         EXPECT_EQ(c.ok, result.ok);
@@ -131,6 +135,21 @@ TEST(ExtensionStep, Results) {
     }
 }
 
+TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
+    Sandbox box;
+    layOutPayload(box);
+    makeEditors(box, {".vscode", ".cursor", ".windsurf"});
+    // Two copies an editor: the third is Cursor's manifest.
+    box.system.fail(FaultySystem::Operation::copy, 3, ENOSPC);
+    const StepResult result = box.install();
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ((std::vector<std::string>{"VS Code", "Windsurf"}), result.editors);
+    EXPECT_EQ("Installed into VS Code, Windsurf — reload the window; failed for Cursor",
+              result.detail);
+    EXPECT_FALSE(fs::exists(box.home() / ".cursor" / "extensions" / "extensions.json"));
+    EXPECT_TRUE(fs::exists(box.home() / ".windsurf" / "extensions" / "extensions.json"));
+}
+
 TEST(ExtensionStep, PutsTheTwoFilesInEveryEditorAndListsThem) {
     Sandbox box;
     layOutPayload(box);
@@ -139,16 +158,16 @@ TEST(ExtensionStep, PutsTheTwoFilesInEveryEditorAndListsThem) {
     writeFile(box.home() / ".cursor" / "extensions" / "extensions.json",
               json::array({other}).dump(2));
 
-    const StepResult result = box.core.installExtensions();
+    const StepResult result = box.install();
 
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}), result.editors);
-    for (const auto& editor : InstallerCore::editors()) {
+    for (const auto& editor : editors()) {
         SCOPED_TRACE(editor.displayName);
         const fs::path extensions = box.home() / editor.folder / "extensions";
         const fs::path destination = extensions / "morlune.focus-1.2.3";
-        EXPECT_EQ((std::set<std::string>{"extensions.json", "morlune.focus-1.2.3"}),
+        EXPECT_EQ((std::vector<std::string>{"extensions.json", "morlune.focus-1.2.3"}),
                   namesIn(extensions));
-        EXPECT_EQ((std::set<std::string>{"extension.js", "package.json"}), namesIn(destination));
+        EXPECT_EQ((std::vector<std::string>{"extension.js", "package.json"}), namesIn(destination));
         EXPECT_EQ(manifest, readFile(destination / "package.json"));
         EXPECT_EQ(script, readFile(destination / "extension.js"));
         json expected = json::array();
@@ -163,7 +182,7 @@ TEST(ExtensionStep, PutsTheTwoFilesInEveryEditorAndListsThem) {
 
     // A second install replaces its own copies and leaves the same tree.
     const auto first = treeOf(box.home());
-    ASSERT_TRUE(box.core.installExtensions().ok);
+    ASSERT_TRUE(box.install().ok);
     EXPECT_EQ(first, treeOf(box.home()));
 }
 
@@ -181,12 +200,12 @@ TEST(ExtensionStep, RemovesEveryOldCopyAndNothingElse) {
     writeFile(box.temp / "elsewhere" / "keep.txt", "keep");
     fs::create_directory_symlink(box.temp / "elsewhere", extensions / "morlune.focus-0.0.4");
 
-    ASSERT_TRUE(box.core.installExtensions().ok);
+    ASSERT_TRUE(box.install().ok);
 
-    EXPECT_EQ((std::set<std::string>{"extensions.json", "morlune.focus", "morlune.focus-1.2.3",
-                                     "morlune.focused-1.0.0", "someone.other-2.0.0"}),
+    EXPECT_EQ((std::vector<std::string>{"extensions.json", "morlune.focus", "morlune.focus-1.2.3",
+                                        "morlune.focused-1.0.0", "someone.other-2.0.0"}),
               namesIn(extensions));
-    EXPECT_EQ((std::set<std::string>{"extension.js", "package.json"}),
+    EXPECT_EQ((std::vector<std::string>{"extension.js", "package.json"}),
               namesIn(extensions / "morlune.focus-1.2.3"));
     EXPECT_EQ("not ours", readFile(extensions / "morlune.focus" / "package.json"));
     EXPECT_EQ("keep", readFile(box.temp / "elsewhere" / "keep.txt"));
@@ -212,17 +231,21 @@ TEST(ExtensionStep, VersionFromThePayloadManifest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Sandbox box;
-        fs::create_directories(box.payload());
+        writeFile(box.payload() / "extension.js", "// focus\n");
         if (c.packageJson) writeFile(box.payload() / "package.json", *c.packageJson);
-        EXPECT_EQ(c.version, box.core.extensionVersion(box.payload()));
+        makeEditors(box, {".vscode"});
+        (void)box.install();
+        // The copy is named after the version, even where a missing manifest stops it.
+        EXPECT_TRUE(fs::is_directory(box.home() / ".vscode" / "extensions" /
+                                     ("morlune.focus-" + c.version.value_or("0.0.8"))));
     }
 
     Sandbox box;
     layOutPayload(box, R"({"name": "focus"})");
     makeEditors(box, {".windsurf"});
     const fs::path extensions = box.home() / ".windsurf" / "extensions";
-    ASSERT_TRUE(box.core.installExtensions().ok);
-    EXPECT_EQ((std::set<std::string>{"extension.js", "package.json"}),
+    ASSERT_TRUE(box.install().ok);
+    EXPECT_EQ((std::vector<std::string>{"extension.js", "package.json"}),
               namesIn(extensions / "morlune.focus-0.0.8"));
     EXPECT_EQ("0.0.8", json::parse(readFile(extensions / "extensions.json"))[0]["version"]);
 }
@@ -235,11 +258,11 @@ TEST(ExtensionStep, PayloadWithoutScriptLeavesTheManifestAndTheIndexAlone) {
     const std::string cursorIndex = R"([{"identifier":{"id":"someone.other"}}])";
     writeFile(box.home() / ".cursor" / "extensions" / "extensions.json", cursorIndex);
 
-    EXPECT_FALSE(box.core.installExtensions().ok);
+    EXPECT_FALSE(box.install().ok);
 
     for (const char* editor : {".vscode", ".cursor"}) {
         SCOPED_TRACE(editor);
-        EXPECT_EQ(std::set<std::string>{"package.json"},
+        EXPECT_EQ(std::vector<std::string>{"package.json"},
                   namesIn(box.home() / editor / "extensions" / "morlune.focus-1.2.3"));
     }
     EXPECT_FALSE(fs::exists(box.home() / ".vscode" / "extensions" / "extensions.json"));

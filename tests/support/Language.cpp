@@ -31,4 +31,8 @@ UseLanguage::~UseLanguage() {
     prefer("en");
 }
 
+std::string languageName(const testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param).substr(0, 2);
+}
+
 }  // namespace morlune::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 
 namespace morlune::test {
@@ -14,7 +17,23 @@ class UseLanguage {
     UseLanguage& operator=(const UseLanguage&) = delete;
 };
 
-// Both languages, for tests that check every text in each: run the body once per entry.
+// Both languages, for tests that check every text in each.
 inline constexpr const char* bothLanguages[] = {"en", "zh-CN"};
+
+// Base of a fixture whose texts differ by language: each of its tests (TEST_P) runs once per
+// language, named ".../en" and ".../zh". Instantiate it once with MORLUNE_IN_BOTH_LANGUAGES.
+class BilingualTest : public testing::TestWithParam<const char*> {
+  protected:
+    BilingualTest() : language_(GetParam()) {}
+
+  private:
+    UseLanguage language_;
+};
+
+std::string languageName(const testing::TestParamInfo<const char*>& info);
+
+#define MORLUNE_IN_BOTH_LANGUAGES(Fixture)                                                 \
+    INSTANTIATE_TEST_SUITE_P(, Fixture, testing::ValuesIn(::morlune::test::bothLanguages), \
+                             ::morlune::test::languageName)
 
 }  // namespace morlune::test

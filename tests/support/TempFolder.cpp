@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -66,6 +67,26 @@ void makeBundle(const fs::path& bundle, const std::string& identifier,
     plist += "</dict></plist>\n";
     writeFile(bundle / "Contents" / "Info.plist", plist);
     fs::create_directories(bundle / "Contents" / "MacOS");
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> treeOf(const fs::path& folder) {
+    std::map<std::string, std::string> tree;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        tree[fs::relative(entry->path(), folder).string()] =
+            entry->is_directory() ? "/" : readFile(entry->path());
+    return tree;
 }
 
 }  // namespace morlune::test

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace morlune::test {
 
@@ -30,6 +32,10 @@ fs::perms modeOf(const fs::path& path);
 // Sets or clears the immutable flag (chattr +i), which stops even root from changing `path`.
 // Returns false when the file system refuses.
 bool setImmutable(const fs::path& path, bool immutable);
+// The names in a folder, sorted; empty when it cannot be listed.
+std::vector<std::string> namesIn(const fs::path& folder);
+// Every item below a folder by its relative path: a file with its content, a folder as "/".
+std::map<std::string, std::string> treeOf(const fs::path& folder);
 // Lays out a minimal app bundle with this identifier (none: no CFBundleIdentifier key).
 void makeBundle(const fs::path& bundle, const std::string& identifier,
                 const std::string& executable = "app");

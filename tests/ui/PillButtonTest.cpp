@@ -6,6 +6,7 @@
 
 #include "UiTest.h"
 #include "engine/Lang.h"
+#include "support/Language.h"
 #include "ui/IFont.h"
 #include "ui/PillButton.h"
 
@@ -55,20 +56,25 @@ TEST_F(PillButtonTest, IgnoresThePointerWhileTheApplicationIsInactive) {
 }
 
 TEST_F(PillButtonTest, IsItsTitleWidthPlus52WideAnd40HighWhateverTheTitle) {
-    QWidget window;
-    auto* button = new PillButton(QString::fromStdString(L("开始安装", "Install")));
-    auto* row = new QHBoxLayout(&window);
-    row->addWidget(button);
-    window.show();
+    for (const char* language : bothLanguages) {
+        SCOPED_TRACE(language);
+        UseLanguage use(language);
+        QWidget window;
+        auto* button = new PillButton(QString::fromStdString(L("开始安装", "Install")));
+        auto* row = new QHBoxLayout(&window);
+        row->addWidget(button);
+        window.show();
 
-    for (const std::string& title : {L("启动 Morlune", "Launch Morlune"), L("重试", "Try again"),
-                                     std::string(), L("开始安装", "Install")}) {
-        SCOPED_TRACE(title);
-        button->setTitle(QString::fromStdString(title));
-        QApplication::processEvents();  // lets the layout take up the new size
-        const QSize expected(titleWidth(button->title(), *button) + 52, 40);
-        EXPECT_EQ(expected, button->sizeHint());
-        EXPECT_EQ(expected, button->size());
+        for (const std::string& title :
+             {L("启动 Morlune", "Launch Morlune"), L("重试", "Try again"), std::string(),
+              L("开始安装", "Install")}) {
+            SCOPED_TRACE(title);
+            button->setTitle(QString::fromStdString(title));
+            QApplication::processEvents();  // lets the layout take up the new size
+            const QSize expected(titleWidth(button->title(), *button) + 52, 40);
+            EXPECT_EQ(expected, button->sizeHint());
+            EXPECT_EQ(expected, button->size());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "UiTest.h"
 #include "engine/Lang.h"
+#include "support/Language.h"
 #include "ui/IColor.h"
 #include "ui/IFont.h"
 #include "ui/KeyCap.h"
@@ -19,30 +20,34 @@ QString text(const std::string& zh, const std::string& en) {
 }
 
 TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
-    ReloadHintView hint;
-    EXPECT_EQ("", hint.line1());
-    EXPECT_EQ("", hint.line2());
+    for (const char* language : bothLanguages) {
+        SCOPED_TRACE(language);
+        UseLanguage use(language);
+        ReloadHintView hint;
+        EXPECT_EQ("", hint.line1());
+        EXPECT_EQ("", hint.line2());
 
-    struct Case {
-        const char* name;
-        std::vector<std::string> editors;
-        QString line1;
-    } cases[] = {
-        {"three editors",
-         {"VS Code", "Cursor", "Windsurf"},
-         text("还差一步 · VS Code、Cursor、Windsurf 需要重载窗口，跳转高亮才会出现",
-              "One step left · reload VS Code, Cursor, Windsurf to get jump highlights")},
-        {"one editor, configured again",
-         {"Windsurf"},
-         text("还差一步 · Windsurf 需要重载窗口，跳转高亮才会出现",
-              "One step left · reload Windsurf to get jump highlights")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        hint.configure(c.editors);
-        EXPECT_EQ(c.line1, hint.line1());
-        EXPECT_EQ(text("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"),
-                  hint.line2());
+        struct Case {
+            const char* name;
+            std::vector<std::string> editors;
+            QString line1;
+        } cases[] = {
+            {"three editors",
+             {"VS Code", "Cursor", "Windsurf"},
+             text("还差一步 · VS Code、Cursor、Windsurf 需要重载窗口，跳转高亮才会出现",
+                  "One step left · reload VS Code, Cursor, Windsurf to get jump highlights")},
+            {"one editor, configured again",
+             {"Windsurf"},
+             text("还差一步 · Windsurf 需要重载窗口，跳转高亮才会出现",
+                  "One step left · reload Windsurf to get jump highlights")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            hint.configure(c.editors);
+            EXPECT_EQ(c.line1, hint.line1());
+            EXPECT_EQ(text("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"),
+                      hint.line2());
+        }
     }
 }
 

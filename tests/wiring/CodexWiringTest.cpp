@@ -20,7 +20,7 @@ class CodexWiringTest : public WiringTest {
     json hooks() const { return json::parse(readFile(table()))["hooks"]; }
 };
 
-TEST_F(CodexWiringTest, NothingToWire) {
+TEST_P(CodexWiringTest, NothingToWire) {
     const struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -48,7 +48,7 @@ TEST_F(CodexWiringTest, NothingToWire) {
         const bool hadCodex = fs::exists(codex());
         const std::string codexFile = fs::is_regular_file(codex()) ? readFile(codex()) : "";
 
-        const CodexWiring wired = core.wireCodex(payloadHooks());
+        const CodexWiring wired = wireCodex(context, payloadHooks());
 
         EXPECT_EQ(c.outcome, wired.outcome);
         EXPECT_TRUE(wired.note.starts_with(c.note)) << wired.note;
@@ -63,11 +63,11 @@ TEST_F(CodexWiringTest, NothingToWire) {
     }
 }
 
-TEST_F(CodexWiringTest, EmptyCodexFolderGetsScriptAndSixEvents) {
+TEST_P(CodexWiringTest, EmptyCodexFolderGetsScriptAndSixEvents) {
     layOutPayload({"morlune-status.sh"});
     fs::create_directories(codex());
 
-    const CodexWiring wired = core.wireCodex(payloadHooks());
+    const CodexWiring wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
     EXPECT_EQ(wiredNote(), wired.note);
@@ -78,26 +78,26 @@ TEST_F(CodexWiringTest, EmptyCodexFolderGetsScriptAndSixEvents) {
     EXPECT_EQ(1u, json::parse(readFile(table())).size());
 
     const std::string once = readFile(table());
-    EXPECT_EQ(CodexOutcome::wired, core.wireCodex(payloadHooks()).outcome);
+    EXPECT_EQ(CodexOutcome::wired, wireCodex(context, payloadHooks()).outcome);
     EXPECT_EQ(once, readFile(table()));
 }
 
 // Codex hands the command to /bin/sh -c; the home path here holds a space, a single quote and
 // non-ASCII letters.
-TEST_F(CodexWiringTest, CommandRunsTheScriptThroughTheShell) {
+TEST_P(CodexWiringTest, CommandRunsTheScriptThroughTheShell) {
     layOutPayload({"morlune-status.sh"});
     fs::create_directories(codex());
     ASSERT_NE(std::string::npos, home().string().find('\''));
     ASSERT_NE(std::string::npos, home().string().find(' '));
 
-    ASSERT_EQ(CodexOutcome::wired, core.wireCodex(payloadHooks()).outcome);
+    ASSERT_EQ(CodexOutcome::wired, wireCodex(context, payloadHooks()).outcome);
 
     const std::string command = hooks()["Stop"][0]["hooks"][0]["command"];
     EXPECT_EQ(0, std::system(command.c_str())) << command;
     EXPECT_EQ("done", readFile(codex() / "hooks" / "ran-with")) << command;
 }
 
-TEST_F(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
+TEST_P(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
     layOutPayload({"morlune-status.sh"});
     const json notification = json::parse(
         R"([{"hooks": [{"type": "command", "command": "'/old/morlune-status.sh' needs"}]}])");
@@ -108,7 +108,7 @@ TEST_F(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
               {"model", "o3"}})
             .dump());
 
-    ASSERT_EQ(CodexOutcome::wired, core.wireCodex(payloadHooks()).outcome);
+    ASSERT_EQ(CodexOutcome::wired, wireCodex(context, payloadHooks()).outcome);
 
     const json written = hooks();
     EXPECT_EQ(notification, written["Notification"]);
@@ -117,12 +117,12 @@ TEST_F(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
     EXPECT_EQ("o3", json::parse(readFile(table()))["model"]);
 }
 
-TEST_F(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
+TEST_P(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     const std::string backupName = std::string("hooks.json.bak-") + fixedStamp;
     layOutPayload({"morlune-status.sh"});
     writeFile(table(), "{\"hooks\": {} // mine");
 
-    const CodexWiring wired = core.wireCodex(payloadHooks());
+    const CodexWiring wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
     EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建；",
@@ -132,6 +132,8 @@ TEST_F(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     EXPECT_EQ("{\"hooks\": {} // mine", readFile(codex() / backupName));
     EXPECT_EQ(6u, hooks().size());
 }
+
+MORLUNE_IN_BOTH_LANGUAGES(CodexWiringTest);
 
 }  // namespace
 }  // namespace morlune::test

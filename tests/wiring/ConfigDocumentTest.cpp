@@ -6,7 +6,7 @@
 namespace morlune::test {
 namespace {
 
-TEST_F(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
+TEST_P(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
     const struct Case {
         const char* name;
         std::optional<std::string> content;  // none: no file at all
@@ -24,7 +24,7 @@ TEST_F(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
         if (c.content) writeFile(file, *c.content);
         if (c.folder) fs::create_directory(file);
 
-        const Result<ConfigDocument> loaded = core.loadConfig(file);
+        const Result<ConfigDocument> loaded = loadConfig(system, file);
 
         ASSERT_TRUE(loaded.ok()) << loaded.status().description();
         EXPECT_EQ(json::object(), loaded.value().root);
@@ -35,7 +35,7 @@ TEST_F(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
     }
 }
 
-TEST_F(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
+TEST_P(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;
@@ -61,7 +61,7 @@ TEST_F(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
         const fs::path file = folder / "settings.json";
         writeFile(file, c.content);
 
-        const Result<ConfigDocument> loaded = core.loadConfig(file);
+        const Result<ConfigDocument> loaded = loadConfig(system, file);
 
         ASSERT_TRUE(loaded.ok()) << loaded.status().description();
         EXPECT_EQ(json::object(), loaded.value().root);
@@ -76,7 +76,7 @@ TEST_F(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
     }
 }
 
-TEST_F(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
+TEST_P(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
     writeFile(temp / "settings.json", R"({
         "exact": 9007199254740993, "largest": 18446744073709551615, "negative": -5,
         "tenth": 0.1, "huge": 1e300, "one": 1.0,
@@ -84,7 +84,7 @@ TEST_F(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
         "nested": [[1, [2, null]], {"b": true, "a": false}], "nothing": null
     })");
 
-    const Result<ConfigDocument> loaded = core.loadConfig(temp / "settings.json");
+    const Result<ConfigDocument> loaded = loadConfig(system, temp / "settings.json");
 
     ASSERT_TRUE(loaded.ok());
     const json& root = loaded.value().root;
@@ -101,12 +101,12 @@ TEST_F(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
     EXPECT_TRUE(root["nothing"].is_null());
 }
 
-TEST_F(WiringTest, LoadConfigKeepsAnEarlierBackupOfTheSameMoment) {
+TEST_P(WiringTest, LoadConfigKeepsAnEarlierBackupOfTheSameMoment) {
     const std::string backupName = std::string("hooks.json.bak-") + fixedStamp;
     writeFile(temp / "hooks.json", "not json");
     writeFile(temp / backupName, "the earlier one");
 
-    const Result<ConfigDocument> loaded = core.loadConfig(temp / "hooks.json");
+    const Result<ConfigDocument> loaded = loadConfig(system, temp / "hooks.json");
 
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建",

@@ -17,7 +17,7 @@ class HookScriptsTest : public WiringTest {
     }
 };
 
-TEST_F(HookScriptsTest, BrokenPackageTouchesNothing) {
+TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
     const struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -33,7 +33,7 @@ TEST_F(HookScriptsTest, BrokenPackageTouchesNothing) {
         fs::create_directories(home() / ".codex");
         c.arrange();
 
-        const StepResult result = core.installHooks();
+        const StepResult result = HooksStep(context).install();
 
         EXPECT_EQ(InstallStep::hooks, result.step);
         EXPECT_FALSE(result.ok);
@@ -46,11 +46,11 @@ TEST_F(HookScriptsTest, BrokenPackageTouchesNothing) {
     }
 }
 
-TEST_F(HookScriptsTest, AllWellWithoutCodex) {
+TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     layOutPayload({"morlune-status.sh", "morlune-usage.py"});
     writeFile(hooksDir() / "morlune-status.sh", "an older copy");
 
-    const StepResult result = core.installHooks();
+    const StepResult result = HooksStep(context).install();
 
     for (const char* name : {"morlune-status.sh", "morlune-usage.py"}) {
         SCOPED_TRACE(name);
@@ -68,11 +68,11 @@ TEST_F(HookScriptsTest, AllWellWithoutCodex) {
     EXPECT_EQ(7u, json::parse(readFile(settings()))["hooks"].size());
 }
 
-TEST_F(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
+TEST_P(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
     layOutPayload({"morlune-usage.py"});
     fs::create_directories(home() / ".codex");
 
-    const StepResult result = core.installHooks();
+    const StepResult result = HooksStep(context).install();
 
     EXPECT_EQ(std::vector<std::string>{"morlune-usage.py"}, namesIn(hooksDir()));
     EXPECT_TRUE(result.ok);
@@ -84,7 +84,7 @@ TEST_F(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
               result.detail);
 }
 
-TEST_F(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
+TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
     const struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -112,7 +112,7 @@ TEST_F(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
         fs::create_directories(home() / ".codex");
         c.arrange();
 
-        const StepResult result = core.installHooks();
+        const StepResult result = HooksStep(context).install();
         c.check();
 
         EXPECT_FALSE(result.ok);
@@ -125,12 +125,12 @@ TEST_F(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
     }
 }
 
-TEST_F(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
+TEST_P(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
     layOutPayload({"morlune-status.sh", "morlune-usage.py"});
     fs::create_directories(settings());  // a folder where the file belongs
     fs::create_directories(home() / ".codex");
 
-    const StepResult result = core.installHooks();
+    const StepResult result = HooksStep(context).install();
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(CodexOutcome::wired, result.codex);
@@ -142,6 +142,8 @@ TEST_F(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
                 "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
               result.codexNote);
 }
+
+MORLUNE_IN_BOTH_LANGUAGES(HookScriptsTest);
 
 }  // namespace
 }  // namespace morlune::test

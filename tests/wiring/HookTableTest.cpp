@@ -14,8 +14,7 @@ json ownGroup(const std::string& commandLine) {
 }
 
 TEST(MergeWiring, EmptyTableGetsOneGroupPerEvent) {
-    const json merged =
-        InstallerCore::mergeWiring(json::object(), InstallerCore::wiring(), command);
+    const json merged = mergeWiring(json::object(), wiring(), command);
     ASSERT_EQ(7u, merged.size());
     EXPECT_EQ(json::array({ownGroup("~/.claude/hooks/morlune-status.sh working")}),
               merged["PreToolUse"]);
@@ -25,7 +24,7 @@ TEST(MergeWiring, EmptyTableGetsOneGroupPerEvent) {
               merged["SessionStart"]);
 
     const json table = {{"Stop", "as the user left it"}};
-    EXPECT_EQ(table, InstallerCore::mergeWiring(table, {}, command));
+    EXPECT_EQ(table, mergeWiring(table, {}, command));
 }
 
 TEST(MergeWiring, KeepsUserGroupsAndReplacesOwnEntries) {
@@ -44,7 +43,7 @@ TEST(MergeWiring, KeepsUserGroupsAndReplacesOwnEntries) {
     const std::vector<HookRow> rows{{"PreToolUse", "working"}, {"Stop", "done"}};
 
     const std::string ours = "/x/morlune-status.sh";
-    const json merged = InstallerCore::mergeWiring(table, rows, ours);
+    const json merged = mergeWiring(table, rows, ours);
 
     json expected = table;
     expected["PreToolUse"] = R"([
@@ -54,7 +53,7 @@ TEST(MergeWiring, KeepsUserGroupsAndReplacesOwnEntries) {
     expected["PreToolUse"].push_back(ownGroup(ours + " working"));
     expected["Stop"] = json::array({ownGroup(ours + " done")});
     EXPECT_EQ(expected, merged);
-    EXPECT_EQ(merged, InstallerCore::mergeWiring(merged, rows, ours));
+    EXPECT_EQ(merged, mergeWiring(merged, rows, ours));
 }
 
 TEST(MergeWiring, UnusableValuesAreReplaced) {
@@ -75,14 +74,14 @@ TEST(MergeWiring, UnusableValuesAreReplaced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const json merged = InstallerCore::mergeWiring({{"Stop", c.stop}}, {{"Stop", "done"}}, "x");
+        const json merged = mergeWiring({{"Stop", c.stop}}, {{"Stop", "done"}}, "x");
         json expected = c.keptGroups;
         expected.push_back(ownGroup("x done"));
         EXPECT_EQ(json({{"Stop", expected}}), merged);
     }
 }
 
-TEST_F(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
+TEST_P(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
     const std::string untouched =
         "{\"hooks\":{\"Stop\":[{\"hooks\":[{\"command\":\"say hi\"}]}],"
         "\"SessionStart\":[{\"matcher\":\"x\"}]}, \"z\":1}";
@@ -123,7 +122,7 @@ TEST_F(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
         fs::create_directories(folder);
         if (c.before) writeFile(file, *c.before);
 
-        EXPECT_EQ(c.answer, core.unwireConfig(file));
+        EXPECT_EQ(c.answer, unwireConfig(system, file));
 
         if (c.after) {
             EXPECT_EQ(*c.after, json::parse(readFile(file)));

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "WiringFixture.h"
 #include "engine/Lang.h"
 
@@ -28,7 +30,7 @@ class SettingsWiringTest : public WiringTest {
     // Every event of the table ends with the installer's group.
     void expectWired(const fs::path& file) {
         const json hooks = json::parse(readFile(file))["hooks"];
-        for (const HookRow& row : InstallerCore::wiring()) {
+        for (const HookRow& row : wiring()) {
             const json entry = {{"type", "command"},
                                 {"command", "~/.claude/hooks/morlune-status.sh " + row.arg}};
             EXPECT_EQ(json({{"hooks", {entry}}}), hooks[row.event].back()) << row.event;
@@ -36,8 +38,29 @@ class SettingsWiringTest : public WiringTest {
     }
 };
 
-TEST_F(SettingsWiringTest, NoClaudeFolderAtAll) {
-    const SettingsWiring first = core.wireSettings();
+TEST_P(SettingsWiringTest, AFailedReadOrWriteLeavesTheFileAsItWasAndSaysWhy) {
+    struct Case {
+        const char* name;
+        FaultySystem::Operation operation;
+        int osError;
+    } cases[] = {
+        {"disk full", FaultySystem::Operation::writeFile, ENOSPC},
+        {"not readable", FaultySystem::Operation::readFile, EACCES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(settings(), userSettings);
+        system.fail(c.operation, 1, c.osError);
+        const SettingsWiring wired = wireSettings(context);
+        EXPECT_FALSE(wired.ok);
+        EXPECT_EQ(failurePrefix() + settings().string() + ": " + std::strerror(c.osError),
+                  wired.note);
+        EXPECT_EQ(userSettings, readFile(settings()));
+    }
+}
+
+TEST_P(SettingsWiringTest, NoClaudeFolderAtAll) {
+    const SettingsWiring first = wireSettings(context);
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(wiredNote(), first.note);
     const json written = json::parse(readFile(settings()));
@@ -46,18 +69,18 @@ TEST_F(SettingsWiringTest, NoClaudeFolderAtAll) {
     expectWired(settings());
 
     const std::string once = readFile(settings());
-    EXPECT_TRUE(core.wireSettings().ok);
+    EXPECT_TRUE(wireSettings(context).ok);
     EXPECT_EQ(once, readFile(settings()));
 }
 
-TEST_F(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
+TEST_P(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
     writeFile(settings(),
               R"({"zeta": {"b": [1, 2.5, null], "a": "日本語 😀"}, "alpha": 9007199254740993,
         "hooks": {"Stop": [{"matcher": "*", "hooks": [{"command": "say done"},
                                                        {"command": "/old/morlune-status.sh done"}]}],
                   "Custom": [{"hooks": [{"command": "x"}]}]}})");
 
-    ASSERT_TRUE(core.wireSettings().ok);
+    ASSERT_TRUE(wireSettings(context).ok);
 
     const std::string text = readFile(settings());
     const json written = json::parse(text);
@@ -74,7 +97,7 @@ TEST_F(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
     EXPECT_NE(std::string::npos, text.find("\"zeta\": {\n    \"a\": \"日本語 😀\",\n    \"b\""));
 }
 
-TEST_F(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
+TEST_P(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;
@@ -89,7 +112,7 @@ TEST_F(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
         fs::remove_all(claude());
         writeFile(settings(), c.content);
 
-        const SettingsWiring wired = core.wireSettings();
+        const SettingsWiring wired = wireSettings(context);
 
         EXPECT_TRUE(wired.ok);
         expectWired(settings());
@@ -106,30 +129,30 @@ TEST_F(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
 }
 
 // Settings kept in a dotfiles repository and linked in are common.
-TEST_F(SettingsWiringTest, SavingKeepsModeAndLink) {
+TEST_P(SettingsWiringTest, SavingKeepsModeAndLink) {
     writeFile(settings(), userSettings);
     fs::permissions(settings(), fs::perms(0600));
-    ASSERT_TRUE(core.wireSettings().ok);
+    ASSERT_TRUE(wireSettings(context).ok);
     EXPECT_EQ(fs::perms(0600), modeOf(settings()));
 
     const fs::path dotfiles = temp / "dotfiles" / "claude.json";
     writeFile(dotfiles, userSettings);
     fs::remove(settings());
     fs::create_symlink(dotfiles, settings());
-    ASSERT_TRUE(core.wireSettings().ok);
+    ASSERT_TRUE(wireSettings(context).ok);
     EXPECT_TRUE(fs::is_symlink(settings()));
     EXPECT_EQ("opus", json::parse(readFile(dotfiles))["model"]);
     expectWired(dotfiles);
 }
 
-TEST_F(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
+TEST_P(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const fs::path dotfiles = temp / "dotfiles" / "claude.json";
     writeFile(dotfiles, "{ mine, not json");
     fs::create_directories(claude());
     fs::create_symlink(dotfiles, settings());
 
-    ASSERT_TRUE(core.wireSettings().ok);
+    ASSERT_TRUE(wireSettings(context).ok);
 
     EXPECT_FALSE(fs::is_symlink(claude() / backupName));
     EXPECT_EQ("{ mine, not json", readFile(claude() / backupName));
@@ -137,7 +160,7 @@ TEST_F(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
     expectWired(dotfiles);
 }
 
-TEST_F(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
+TEST_P(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
     const struct Case {
         const char* name;
         fs::path locked;
@@ -151,7 +174,7 @@ TEST_F(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
         const Immutable lock(c.locked);
         ASSERT_TRUE(lock.held());
 
-        const SettingsWiring wired = core.wireSettings();
+        const SettingsWiring wired = wireSettings(context);
 
         EXPECT_FALSE(wired.ok);
         EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
@@ -162,7 +185,7 @@ TEST_F(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
 
 // A write that stops half way (here at the file size limit, which binds root as well) must not
 // leave the user's settings cut short.
-TEST_F(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
+TEST_P(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
     const std::string large = json({{"model", "opus"}, {"notes", std::string(8192, 'n')}}).dump();
     writeFile(settings(), large);
 
@@ -170,7 +193,7 @@ TEST_F(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const SettingsWiring wired = core.wireSettings();
+        const SettingsWiring wired = wireSettings(context);
         return (wired.ok ? "ok " : "failed ") + wired.note;
     });
 
@@ -181,7 +204,7 @@ TEST_F(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
 
 // The agents' files are often readable by their owner only; a file that cannot be read must
 // never be taken for an empty one and overwritten.
-TEST_F(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
+TEST_P(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
     layOutPayload({"morlune-status.sh"});
     const fs::path codexTable = home() / ".codex" / "hooks.json";
     writeFile(settings(), userSettings);
@@ -195,8 +218,8 @@ TEST_F(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
 
     const std::string answer = runInChild([&] {
         becomeNobody();
-        const SettingsWiring settingsWired = core.wireSettings();
-        const CodexWiring codexWired = core.wireCodex(payloadHooks());
+        const SettingsWiring settingsWired = wireSettings(context);
+        const CodexWiring codexWired = wireCodex(context, payloadHooks());
         return settingsWired.note + "\n" + codexWired.note;
     });
 
@@ -211,7 +234,7 @@ TEST_F(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
 }
 
 // Were the backup impossible, rebuilding would lose the only copy of the user's file.
-TEST_F(SettingsWiringTest, NoRebuildWithoutABackup) {
+TEST_P(SettingsWiringTest, NoRebuildWithoutABackup) {
     const fs::path dotfiles = temp / "dotfiles" / "claude.json";
     writeFile(dotfiles, "{ mine, not json");
     fs::create_directories(claude());
@@ -220,8 +243,8 @@ TEST_F(SettingsWiringTest, NoRebuildWithoutABackup) {
     const Immutable lock(claude());
     ASSERT_TRUE(lock.held());
 
-    EXPECT_FALSE(core.loadConfig(settings()).ok());
-    const SettingsWiring wired = core.wireSettings();
+    EXPECT_FALSE(loadConfig(system, settings()).ok());
+    const SettingsWiring wired = wireSettings(context);
 
     EXPECT_FALSE(wired.ok);
     EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
@@ -229,6 +252,8 @@ TEST_F(SettingsWiringTest, NoRebuildWithoutABackup) {
     EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
     EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
 }
+
+MORLUNE_IN_BOTH_LANGUAGES(SettingsWiringTest);
 
 }  // namespace
 }  // namespace morlune::test

@@ -12,6 +12,8 @@ std::chrono::system_clock::time_point FixedClockSystem::now() {
     return std::chrono::system_clock::time_point(std::chrono::milliseconds(1709618828900));
 }
 
+MORLUNE_IN_BOTH_LANGUAGES(WiringTest);
+
 void WiringTest::layOutPayload(const std::vector<std::string>& scripts) {
     for (const auto& name : scripts) {
         const std::string body =
@@ -22,16 +24,6 @@ void WiringTest::layOutPayload(const std::vector<std::string>& scripts) {
         fs::permissions(payloadHooks() / name, fs::perms(0644));
     }
     fs::create_directories(payloadHooks());
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error))
-        names.push_back(entry->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 Immutable::Immutable(fs::path path) : path_(std::move(path)), held_(setImmutable(path_, true)) {}

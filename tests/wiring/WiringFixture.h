@@ -8,9 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/InstallerCore.h"
+#include "engine/StepContext.h"
+#include "support/FaultySystem.h"
+#include "support/Language.h"
 #include "support/TempFolder.h"
-#include "support/TestSystem.h"
+#include "wiring/CodexWiring.h"
+#include "wiring/ConfigDocument.h"
+#include "wiring/HookTable.h"
+#include "wiring/HooksStep.h"
+#include "wiring/SettingsWiring.h"
+#include "wiring/Unwiring.h"
 
 namespace morlune::test {
 
@@ -20,18 +27,19 @@ using nlohmann::json;
 inline constexpr const char* fixedStamp = "2024-03-05T06-07-08Z";
 
 // The test system with a clock that stands still, so backup names are known in advance.
-class FixedClockSystem : public TestSystem {
+class FixedClockSystem : public FaultySystem {
   public:
-    using TestSystem::TestSystem;
+    using FaultySystem::FaultySystem;
     std::chrono::system_clock::time_point now() override;
 };
 
-// A sandboxed install into a fresh folder whose path holds a space, a quote and non-ASCII.
-class WiringTest : public ::testing::Test {
+// A sandboxed install into a fresh folder whose path holds a space, a quote and non-ASCII, in
+// each language.
+class WiringTest : public BilingualTest {
   protected:
     TempFolder temp;
     FixedClockSystem system{temp.path()};
-    InstallerCore core{InstallPaths{temp / "Applications", temp / "home", true}, system};
+    StepContext context{InstallPaths{temp / "Applications", temp / "home", true}, system};
 
     fs::path home() const { return temp / "home"; }
     fs::path payloadHooks() const {
@@ -41,9 +49,6 @@ class WiringTest : public ::testing::Test {
     // argument in "ran-with" beside wherever it was copied to.
     void layOutPayload(const std::vector<std::string>& scripts);
 };
-
-// The names in a folder, sorted; empty when it cannot be listed.
-std::vector<std::string> namesIn(const fs::path& folder);
 
 // Keeps `path` immutable (chattr +i) while it lives, which stops root too.
 class Immutable {

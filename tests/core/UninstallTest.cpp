@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/InstallerCore.h"
+#include "core/InstallerCore.h"
+#include "engine/AppIdentity.h"
 #include "engine/Lang.h"
+#include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -13,16 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-// Every file below `folder` with its content; folders with an empty content.
-std::map<std::string, std::string> treeOf(const fs::path& folder) {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        tree[fs::relative(entry.path(), folder).string()] =
-            entry.is_regular_file() ? readFile(entry.path()) : "";
-    return tree;
-}
-
-class Uninstall : public ::testing::Test {
+class Uninstall : public BilingualTest {
   protected:
     Uninstall() {
         system.resources = MORLUNE_RESOURCES;  // the payload the build carries
@@ -36,7 +30,7 @@ class Uninstall : public ::testing::Test {
     InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
 };
 
-TEST_F(Uninstall, RoundTripKeepsEverythingOfTheUser) {
+TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     const json userEntry = {{"type", "command"}, {"command", "notify-send done"}};
     const json settings = {
         {"model", "opus"},
@@ -75,21 +69,21 @@ TEST_F(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     EXPECT_EQ(json::array({otherExtension}),
               json::parse(readFile(home(".vscode/extensions/extensions.json"))));
     EXPECT_EQ((std::map<std::string, std::string>{
-                  {".claude", ""},
-                  {".claude/hooks", ""},
+                  {".claude", "/"},
+                  {".claude/hooks", "/"},
                   {".claude/hooks/my-hook.sh", "echo mine"},
                   {".claude/settings.json", ""},
-                  {".codex", ""},
-                  {".codex/hooks", ""},
+                  {".codex", "/"},
+                  {".codex/hooks", "/"},
                   {".codex/hooks.json", ""},
-                  {".cursor", ""},
-                  {".cursor/extensions", ""},
-                  {".cursor/extensions/acme.tool-2.0.0", ""},
+                  {".cursor", "/"},
+                  {".cursor/extensions", "/"},
+                  {".cursor/extensions/acme.tool-2.0.0", "/"},
                   {".cursor/extensions/acme.tool-2.0.0/package.json", "{}"},
                   {".cursor/extensions/extensions.json", ""},
-                  {".vscode", ""},
-                  {".vscode/extensions", ""},
-                  {".vscode/extensions/acme.tool-2.0.0", ""},
+                  {".vscode", "/"},
+                  {".vscode/extensions", "/"},
+                  {".vscode/extensions/acme.tool-2.0.0", "/"},
                   {".vscode/extensions/acme.tool-2.0.0/package.json", "{}"},
                   {".vscode/extensions/extensions.json", ""}}),
               [&] {
@@ -103,7 +97,7 @@ TEST_F(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     EXPECT_TRUE(fs::is_empty(paths.applications));
 }
 
-TEST_F(Uninstall, EachItemByItself) {
+TEST_P(Uninstall, EachItemByItself) {
     const std::string own =
         R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"~/.claude/hooks/morlune-status.sh done"}]}]}})";
     const std::string mine = R"({"hooks":{"Stop":[{"hooks":[{"command":"say done"}]}]}})";
@@ -176,7 +170,7 @@ TEST_F(Uninstall, EachItemByItself) {
     }
 }
 
-TEST_F(Uninstall, NothingInstalledCreatesNothing) {
+TEST_P(Uninstall, NothingInstalledCreatesNothing) {
     writeFile(home(".vscode/extensions/extensions.json"),
               "[ {\"identifier\": {\"id\": \"a.b\"}} ]");
     const std::string index = "sbx/home/.vscode/extensions/extensions.json";
@@ -193,7 +187,7 @@ TEST_F(Uninstall, NothingInstalledCreatesNothing) {
     EXPECT_TRUE(system.toolRuns.empty());
 }
 
-TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
+TEST_P(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     InstallPaths real{system.applicationsFolder, system.homeFolder, false};
     makeBundle(real.installedApp(), "com.example.morlune");
     makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
@@ -203,11 +197,11 @@ TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     std::multiset<std::string> resets;
     for (const auto& run : system.runsOf("tccutil")) resets.insert(run.at(2));
     EXPECT_EQ(
-        (std::multiset<std::string>{InstallerCore::appBundleIdentifier(), "com.example.morlune"}),
+        (std::multiset<std::string>{appBundleIdentifier(), "com.example.morlune"}),
         resets);
 }
 
-TEST_F(Uninstall, FailedRemovalIsReportedAndTheRestGoesOn) {
+TEST_P(Uninstall, FailedRemovalIsReportedAndTheRestGoesOn) {
     makeBundle(paths.installedApp(), "com.example.morlune");
     const fs::path stuck = paths.installedApp() / "Contents" / "Info.plist";
     writeFile(home(".claude/hooks/morlune-status.sh"), "x");
@@ -219,6 +213,8 @@ TEST_F(Uninstall, FailedRemovalIsReportedAndTheRestGoesOn) {
     EXPECT_TRUE(fs::exists(stuck));
     EXPECT_FALSE(fs::exists(home(".claude/hooks/morlune-status.sh")));
 }
+
+MORLUNE_IN_BOTH_LANGUAGES(Uninstall);
 
 }  // namespace
 }  // namespace morlune::test

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/StepContext.h"
+
+namespace morlune {
+
+// Takes out an install of the predecessor app QuillHaven: its app bundles (after clearing their
+// Accessibility grants, outside a sandbox) and its hook scripts; its sessions folder lives on
+// under the new name unless that one exists already.
+void retireLegacyInstall(const StepContext& context);
+
+// The hook scripts the predecessor put in ~/.claude/hooks.
+const std::vector<std::string>& legacyHookScripts();
+
+}  // namespace morlune

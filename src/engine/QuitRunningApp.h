@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/System.h"
+
+namespace morlune {
+
+// Asks every running copy of the app (and of its predecessor) to quit, waits up to three
+// seconds for them, checking every tenth of a second, then forces those still running. Returns
+// at once when none runs.
+void quitRunningApp(System& system);
+
+}  // namespace morlune

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/StepContext.h"
+#include "engine/StepResult.h"
+
+namespace morlune {
+
+// A code editor that can receive the extension: its folder under the home folder and its name.
+struct Editor {
+    std::string folder;
+    std::string displayName;
+};
+
+// VS Code, Cursor and Windsurf, in this order.
+const std::vector<Editor>& editors();
+
+// The `extensions` step: a copy of the editor extension in every editor found under the home
+// folder, listed in that editor's index; and taking those copies out again.
+class ExtensionsStep {
+  public:
+    explicit ExtensionsStep(StepContext context) : context_(std::move(context)) {}
+
+    StepResult install();
+    // Removes every copy of the extension and of its predecessor's from each editor and their
+    // index entries. Names "editor extension" when a copy was there.
+    std::vector<std::string> uninstall();
+
+  private:
+    // Replaces older copies in `extensions` with the payload's files and lists the new copy.
+    bool installInto(const fs::path& extensions, const fs::path& payload,
+                     const std::string& version);
+    std::optional<std::string> extensionVersion(const fs::path& from);
+
+    StepContext context_;
+};
+
+}  // namespace morlune

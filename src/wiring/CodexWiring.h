@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/StepContext.h"
+#include "engine/StepResult.h"
+#include "wiring/HookTable.h"
+
+namespace morlune {
+
+// The outcome of wiring Codex, and a line for the user.
+struct CodexWiring {
+    CodexOutcome outcome;
+    std::string note;
+};
+
+// The events Codex runs the status hook for: those of Claude Code that Codex has.
+const std::vector<HookRow>& codexWiring();
+
+// Where Codex is present, copies the status script from the payload folder `from` into
+// ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
+CodexWiring wireCodex(const StepContext& context, const fs::path& from);
+
+}  // namespace morlune

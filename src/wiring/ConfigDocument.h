@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Status.h"
+#include "engine/System.h"
+
+namespace morlune {
+
+// An agent config document as loaded: its top-level object, and a note for the user when the
+// file could not be parsed and was copied aside.
+struct ConfigDocument {
+    nlohmann::json root = nlohmann::json::object();
+    std::optional<std::string> backupNote;
+};
+
+// Reads the agent config file at `at`. A missing or empty file is an empty document; one that
+// does not hold a JSON object is copied aside under a dated name and read as empty. Fails only
+// when the file exists but cannot be read, or when an unparsable file could not be copied
+// aside; then nothing may be written over it.
+Result<ConfigDocument> loadConfig(System& system, const fs::path& at);
+
+// Pretty printed with sorted keys, so that a user's diff of the file stays small. None when the
+// document holds text that is not UTF-8 and so cannot be written as JSON.
+std::optional<std::string> serialiseConfig(const nlohmann::json& root);
+
+// Writes the document over the file through a temporary file, so a failed save leaves the
+// user's file as it was.
+Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root);
+
+}  // namespace morlune

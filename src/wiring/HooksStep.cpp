@@ -1,0 +1,71 @@
+#include "wiring/HooksStep.h"
+
+#include "engine/Lang.h"
+#include "engine/LegacyRetirement.h"
+#include "wiring/CodexWiring.h"
+#include "wiring/HookScripts.h"
+#include "wiring/SettingsWiring.h"
+#include "wiring/Unwiring.h"
+
+namespace morlune {
+
+namespace {
+
+StepResult hooksFailure(std::string detail) {
+    return {.step = InstallStep::hooks, .ok = false, .detail = std::move(detail)};
+}
+
+}  // namespace
+
+StepResult HooksStep::install() {
+    const InstallPaths& paths = context_.paths;
+    System& system = context_.system;
+    const std::string brokenPackage =
+        L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
+    const auto app = context_.payloadApp();
+    if (!app) return hooksFailure(brokenPackage);
+    const fs::path source = *app / "Contents" / "Resources" / "hooks";
+    if (!system.exists(source)) return hooksFailure(brokenPackage);
+
+    Status placed = system.makeFolder(paths.hooksDir());
+    for (const auto& name : hookScripts()) {
+        if (!placed.ok()) break;
+        if (system.exists(source / name))
+            placed = placeScript(system, source / name, paths.hooksDir() / name);
+    }
+    if (!placed.ok())
+        return hooksFailure(L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
+                            placed.description());
+
+    const SettingsWiring settings = wireSettings(context_);
+    const CodexWiring codex = wireCodex(context_, source);
+    return {.step = InstallStep::hooks,
+            .ok = settings.ok,
+            .detail = settings.note + L("；", "; ") + codex.note,
+            .codex = codex.outcome,
+            .codexNote = codex.note};
+}
+
+std::vector<std::string> HooksStep::uninstall() {
+    const InstallPaths& paths = context_.paths;
+    std::vector<std::string> found;
+
+    bool files = false;
+    for (const auto* scripts : {&hookScripts(), &legacyHookScripts()})
+        for (const auto& script : *scripts)
+            files |= context_.removeIfPresent(paths.hooksDir() / script);
+    for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
+        files |= context_.removeIfPresent(state);
+    if (files) found.push_back(L("hook 与状态文件", "hook & state files"));
+
+    if (unwireConfig(context_.system, paths.settings()))
+        found.push_back(L("settings.json 接线", "settings.json wiring"));
+
+    // The script goes before the table is rewritten.
+    const bool codexScript = context_.removeIfPresent(paths.codexHooks() / statusScriptName);
+    if (unwireConfig(context_.system, paths.codexConfig()) || codexScript)
+        found.push_back(L("Codex 接线", "Codex wiring"));
+    return found;
+}
+
+}  // namespace morlune

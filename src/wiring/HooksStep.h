@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/StepContext.h"
+#include "engine/StepResult.h"
+
+namespace morlune {
+
+// The `hooks` step: the status-hook scripts in ~/.claude/hooks, their wiring into Claude Code's
+// settings and, where Codex is present, into Codex's hook table; and taking all of it out again.
+class HooksStep {
+  public:
+    explicit HooksStep(StepContext context) : context_(std::move(context)) {}
+
+    StepResult install();
+    // Removes the scripts (the predecessor's too), the app's state folders, and the installer's
+    // entries from both hook tables, the user's own left alone. Names what it found.
+    std::vector<std::string> uninstall();
+
+  private:
+    StepContext context_;
+};
+
+}  // namespace morlune
