@@ -17,8 +17,8 @@ using test::writeFile;
 
 // 2025-03-04T05:06:07Z
 const Clock::time_point hookTime = Clock::from_time_t(1741064767);
-// The time the record files are given as written.
-const Clock::time_point fileTime = Clock::from_time_t(1735689540);
+// The time the record files are given as written, a day after the hook's time.
+const Clock::time_point fileTime = hookTime + std::chrono::hours(24);
 
 void setWritten(const fs::path& path, Clock::time_point when) {
     const timespec time{Clock::to_time_t(when), 0};
@@ -93,6 +93,12 @@ TEST(ReadSessionFolder, ReadsWhatARecordSaysAndSkipsWhatIsNoRecord) {
         {"time with fractions of a second", "s1.json",
          record(R"("session_id":"s1","state":"working","time":"2025-03-04T05:06:07.250Z")"),
          Expected{"s1", "", SessionState::working, hookTime}},
+        {"time later than the file was written", "s1.json",
+         record(R"("session_id":"s1","state":"working","time":"2100-01-01T00:00:00Z")"),
+         Expected{"s1", "", SessionState::working, fileTime}},
+        {"time past what the clock can count", "s1.json",
+         record(R"("session_id":"s1","state":"working","time":"9999-01-01T00:00:00Z")"),
+         Expected{"s1", "", SessionState::working, fileTime}},
         {"time of the wrong type", "s1.json",
          record(R"("session_id":"s1","state":"working","time":1741064767)"),
          Expected{"s1", "", SessionState::working, fileTime}},

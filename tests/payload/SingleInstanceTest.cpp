@@ -1,7 +1,9 @@
 #include "SingleInstance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -31,6 +33,18 @@ TEST(SingleInstance, TheFirstClaimHoldsUntilItIsGone) {
     }
     SingleInstance later(qt(folder));
     EXPECT_TRUE(later.claim());
+}
+
+// An app that has run for an hour still keeps the next one out.
+TEST(SingleInstance, AnOldLockOfALiveAppStillHolds) {
+    TempFolder runtime;
+    SingleInstance first(qt(runtime.path()));
+    ASSERT_TRUE(first.claim());
+    const timespec hourAgo{time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, (runtime / "morlune.lock").c_str(), times, 0));
+    SingleInstance second(qt(runtime.path()));
+    EXPECT_FALSE(second.claim());
 }
 
 // The app as it is launched: a second launch beside a running one exits 0 at once and leaves

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +45,10 @@ std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
         while (rest < text.size() && std::isdigit(static_cast<unsigned char>(text[rest]))) ++rest;
     }
     if (text.substr(rest) != "Z") return std::nullopt;
-    if (fields.tm_mon < 1 || fields.tm_mon > 12 || fields.tm_mday < 1 || fields.tm_mday > 31 ||
-        fields.tm_hour > 23 || fields.tm_min > 59 || fields.tm_sec > 60)
+    // The clock counts nanoseconds and ends in 2262.
+    if (fields.tm_year < 1970 || fields.tm_year > 2200 || fields.tm_mon < 1 || fields.tm_mon > 12 ||
+        fields.tm_mday < 1 || fields.tm_mday > 31 || fields.tm_hour > 23 || fields.tm_min > 59 ||
+        fields.tm_sec > 60)
         return std::nullopt;
     fields.tm_year -= 1900;
     fields.tm_mon -= 1;
@@ -93,7 +96,10 @@ std::optional<Session> parseSession(std::string_view text, const std::string& fi
     session.project = fs::path(cwd).filename().string();
     if (session.project.empty()) session.project = cwd;
     session.state = stateNamed(stringField(record, "state"));
-    session.changed = parseUtcTime(stringField(record, "time")).value_or(written);
+    // The hook takes the time just before it writes the file, so a later time is not to be
+    // believed: it would keep the session at the top, and never stale, until that time came.
+    session.changed =
+        std::min(parseUtcTime(stringField(record, "time")).value_or(written), written);
     return session;
 }
 

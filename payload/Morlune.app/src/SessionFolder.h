@@ -16,7 +16,8 @@ namespace morlune::radar {
 std::vector<Session> readSessionFolder(const std::filesystem::path& folder);
 
 // The session that one record's text describes, or none when it is not a JSON object. `fileName`
-// stands in for a missing session id and `written` for a missing or unreadable time.
+// stands in for a missing session id and `written`, when the file was written, for a missing or
+// unreadable time and for one later than that.
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
                                     Clock::time_point written);
 

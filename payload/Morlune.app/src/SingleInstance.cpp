@@ -8,8 +8,7 @@ namespace morlune::radar {
 
 SingleInstance::SingleInstance(const QString& runtimeFolder)
     : lock_(QDir(runtimeFolder).filePath("morlune.lock")) {
-    // Only a dead holder makes the lock stale; by default an old lock counts as stale too, which
-    // would let a second app start beside one that has been running for a while.
+    // Only a dead holder makes the lock stale, never its age: the app runs for days.
     lock_.setStaleLockTime(0);
 }
 
