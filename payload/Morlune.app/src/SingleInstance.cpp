@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -18,7 +19,11 @@ bool SingleInstance::claim() {
 }
 
 QString SingleInstance::runtimeFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Qt gives none when the folder is not the user's own; the lock must still not land in
+    // whatever folder the app was started from.
+    return !runtime.isEmpty() ? runtime
+                              : QDir::temp().filePath(QString("morlune-%1").arg(getuid()));
 }
 
 }  // namespace morlune::radar

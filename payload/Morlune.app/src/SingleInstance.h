@@ -13,7 +13,8 @@ class SingleInstance {
     // True when this process is now the one instance; false when another one runs.
     [[nodiscard]] bool claim();
 
-    // The user's runtime folder (XDG_RUNTIME_DIR, else a private folder Qt makes).
+    // The user's runtime folder (XDG_RUNTIME_DIR, else a private folder Qt makes, else a
+    // folder of the user's name in the temporary folder).
     static QString runtimeFolder();
 
   private:
