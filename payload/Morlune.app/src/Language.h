@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace morlune::radar {
+
+// The language every text of the app is shown in.
+enum class Language { english, chinese };
+
+// Reads one environment variable; null when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// Chinese when the user's first preferred language starts with "zh": the first non-empty of
+// LANGUAGE's first entry, LC_ALL, LC_MESSAGES and LANG decides.
+Language preferredLanguage(const Environment& environment);
+Language preferredLanguage();
+
+// The Chinese text for a Chinese reader, else the English one.
+inline std::string inLanguage(Language language, const char* zh, const char* en) {
+    return language == Language::chinese ? zh : en;
+}
+
+}  // namespace morlune::radar

@@ -1,0 +1,83 @@
+#include "Overview.h"
+
+#include <algorithm>
+
+#include "Texts.h"
+
+namespace morlune::radar {
+
+namespace {
+
+// Folder names come from other programs' records: no control character may reach a menu, and a
+// very long name must not widen it past the screen.
+std::string displayName(const Session& session) {
+    constexpr size_t longest = 40;  // characters
+    std::string name;
+    size_t characters = 0;
+    for (const char byte : session.project.empty() ? session.id : session.project) {
+        const auto code = static_cast<unsigned char>(byte);
+        const bool continuation = (code & 0xC0) == 0x80;
+        if (!continuation && ++characters > longest) return name + "…";
+        name += code < 0x20 || code == 0x7F ? ' ' : byte;
+    }
+    return name;
+}
+
+}  // namespace
+
+Standing standingOf(const Session& session, Clock::time_point now) {
+    if (now - session.changed > staleAfter) return Standing::stale;
+    switch (session.state) {
+        case SessionState::needs:
+            return Standing::needs;
+        case SessionState::working:
+            return Standing::working;
+        case SessionState::done:
+            return Standing::done;
+        case SessionState::started:
+            return Standing::started;
+        case SessionState::unknown:
+            return Standing::unknown;
+    }
+    return Standing::unknown;
+}
+
+Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
+    auto urgent = Standing::stale;
+    for (const auto& session : sessions) urgent = std::min(urgent, standingOf(session, now));
+    switch (urgent) {
+        case Standing::needs:
+            return Look::needs;
+        case Standing::working:
+            return Look::working;
+        case Standing::stale:
+            return Look::quiet;
+        default:
+            return Look::idle;
+    }
+}
+
+Overview overviewOf(std::vector<Session> sessions, Clock::time_point now, Language language) {
+    std::sort(sessions.begin(), sessions.end(), [](const Session& a, const Session& b) {
+        return a.changed != b.changed ? a.changed > b.changed : a.id < b.id;
+    });
+    Overview overview;
+    overview.look = lookOf(sessions, now);
+    texts::StandingCounts counts{};
+    for (const auto& session : sessions) {
+        const Standing standing = standingOf(session, now);
+        ++counts[static_cast<size_t>(standing)];
+        if (overview.lines.size() == shownLines) continue;
+        overview.lines.push_back({displayName(session) + " — " +
+                                      texts::standing(standing, language) + " · " +
+                                      texts::age(now - session.changed, language),
+                                  standing});
+    }
+    overview.summary = texts::summary(counts, language);
+    if (sessions.empty()) overview.note = texts::noSessions(language);
+    if (sessions.size() > shownLines)
+        overview.note = texts::more(sessions.size() - shownLines, language);
+    return overview;
+}
+
+}  // namespace morlune::radar

@@ -1,0 +1,53 @@
+#include "Radar.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "SessionFolder.h"
+
+namespace morlune::radar {
+
+namespace fs = std::filesystem;
+
+Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), language_(language), watch_(folder_) {
+    if (trayAvailable) {
+        tray_ = std::make_unique<TrayRadar>(language);
+        view_ = tray_.get();
+        connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
+        connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
+        connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
+    } else {
+        window_ = std::make_unique<SessionWindow>(language);
+        view_ = window_.get();
+        connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+        connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
+    }
+    connect(&watch_, &FolderWatch::changed, this, &Radar::refresh);
+    tick_.setInterval(30 * 1000);
+    connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
+    tick_.start();
+    refresh();
+}
+
+void Radar::refresh() {
+    sessions_ = readSessionFolder(folder_);
+    redraw();
+    emit refreshed();
+}
+
+void Radar::redraw() {
+    overview_ = overviewOf(sessions_, Clock::now(), language_);
+    view_->show(overview_);
+}
+
+void Radar::openFolder() {
+    const QString path = QString::fromStdString(folder_.string());
+    // The hook makes the folder on its first run; before that there is an empty one to open.
+    QDir().mkpath(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace morlune::radar

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "FolderWatch.h"
+#include "Language.h"
+#include "Overview.h"
+#include "SessionWindow.h"
+#include "TrayRadar.h"
+
+namespace morlune::radar {
+
+// The app: keeps the sessions of the state folder in view, in the tray where the desktop has
+// one and in a window where it has none. The folder is read again only when it changes; the
+// ages shown move on with a slow clock tick that reads nothing.
+class Radar : public QObject {
+    Q_OBJECT
+
+  public:
+    Radar(std::filesystem::path folder, Language language, bool trayAvailable,
+          QObject* parent = nullptr);
+
+    const Overview& overview() const { return overview_; }
+    // The view in use: exactly one of the two is there.
+    TrayRadar* tray() { return tray_.get(); }
+    SessionWindow* window() { return window_.get(); }
+
+  signals:
+    // The sessions were read again and shown.
+    void refreshed();
+
+  private:
+    void refresh();
+    void redraw();
+    void openFolder();
+
+    std::filesystem::path folder_;
+    Language language_;
+    std::vector<Session> sessions_;
+    Overview overview_;
+    std::unique_ptr<TrayRadar> tray_;
+    std::unique_ptr<SessionWindow> window_;
+    RadarView* view_;
+    FolderWatch watch_;
+    QTimer tick_;
+};
+
+}  // namespace morlune::radar

@@ -1,0 +1,62 @@
+#include "Texts.h"
+
+namespace morlune::radar::texts {
+
+std::string standing(Standing standing, Language language) {
+    switch (standing) {
+        case Standing::needs:
+            return inLanguage(language, "需要你", "needs you");
+        case Standing::working:
+            return inLanguage(language, "工作中", "working");
+        case Standing::done:
+            return inLanguage(language, "已完成", "done");
+        case Standing::started:
+            return inLanguage(language, "已开始", "started");
+        case Standing::unknown:
+            return inLanguage(language, "状态未知", "unknown");
+        case Standing::stale:
+            return inLanguage(language, "已过时", "stale");
+    }
+    return {};
+}
+
+std::string age(Clock::duration elapsed, Language language) {
+    using namespace std::chrono;
+    const auto minutes = duration_cast<std::chrono::minutes>(elapsed).count();
+    const bool zh = language == Language::chinese;
+    if (minutes < 1) return inLanguage(language, "刚刚", "just now");
+    if (minutes < 60) return std::to_string(minutes) + (zh ? " 分钟前" : " min ago");
+    if (minutes < 24 * 60) return std::to_string(minutes / 60) + (zh ? " 小时前" : " h ago");
+    return std::to_string(minutes / (24 * 60)) + (zh ? " 天前" : " d ago");
+}
+
+std::string summary(const StandingCounts& counts, Language language) {
+    std::string parts;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
+        const std::string count = std::to_string(counts[i]);
+        const std::string word = standing(static_cast<Standing>(i), language);
+        if (!parts.empty()) parts += " · ";
+        parts += language == Language::chinese ? word + " " + count : count + " " + word;
+    }
+    return "Morlune\n" + (parts.empty() ? noSessions(language) : parts);
+}
+
+std::string more(size_t count, Language language) {
+    return inLanguage(language, "还有 ", "and ") + std::to_string(count) +
+           inLanguage(language, " 个会话", " more");
+}
+
+std::string noSessions(Language language) {
+    return inLanguage(language, "还没有会话", "No sessions yet");
+}
+
+std::string openSessionsFolder(Language language) {
+    return inLanguage(language, "打开会话文件夹", "Open sessions folder");
+}
+
+std::string quit(Language language) {
+    return inLanguage(language, "退出", "Quit");
+}
+
+}  // namespace morlune::radar::texts

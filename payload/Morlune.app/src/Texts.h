@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Language.h"
+#include "Overview.h"
+
+namespace morlune::radar {
+
+// Every text the app shows, in both languages.
+namespace texts {
+
+// How many sessions stand each way, indexed by `Standing`.
+using StandingCounts = std::array<size_t, 6>;
+
+std::string standing(Standing standing, Language language);
+// "just now", "2 min ago", "3 h ago", "5 d ago"; a time in the future is "just now".
+std::string age(Clock::duration elapsed, Language language);
+// "Morlune" and the non-zero counts in order of urgency: "1 needs you · 2 working".
+std::string summary(const StandingCounts& counts, Language language);
+std::string more(size_t count, Language language);
+std::string noSessions(Language language);
+std::string openSessionsFolder(Language language);
+std::string quit(Language language);
+
+}  // namespace texts
+
+}  // namespace morlune::radar

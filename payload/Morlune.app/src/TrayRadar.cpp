@@ -1,0 +1,50 @@
+#include "TrayRadar.h"
+
+#include <QCursor>
+
+#include "RadarIcon.h"
+#include "Texts.h"
+
+namespace morlune::radar {
+
+namespace {
+
+// A menu reads "&" as the mark of a shortcut letter; a folder named "R&D" must show as it is.
+QString menuText(const std::string& text) {
+    return QString::fromStdString(text).replace('&', "&&");
+}
+
+}  // namespace
+
+TrayRadar::TrayRadar(Language language, QObject* parent)
+    : QObject(parent),
+      openFolder_(menuText(texts::openSessionsFolder(language))),
+      quit_(menuText(texts::quit(language))) {
+    connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
+    connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
+    connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
+    // Some trays send a left click as an activation and open no menu of their own.
+    connect(&tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
+        if (reason == QSystemTrayIcon::Trigger) menu_.popup(QCursor::pos());
+    });
+    tray_.setContextMenu(&menu_);
+}
+
+void TrayRadar::show(const Overview& overview) {
+    if (look_ != overview.look) {
+        tray_.setIcon(radarIcon(overview.look));
+        look_ = overview.look;
+    }
+    tray_.setToolTip(QString::fromStdString(overview.summary));
+
+    menu_.clear();
+    for (const auto& line : overview.lines)
+        menu_.addAction(standingDot(line.standing), menuText(line.text));
+    if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
+    menu_.addSeparator();
+    menu_.addAction(&openFolder_);
+    menu_.addAction(&quit_);
+    tray_.show();
+}
+
+}  // namespace morlune::radar

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace morlune::radar {
+
+// Starts `program` with exactly these arguments and environment, `input` on its standard input
+// and its output thrown away. Returns its process id, or -1 when it could not be started.
+pid_t startProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& input = "");
+
+// Its exit status once it has exited, or -1 when it has not within `seconds` (it is then killed)
+// or ended by a signal.
+int exitStatus(pid_t pid, int seconds = 20);
+
+// Whether it is still running.
+bool running(pid_t pid);
+
+}  // namespace morlune::radar

@@ -1,0 +1,70 @@
+#include <QTest>
+
+#include "Radar.h"
+#include "RadarTest.h"
+#include "support/TempFolder.h"
+
+namespace morlune::radar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+// How long a change may take to show before the test gives up; the app settles within a
+// quarter of a second, the rest is room for a busy machine.
+constexpr int patience = 5000;
+
+std::vector<std::string> shownLines(const Radar& radar) {
+    std::vector<std::string> texts;
+    for (const auto& line : radar.overview().lines) texts.push_back(line.text);
+    return texts;
+}
+
+using RadarLive = RadarTest;
+
+TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
+    TempFolder home;
+    const auto folder = home / "morlune";
+    recordSession(folder, "a", "working", "/src/web");
+    recordSession(folder, "b", "needs", "/src/api", Clock::now() - std::chrono::minutes(3));
+    Radar radar(folder, Language::english, false);
+    ASSERT_NE(nullptr, radar.window());
+    EXPECT_EQ(nullptr, radar.tray());
+    EXPECT_TRUE(radar.window()->isVisible());
+    ASSERT_EQ(2, radar.window()->list().count());
+    EXPECT_EQ("web — working · just now", radar.window()->list().item(0)->text());
+    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->list().item(1)->text());
+}
+
+TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
+    for (const bool trayAvailable : {true, false}) {
+        SCOPED_TRACE(trayAvailable ? "tray" : "window");
+        TempFolder home;
+        // The hook has not run yet: there is no folder to watch at the start.
+        const auto folder = home / ".claude" / "morlune";
+        Radar radar(folder, Language::english, trayAvailable);
+        EXPECT_EQ(Look::quiet, radar.overview().look);
+
+        recordSession(folder, "s1", "working", "/src/web");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return radar.overview().look == Look::working; }, patience));
+        EXPECT_EQ(std::vector<std::string>{"web — working · just now"}, shownLines(radar));
+
+        recordSession(folder, "s1", "needs", "/src/web");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return radar.overview().look == Look::needs; }, patience));
+        EXPECT_EQ(std::vector<std::string>{"web — needs you · just now"}, shownLines(radar));
+
+        fs::remove(folder / "s1.json");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));
+
+        // The folder goes and comes back: it is watched again.
+        fs::remove_all(folder);
+        QTest::qWait(400);
+        recordSession(folder, "s2", "done", "/src/cli");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().look == Look::idle; }, patience));
+    }
+}
+
+}  // namespace
+}  // namespace morlune::radar

@@ -1,0 +1,111 @@
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <set>
+
+#include "RadarIcon.h"
+#include "RadarTest.h"
+#include "SessionWindow.h"
+#include "Texts.h"
+#include "TrayRadar.h"
+
+namespace morlune::radar {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Clock::time_point now = Clock::from_time_t(1741064767);
+
+std::vector<Session> someSessions() {
+    return {{"a", "R&D", SessionState::needs, now - 2min},
+            {"b", "web", SessionState::working, now - 10s}};
+}
+
+QStringList actionTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << (action->isSeparator() ? "---" : action->text());
+    return texts;
+}
+
+using RadarViews = RadarTest;
+
+TEST_F(RadarViews, EachLookHasAnIconOfItsOwn) {
+    std::set<std::vector<uchar>> drawings;
+    for (const Look look : {Look::quiet, Look::idle, Look::working, Look::needs}) {
+        for (const int size : {16, 22, 64}) {
+            const QImage image = radarIcon(look).pixmap(size).toImage();
+            ASSERT_EQ(QSize(size, size), image.size());
+            if (size != 22) continue;
+            const auto* bits = image.constBits();
+            drawings.insert(std::vector<uchar>(bits, bits + image.sizeInBytes()));
+        }
+    }
+    EXPECT_EQ(4u, drawings.size());
+    // The icon tells urgency at a glance, so needing the user is drawn in its own colour.
+    const QImage needs = radarIcon(Look::needs).pixmap(64).toImage();
+    EXPECT_EQ(standingColor(Standing::needs).rgb(), needs.pixelColor(20, 32).rgb());
+}
+
+TEST_F(RadarViews, TrayMenuListsSessionsThenItsTwoActionsInBothLanguages) {
+    struct Case {
+        Language language;
+        QStringList menu;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {Language::english,
+         {"web — working · just now", "R&&D — needs you · 2 min ago", "---", "Open sessions folder",
+          "Quit"},
+         "Morlune\n1 needs you · 1 working"},
+        {Language::chinese,
+         {"web — 工作中 · 刚刚", "R&&D — 需要你 · 2 分钟前", "---", "打开会话文件夹", "退出"},
+         "Morlune\n需要你 1 · 工作中 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooltip.toStdString());
+        TrayRadar tray(c.language);
+        tray.show(overviewOf(someSessions(), now, c.language));
+        EXPECT_EQ(c.menu, actionTexts(*tray.menu()));
+        EXPECT_EQ(c.tooltip, tray.icon()->toolTip());
+        EXPECT_FALSE(tray.icon()->icon().isNull());
+
+        // Shown again with nothing recorded: the menu is rebuilt, not added to.
+        tray.show(overviewOf({}, now, c.language));
+        const QStringList empty = actionTexts(*tray.menu());
+        ASSERT_EQ(4, empty.size());
+        EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
+        EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
+        EXPECT_EQ(c.menu.mid(2), empty.mid(1));
+    }
+}
+
+TEST_F(RadarViews, TrayMenuActionsAskToOpenTheFolderAndToQuit) {
+    TrayRadar tray(Language::english);
+    tray.show(overviewOf({}, now, Language::english));
+    int opened = 0, quitted = 0;
+    QObject::connect(&tray, &TrayRadar::openFolderRequested, [&] { ++opened; });
+    QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
+    const auto actions = tray.menu()->actions();
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(1, opened);
+    actions.back()->trigger();
+    EXPECT_EQ(1, quitted);
+}
+
+TEST_F(RadarViews, WindowShowsTheSameListInBothLanguages) {
+    for (const Language language : {Language::english, Language::chinese}) {
+        SessionWindow window(language);
+        const auto overview = overviewOf(someSessions(), now, language);
+        window.show(overview);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(QString::fromStdString(overview.summary), window.summary().text());
+        ASSERT_EQ(2, window.list().count());
+        // A list row shows "&" as it is.
+        EXPECT_EQ(QString::fromStdString(overview.lines[1].text), window.list().item(1)->text());
+        EXPECT_TRUE(window.list().item(1)->text().startsWith("R&D"));
+    }
+}
+
+}  // namespace
+}  // namespace morlune::radar
