@@ -21,6 +21,9 @@ InstallerWindow::InstallerWindow(const QIcon& icon)
             if (!primary()->isHidden() && primary()->isEnabled()) primary()->click();
         });
     }
+    // Ctrl+W (Command-W on a Mac) closes the window, as in any other.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     setTabOrder(primary(), uninstallButton());
     fitToContent();
 }
