@@ -48,7 +48,9 @@ TEST_F(WindowRun, LayoutReportWithoutAnyDisplay) {
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_TRUE(isLayoutReport(run.out));
         // Twice the pixels, the same logical layout.
-        if (variables.back() == "QT_SCALE_FACTOR=2") EXPECT_EQ(first, run.out);
+        if (variables.back() == "QT_SCALE_FACTOR=2") {
+            EXPECT_EQ(first, run.out);
+        }
         if (first.empty()) first = run.out;
     }
 }

@@ -282,7 +282,7 @@ TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
                                      "\n  cards y=" + std::to_string(109 + 14 + hint) +
                                      " 388×94\n  slot y=109 388×" + std::to_string(hint) + "\n"));
 
-    ASSERT_EQ("Try again", window.primary()->title().toStdString());
+    ASSERT_EQ(L("重试", "Try again"), window.primary()->title().toStdString());
     controller->primaryTapped();
     EXPECT_TRUE(window.reloadHint()->isHidden());
     EXPECT_EQ(ready, window.geometry());
