@@ -7,8 +7,9 @@ packages=(
     g++ cmake ninja-build pkg-config
     nlohmann-json3-dev libplist-dev
     googletest libgtest-dev libbenchmark-dev
-    qt6-base-dev fonts-noto-cjk fonts-inter
+    qt6-base-dev libqt6svg6 fonts-noto-cjk fonts-inter
     attr e2fsprogs
+    xvfb xauth xdotool imagemagick
 )
 
 missing=()

@@ -110,6 +110,7 @@ CapabilityCard::CapabilityCard(const QString& symbol, const ThemeColor& tint, co
         update(badgeBounds().toAlignedRect());
     });
     apply(State::idle);
+    updateAccessibleName();
 }
 
 void CapabilityCard::apply(State state) {
@@ -123,7 +124,13 @@ void CapabilityCard::apply(State state) {
 void CapabilityCard::setStatus(const QString& status) {
     if (status == status_) return;
     status_ = status;
+    updateAccessibleName();
     update();
+}
+
+void CapabilityCard::updateAccessibleName() {
+    // A screen reader reads the card as its picture reads: "App — In place".
+    setAccessibleName(name_ + QStringLiteral(" — ") + status_);
 }
 
 QSize CapabilityCard::sizeHint() const {

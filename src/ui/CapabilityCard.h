@@ -40,6 +40,7 @@ class CapabilityCard : public QWidget {
 
   private:
     void recolor();
+    void updateAccessibleName();
     QRectF badgeBounds() const;
     void paintBadge(QPainter& painter) const;
     void paintLine(QPainter& painter, qreal top, const QFont& font, const QColor& color,

@@ -1,10 +1,12 @@
 #include "ui/ProgressBar.h"
 
+#include <QAccessible>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
 #include <cmath>
 
+#include "ui/AccessibleProgressBar.h"
 #include "ui/IColor.h"
 #include "ui/RoundedBox.h"
 
@@ -26,6 +28,9 @@ QEasingCurve layerEasing() {
 }  // namespace
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
+    static const bool accessible =
+        (QAccessible::installFactory(AccessibleProgressBar::create), true);
+    (void)accessible;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(barHeight);
     movement_.setDuration(movementMs);
@@ -39,6 +44,10 @@ ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
 
 void ProgressBar::set(qreal value, bool animated) {
     value_ = std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent change(this, value_);
+        QAccessible::updateAccessibility(&change);
+    }
     movement_.stop();
     if (animated && shown_ != value_) {
         movement_.setStartValue(shown_);

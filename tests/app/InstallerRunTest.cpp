@@ -1,47 +1,10 @@
 // The installer as a user starts it: the built program, steered by its environment alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "support/TempFolder.h"
+#include "ProgramRun.h"
 
 namespace morlune::test {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the installer with exactly these variables and nothing else of this process's.
-ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch) {
-    const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> environment = variables;
-    environment.push_back("PATH=/usr/bin:/bin");
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    char program[] = MORLUNE_INSTALLER;
-    char* argv[] = {program, nullptr};
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0) return run;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    return run;
-}
 
 class InstallerRun : public ::testing::Test {
   protected:
@@ -72,7 +35,8 @@ TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
          "[ok  ] Morlune App \u2014 Installed to " + installed + "\n" +
              "[ok  ] Status hook \u2014 Wired into ~/.claude/settings.json; No Codex found \u2014 "
              "skipped\n"
-             "[skip] Editor extension \u2014 No VS Code / Cursor / Windsurf found \u2014 skipped\n"},
+             "[skip] Editor extension \u2014 No VS Code / Cursor / Windsurf found \u2014 "
+             "skipped\n"},
         {"LANG=zh_CN.UTF-8",
          "[ok  ] Morlune App \u2014 已安装到 " + installed + "\n" +
              "[ok  ] 状态 hook \u2014 已接线 ~/.claude/settings.json；未检测到 Codex，已跳过\n"
@@ -135,22 +99,6 @@ TEST_F(InstallerRun, HeadlessUninstall) {
     // Any other action installs.
     run = runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=Uninstall"}), temp.path());
     EXPECT_NE(std::string::npos, run.out.find("[ok  ] Morlune App")) << run.out;
-}
-
-TEST_F(InstallerRun, WithoutHeadlessThereIsNoWindowYet) {
-    for (const auto& variables :
-         std::vector<std::vector<std::string>>{{"MORLUNE_INSTALL_HEADLESS=true"},
-                                               {"MORLUNE_INSTALL_HEADLESS= 1"},
-                                               {"MORLUNE_INSTALL_ACTION=uninstall"},
-                                               {"MORLUNE_INSTALL_DUMPLAYOUT=1"}}) {
-        SCOPED_TRACE(variables.front());
-        std::vector<std::string> all = variables;
-        all.push_back("MORLUNE_INSTALL_ROOT=" + root.string());
-        const ProgramRun run = runInstaller(all, temp.path());
-        EXPECT_EQ(2, run.status);
-        EXPECT_EQ("", run.out);
-        EXPECT_EQ("morlune-installer: this build has no window yet\n", run.err);
-    }
 }
 
 }  // namespace

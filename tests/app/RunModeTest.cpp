@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/RunMode.h"
+#include "app/WindowModule.h"
 
 namespace morlune::test {
 namespace {
@@ -32,6 +33,26 @@ TEST(RunMode, ValuesCountOnlyWhenExact) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, chooseRunMode(c.environment));
+    }
+}
+
+TEST(RunMode, DisplayForTheWindowRuns) {
+    struct Case {
+        const char* name;
+        Environment environment;
+        Display window;
+        Display report;
+    } cases[] = {
+        {"nothing", {}, Display::missing, Display::offscreen},
+        {"empty DISPLAY", {{"DISPLAY", ""}}, Display::missing, Display::offscreen},
+        {"X11", {{"DISPLAY", ":0"}}, Display::available, Display::available},
+        {"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, Display::available, Display::available},
+        {"platform chosen", {{"QT_QPA_PLATFORM", "vnc"}}, Display::available, Display::available},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.window, displayFor(RunMode::window, c.environment));
+        EXPECT_EQ(c.report, displayFor(RunMode::layoutReport, c.environment));
     }
 }
 

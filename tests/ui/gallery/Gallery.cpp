@@ -3,7 +3,8 @@
 //
 //     gallery <output folder>
 //
-// writes <folder>/<en|zh>-<light|dark>.png, drawn at twice the window's scale.
+// writes <folder>/<en|zh>-<light|dark>.png with the pieces and <en|zh>-<light|dark>-window.png with
+// the whole window in each of its states, drawn at twice the window's scale.
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -24,9 +26,11 @@
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
 #include "ui/IColor.h"
+#include "ui/InstallerWindowController.h"
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
+#include "ui/Text.h"
 
 namespace morlune {
 namespace {
@@ -35,10 +39,6 @@ namespace {
 constexpr int contentWidth = 388;
 constexpr int cardWidth = (contentWidth - 2 * 8) / 3;
 constexpr int cardHeight = 94;
-
-QString text(const std::string& zh, const std::string& en) {
-    return QString::fromStdString(L(zh, en));
-}
 
 void addSection(QVBoxLayout& sheet, const QString& caption, QLayout* pieces) {
     auto* label = new QLabel(caption);
@@ -201,11 +201,107 @@ bool renderSheet(const std::filesystem::path& file) {
     return picture.save(QString::fromStdString(file.string()));
 }
 
+// A window in one of its states, with a caption, ready to be drawn.
+struct WindowState {
+    QString caption;
+    std::unique_ptr<InstallerWindowController> controller;
+};
+
+std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
+    namespace fs = std::filesystem;
+    const auto controller = [&sandbox](const std::string& name, bool installed, bool sandboxed) {
+        const InstallPaths paths{sandbox / name / "Applications", sandbox / name / "home",
+                                 sandboxed};
+        fs::create_directories(paths.home);
+        fs::create_directories(installed ? paths.installedApp() : paths.applications);
+        return std::make_unique<InstallerWindowController>(paths, System::real(),
+                                                           [](QWidget*) { return true; });
+    };
+    std::vector<WindowState> states;
+    states.push_back({"first state, not installed", controller("fresh", false, false)});
+    states.push_back({"first state, installed", controller("installed", true, false)});
+    states.push_back({"first state, sandboxed", controller("sandboxed", false, true)});
+
+    // Installing, as the window shows it once the hooks step has started.
+    auto installing = controller("installing", false, false);
+    InstallerWindow& window = installing->window();
+    window.setMessage(text("正在安装", "Installing"),
+                      text("大约需要几秒钟", "This takes a few seconds"));
+    window.primary()->hide();
+    window.progress()->show();
+    window.progress()->set(1.0 / 3, false);
+    // Each card turns as its step starts and keeps turning until the completion.
+    for (const InstallStep step : {InstallStep::app, InstallStep::hooks}) {
+        window.card(step)->apply(CapabilityCard::State::running);
+        window.card(step)->setStatus(text("进行中", "Working"));
+    }
+    states.push_back({"installing", std::move(installing)});
+
+    auto done = controller("done", false, false);
+    StepResult extension{InstallStep::extensions, true, "Installed"};
+    extension.editors = {"VS Code", "Cursor"};
+    done->finishInstall(
+        {{InstallStep::app, true, "Installed"}, {InstallStep::hooks, true, "Wired"}, extension});
+    states.push_back({"done, reload hint for VS Code and Cursor", std::move(done)});
+
+    auto incomplete = controller("incomplete", false, false);
+    StepResult noEditor{InstallStep::extensions, true, "None"};
+    noEditor.skipped = true;
+    incomplete->finishInstall(
+        {{InstallStep::app, false,
+          L("复制失败：/Applications/Morlune.app：设备上没有空间",
+            "Copy failed: /Applications/Morlune.app: No space left on device")},
+         {InstallStep::hooks, true, "Wired"},
+         noEditor});
+    states.push_back({"incomplete, the app failed", std::move(incomplete)});
+
+    auto uninstalled = controller("uninstalled", true, true);
+    uninstalled->uninstallTapped();
+    states.push_back({"uninstalled", std::move(uninstalled)});
+    return states;
+}
+
+bool renderWindows(const std::filesystem::path& file) {
+    char pattern[] = "/tmp/gallery-XXXXXX";
+    const char* sandbox = mkdtemp(pattern);
+    if (!sandbox) return false;
+    constexpr int columns = 4;
+    constexpr int gap = 24;
+    constexpr int captionHeight = 28;
+    std::vector<WindowState> states = windowStates(sandbox);
+    int tallest = 0;
+    for (const WindowState& state : states) {
+        tallest = std::max(tallest, state.controller->window().height());
+    }
+    const int rows = int(states.size() + columns - 1) / columns;
+    const QSize cell(440 + gap, captionHeight + tallest + gap);
+    QPixmap sheet(QSize(gap + columns * cell.width(), gap + rows * cell.height()) * 2);
+    sheet.setDevicePixelRatio(2);
+    sheet.fill(QApplication::palette().color(QPalette::Window));
+    QPainter painter(&sheet);
+    painter.setPen(QApplication::palette().color(QPalette::WindowText));
+    for (size_t i = 0; i < states.size(); ++i) {
+        const QPoint at(gap + int(i % columns) * cell.width(),
+                        gap + int(i / columns) * cell.height());
+        painter.drawText(QRect(at, QSize(440, captionHeight)), Qt::AlignLeft | Qt::AlignVCenter,
+                         states[i].caption);
+        InstallerWindow& window = states[i].controller->window();
+        QPixmap picture(window.size() * 2);
+        picture.setDevicePixelRatio(2);
+        window.render(&picture);
+        painter.drawPixmap(at + QPoint(0, captionHeight), picture);
+    }
+    painter.end();
+    std::filesystem::remove_all(sandbox);
+    return sheet.save(QString::fromStdString(file.string()));
+}
+
 int renderAll(const std::filesystem::path& folder, const std::string& language) {
     static int argc = 1;
     static char name[] = "gallery";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(MORLUNE_RESOURCES "/AppIcon.svg")));
     for (const auto& [appearance, palette] :
          {std::pair{"light", test::lightPalette()}, std::pair{"dark", test::darkPalette()}}) {
         QApplication::setPalette(palette);
@@ -215,6 +311,12 @@ int renderAll(const std::filesystem::path& folder, const std::string& language) 
             return 1;
         }
         std::cout << file.string() << "\n";
+        const auto windows = folder / (language + "-" + appearance + "-window.png");
+        if (!renderWindows(windows)) {
+            std::cerr << "gallery: cannot write " << windows << "\n";
+            return 1;
+        }
+        std::cout << windows.string() << "\n";
     }
     return 0;
 }

@@ -1,0 +1,71 @@
+#include "app/WindowModule.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include "engine/Lang.h"
+#include "ui/InstallerUI.h"
+
+namespace morlune {
+
+namespace {
+
+constexpr int cannotShowWindow = 2;
+
+bool isSet(const Environment& environment, const std::string& name) {
+    const auto found = environment.find(name);
+    return found != environment.end() && !found->second.empty();
+}
+
+std::string headlessHint() {
+    return L("要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1",
+             "To install without a window, set MORLUNE_INSTALL_HEADLESS=1");
+}
+
+}  // namespace
+
+Display displayFor(RunMode mode, const Environment& environment) {
+    if (isSet(environment, "DISPLAY") || isSet(environment, "WAYLAND_DISPLAY") ||
+        isSet(environment, "QT_QPA_PLATFORM")) {
+        return Display::available;
+    }
+    return mode == RunMode::layoutReport ? Display::offscreen : Display::missing;
+}
+
+int runWindowModule(RunMode mode, const Environment& environment, int argc, char** argv,
+                    std::ostream& err) {
+    const std::string prefix = L("morlune-installer：", "morlune-installer: ");
+    switch (displayFor(mode, environment)) {
+        case Display::missing:
+            // Qt would abort with a core dump here.
+            err << prefix << L("没有找到显示器。", "no display found. ") << headlessHint() << "\n";
+            return cannotShowWindow;
+        case Display::offscreen:
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            break;
+        case Display::available:
+            break;
+    }
+
+    const auto resources = System::real().resourcesFolder();
+    void* module = nullptr;
+    std::string problem = L("找不到安装器的程序包", "the installer bundle was not found");
+    if (resources) {
+        const fs::path file = resources->parent_path() / "Frameworks" / windowModuleFile;
+        module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) problem = dlerror();
+    }
+    const auto entry =
+        module ? reinterpret_cast<WindowModuleMain>(dlsym(module, windowModuleEntry)) : nullptr;
+    if (module && !entry) problem = dlerror();
+    if (!entry) {
+        err << prefix << L("无法加载窗口模块（", "cannot load the window module (") << problem
+            << L("）。", "). ") << headlessHint() << "\n";
+        return cannotShowWindow;
+    }
+    const WindowRun run =
+        mode == RunMode::layoutReport ? WindowRun::layoutReport : WindowRun::window;
+    return entry(int(run), argc, argv);
+}
+
+}  // namespace morlune

@@ -1,0 +1,10 @@
+#include "ui/InstallerDelegate.h"
+
+namespace morlune {
+
+void InstallerDelegate::applicationDidFinishLaunching() {
+    controller_ = std::make_unique<InstallerWindowController>();
+    controller_->show();
+}
+
+}  // namespace morlune

@@ -1,0 +1,253 @@
+#include "ui/InstallerWindowController.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+#include <iterator>
+
+#include "ui/IColor.h"
+#include "ui/LayoutReport.h"
+#include "ui/Text.h"
+
+namespace morlune {
+
+namespace {
+
+constexpr int quitAfterLaunchMs = 400;
+constexpr qreal startingProgress = 0.04;
+
+CapabilityCard::State cardState(const StepResult& result) {
+    if (!result.ok) return CapabilityCard::State::failed;
+    return result.skipped ? CapabilityCard::State::skipped : CapabilityCard::State::ok;
+}
+
+QString cardStatus(const StepResult& result) {
+    if (!result.ok) return text("失败", "Failed");
+    if (result.skipped) return text("已跳过", "Skipped");
+    switch (result.step) {
+        case InstallStep::app:
+            return text("应用程序", "Applications");
+        case InstallStep::hooks:
+            switch (result.codex) {
+                case CodexOutcome::absent:
+                    return text("7 个事件", "7 events");
+                case CodexOutcome::wired:
+                    return QStringLiteral("Claude + Codex");
+                case CodexOutcome::failed:
+                    return text("仅 Claude", "Claude only");
+            }
+            break;
+        case InstallStep::extensions:
+            return text("已装入", "Installed");
+    }
+    return QString();
+}
+
+// The subhead after an install without failures, chosen by how Codex fared.
+QString doneSubhead(const std::vector<StepResult>& results) {
+    const auto hooks = std::find_if(results.begin(), results.end(), [](const StepResult& r) {
+        return r.step == InstallStep::hooks;
+    });
+    if (hooks != results.end() && hooks->codex == CodexOutcome::wired) {
+        return text(
+            "重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
+            "Restart your session to see it light up. In Codex, run /hooks once to approve — "
+            "until then it stays inert.");
+    }
+    if (hooks != results.end() && hooks->codex == CodexOutcome::failed) {
+        return QString::fromStdString(hooks->codexNote);
+    }
+    return text("重开一个 Claude Code 会话即可看到状态",
+                "Restart a Claude Code session to see it light up");
+}
+
+}  // namespace
+
+InstallerWindowController::InstallerWindowController(System& system, ConfirmUninstall confirm)
+    : InstallerWindowController(InstallPaths::resolve(system), system, std::move(confirm)) {}
+
+InstallerWindowController::InstallerWindowController(InstallPaths paths, System& system,
+                                                     ConfirmUninstall confirm)
+    : system_(system),
+      core_(std::move(paths), system),
+      confirm_(std::move(confirm)),
+      window_(std::make_unique<InstallerWindow>(QApplication::windowIcon())) {
+    connect(window_.get(), &InstallerWindow::primaryTapped, this,
+            &InstallerWindowController::primaryTapped);
+    connect(window_.get(), &InstallerWindow::uninstallTapped, this,
+            &InstallerWindowController::uninstallTapped);
+    applyFirstState();
+    window_->fitToContent();
+    window_->centre();
+}
+
+InstallerWindowController::~InstallerWindowController() {
+    waitForInstall();
+}
+
+void InstallerWindowController::show() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    window_->focusPrimary();
+}
+
+QString InstallerWindowController::layoutReport() const {
+    return morlune::layoutReport(window_->contentView());
+}
+
+void InstallerWindowController::applyFirstState() {
+    const QString banner = text("⚠︎ 测试模式：只会写入沙箱目录",
+                                "⚠︎ Test mode: writes to a sandbox directory only");
+    const bool installed = core_.isAlreadyInstalled();
+    const bool sandboxed = core_.paths.isSandboxed;
+    InstallerWindow& w = *window_;
+
+    QString subhead = banner;
+    if (!sandboxed) {
+        subhead = installed ? text("已安装 · 版本 1.0", "Installed · version 1.0")
+                            : text("菜单栏上的 Claude Code 会话雷达",
+                                   "A radar for your Claude Code sessions, in the menu bar");
+    }
+    w.setMessage(QStringLiteral("Morlune"), subhead);
+    w.primary()->setTitle(installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"));
+    w.uninstallButton()->setVisible(installed);
+    if (installed) {
+        w.card(InstallStep::app)->setStatus(text("已就位", "In place"));
+        w.card(InstallStep::hooks)->setStatus(text("已接线", "Wired"));
+        w.card(InstallStep::extensions)->setStatus(text("已安装", "Installed"));
+    }
+    for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
+    w.primary()->setFill(IColor::working());
+    w.primary()->setEnabled(true);
+    w.primary()->show();
+    w.progress()->hide();
+    launchAfterInstall_ = false;
+}
+
+void InstallerWindowController::primaryTapped() {
+    if (launchAfterInstall_) {
+        launchApp();
+    } else {
+        runInstall();
+    }
+}
+
+void InstallerWindowController::runInstall() {
+    InstallerWindow& w = *window_;
+    w.setMessage(text("正在安装", "Installing"),
+                 text("大约需要几秒钟", "This takes a few seconds"));
+    w.uninstallButton()->hide();
+    w.primary()->hide();
+    w.progress()->show();
+    w.progress()->set(startingProgress, true);
+    hideReloadHint();
+    for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
+
+    // The primary button is hidden until the completion, so no install is running now; the
+    // last one's thread may still be winding down after posting its completion.
+    waitForInstall();
+    install_.reset(QThread::create([this] {
+        // Posted events to one object are delivered in the order they were posted, so the
+        // three steps' starts always come before the completion, in step order.
+        auto results = core_.install([this](InstallStep step) {
+            QMetaObject::invokeMethod(
+                this, [this, step] { showStepStarted(step); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            this, [this, results = std::move(results)] { finishInstall(results); },
+            Qt::QueuedConnection);
+    }));
+    install_->start();
+}
+
+void InstallerWindowController::waitForInstall() {
+    if (install_) install_->wait();
+}
+
+void InstallerWindowController::showStepStarted(InstallStep step) {
+    CapabilityCard* card = window_->card(step);
+    card->apply(CapabilityCard::State::running);
+    card->setStatus(text("进行中", "Working"));
+    const auto position = std::find(std::begin(allInstallSteps), std::end(allInstallSteps), step);
+    if (position != std::end(allInstallSteps)) {
+        window_->progress()->set(
+            qreal(position - std::begin(allInstallSteps)) / qreal(std::size(allInstallSteps)),
+            true);
+    }
+    emit stepStarted(step);
+}
+
+void InstallerWindowController::finishInstall(const std::vector<StepResult>& results) {
+    InstallerWindow& w = *window_;
+    w.progress()->set(1.0, true);
+    for (const StepResult& result : results) {
+        CapabilityCard* card = w.card(result.step);
+        card->apply(cardState(result));
+        card->setStatus(cardStatus(result));
+    }
+
+    const auto extensions = std::find_if(results.begin(), results.end(), [](const StepResult& r) {
+        return r.step == InstallStep::extensions;
+    });
+    if (extensions != results.end() && extensions->ok && !extensions->skipped &&
+        !extensions->editors.empty()) {
+        w.reloadHint()->configure(extensions->editors);
+        w.setHintExpanded(true);
+    }
+
+    const auto failed =
+        std::find_if(results.begin(), results.end(), [](const StepResult& r) { return !r.ok; });
+    if (failed == results.end()) {
+        w.setMessage(text("装好了", "All set"), doneSubhead(results));
+        w.primary()->setTitle(text("启动 Morlune", "Launch Morlune"));
+        w.primary()->setFill(IColor::doneFill());
+        launchAfterInstall_ = true;
+    } else {
+        w.setMessage(text("安装未完成", "Install incomplete"),
+                     QString::fromStdString(failed->detail));
+        w.primary()->setTitle(text("重试", "Try again"));
+        w.primary()->setFill(IColor::working());
+        launchAfterInstall_ = false;
+    }
+    w.primary()->setEnabled(true);
+    w.primary()->show();
+    w.progress()->hide();
+    if (w.isActiveWindow()) w.focusPrimary();
+    emit installFinished();
+}
+
+void InstallerWindowController::launchApp() {
+    // Fire and forget: the installer quits whether or not the app started.
+    (void)system_.launchApplication(core_.paths.installedApp());
+    QTimer::singleShot(quitAfterLaunchMs, qApp, &QCoreApplication::quit);
+}
+
+void InstallerWindowController::uninstallTapped() {
+    if (!confirm_(window_.get())) return;
+    const std::vector<std::string> removed = core_.uninstall();
+    InstallerWindow& w = *window_;
+    w.setMessage(text("已卸载", "Uninstalled"),
+                 removed.empty()
+                     ? text("没找到已安装的内容", "Nothing was installed")
+                     : text("已移除：", "Removed: ") + QString::fromStdString(joinNames(removed)));
+    for (const InstallStep step : allInstallSteps) {
+        w.card(step)->apply(CapabilityCard::State::idle);
+        w.card(step)->setStatus(text("已移除", "Removed"));
+    }
+    w.primary()->setTitle(text("重新安装", "Reinstall"));
+    w.primary()->setFill(IColor::working());
+    w.primary()->setEnabled(true);
+    w.primary()->show();
+    w.progress()->hide();
+    w.uninstallButton()->hide();
+    hideReloadHint();
+    launchAfterInstall_ = false;
+    w.focusPrimary();
+}
+
+void InstallerWindowController::hideReloadHint() {
+    window_->setHintExpanded(false);
+}
+
+}  // namespace morlune

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "engine/Lang.h"
+
+namespace morlune {
+
+// A text for a view, in the user's language.
+inline QString text(const std::string& zh, const std::string& en) {
+    return QString::fromStdString(L(zh, en));
+}
+
+}  // namespace morlune

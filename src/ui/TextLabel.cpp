@@ -1,0 +1,49 @@
+#include "ui/TextLabel.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace morlune {
+
+TextLabel::TextLabel(const QFont& font, const ThemeColor& color, int maxLines, QWidget* parent)
+    : QLabel(parent), color_(color), maxLines_(maxLines) {
+    setFont(font);
+}
+
+int TextLabel::lineHeight() const {
+    return fontMetrics().height();
+}
+
+void TextLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(color_.resolve(palette()));
+    painter.setFont(font());
+    const QFontMetricsF metrics(font(), this);
+    const QString all = text();
+
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(all, font(), this);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal top = 0;
+    for (int count = 0; count < maxLines_; ++count) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width());
+        const int end = line.textStart() + line.textLength();
+        QString shown = all.mid(line.textStart(), line.textLength()).trimmed();
+        // The last line that fits takes the rest of the text, cut at the end.
+        if (count == maxLines_ - 1 && end < all.size()) {
+            shown =
+                metrics.elidedText(all.mid(line.textStart()).simplified(), Qt::ElideRight, width());
+        }
+        const qreal left = (width() - metrics.horizontalAdvance(shown)) / 2;
+        painter.drawText(QPointF(left, top + metrics.ascent()), shown);
+        top += metrics.height();
+    }
+    layout.endLayout();
+}
+
+}  // namespace morlune

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace morlune {
+
+// Asks the user, over `window`, whether to uninstall; true only for a clear yes.
+using ConfirmUninstall = std::function<bool(QWidget* window)>;
+
+// What an uninstall removes and what it leaves, in a sentence.
+QString uninstallWarning();
+
+// The warning dialog with "Uninstall", the default button that Return answers, and "Cancel",
+// which Escape and closing the dialog answer too. Runs modally until answered.
+bool askToUninstall(QWidget* window);
+
+}  // namespace morlune

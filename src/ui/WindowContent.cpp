@@ -1,0 +1,164 @@
+#include "ui/WindowContent.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include "ui/IColor.h"
+#include "ui/IFont.h"
+#include "ui/Text.h"
+#include "ui/UninstallConfirmation.h"
+
+namespace morlune {
+
+namespace {
+
+constexpr int contentWidth = 440;
+constexpr int inset = 26;
+constexpr int innerWidth = contentWidth - 2 * inset;
+constexpr int iconTop = 26;
+constexpr int iconSide = 88;
+constexpr int glowSide = 260;
+constexpr int glowRaise = 6;  // the glow's centre lies this far above the icon's
+constexpr int headlineGap = 15;
+constexpr int subheadGap = 6;
+constexpr int subheadHeight = 34;
+constexpr int cardsGap = 20;
+constexpr int cardsHeight = 94;
+constexpr int cardSpacing = 8;
+constexpr int hintGap = 14;
+constexpr int slotGap = 20;
+constexpr int slotHeight = 40;
+constexpr int uninstallGap = 9;
+constexpr int uninstallHeight = 18;
+constexpr int bottomInset = 22;
+
+struct CardSpec {
+    InstallStep step;
+    const char* symbol;
+    const ThemeColor& tint;
+    QString name;
+    QString status;
+};
+
+}  // namespace
+
+// Where each view goes, top to bottom, and the height that the stack adds up to.
+struct WindowContent::Frames {
+    QRect glow, icon, headline, subhead, cards, hint, slot, uninstall;
+    int height;
+};
+
+WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
+    : QWidget(parent),
+      glow_(new GlowView(this)),
+      icon_(new IconView(icon, this)),
+      headline_(new TextLabel(IFont::rounded(21, QFont::Bold), IColor::text(), 1, this)),
+      subhead_(new TextLabel(IFont::rounded(12.5), IColor::text2(), 2, this)),
+      cardRow_(new QWidget(this)),
+      reloadHint_(new ReloadHintView(this)),
+      primary_(new PillButton(QString())),
+      progress_(new ProgressBar),
+      slot_(new ButtonSlot(primary_, progress_, this)),
+      uninstallButton_(new LinkButton(text("卸载 Morlune", "Uninstall Morlune"), this)) {
+    const CardSpec specs[] = {
+        {InstallStep::app, "macwindow", IColor::working(), QStringLiteral("App"),
+         text("应用程序", "Applications")},
+        {InstallStep::hooks, "link", IColor::done(), QStringLiteral("hook"),
+         text("自动接线", "Auto-wired")},
+        {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", IColor::iris(),
+         text("扩展", "Extension"), text("精准跳转", "Precise jump")},
+    };
+    auto* row = new QHBoxLayout(cardRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(cardSpacing);
+    for (const CardSpec& spec : specs) {
+        auto* card =
+            new CapabilityCard(QString::fromLatin1(spec.symbol), spec.tint, spec.name, spec.status);
+        card->setAccessibleDescription(QString::fromStdString(title(spec.step)));
+        // Equal stretch and no say of their own: the three share the row's width equally.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        row->addWidget(card, 1);
+        cards_[spec.step] = card;
+    }
+    progress_->hide();
+    uninstallButton_->hide();
+    reloadHint_->hide();
+    progress_->setAccessibleName(text("安装进度", "Install progress"));
+    uninstallButton_->setAccessibleDescription(uninstallWarning());
+    resize(sizeHint());
+    layOut();
+}
+
+void WindowContent::setHintExpanded(bool expanded) {
+    if (expanded == hintExpanded_) return;
+    hintExpanded_ = expanded;
+    reloadHint_->setVisible(expanded);
+    updateGeometry();
+    layOut();
+}
+
+WindowContent::Frames WindowContent::frames() const {
+    Frames f;
+    const int iconLeft = (contentWidth - iconSide) / 2;
+    f.icon = QRect(iconLeft, iconTop, iconSide, iconSide);
+    const QPoint iconCentre(iconLeft + iconSide / 2, iconTop + iconSide / 2);
+    f.glow = QRect(iconCentre.x() - glowSide / 2, iconCentre.y() - glowRaise - glowSide / 2,
+                   glowSide, glowSide);
+    // Each view's top is the bottom of the one above plus its gap; QRect's bottom() is one short.
+    const auto below = [](const QRect& above, int gap, int height) {
+        return QRect(inset, above.y() + above.height() + gap, innerWidth, height);
+    };
+    f.headline = below(f.icon, headlineGap, headline_->lineHeight());
+    f.subhead = below(f.headline, subheadGap, subheadHeight);
+    f.cards = below(f.subhead, cardsGap, cardsHeight);
+    f.hint = hintExpanded_ ? below(f.cards, hintGap, reloadHint_->heightForWidth(innerWidth))
+                           : below(f.cards, 0, 0);
+    f.slot = below(f.hint, slotGap, slotHeight);
+    const int linkWidth = uninstallButton_->sizeHint().width();
+    f.uninstall = QRect((contentWidth - linkWidth) / 2, f.slot.y() + slotHeight + uninstallGap,
+                        linkWidth, uninstallHeight);
+    f.height = f.uninstall.y() + uninstallHeight + bottomInset;
+    return f;
+}
+
+QSize WindowContent::sizeHint() const {
+    return {contentWidth, frames().height};
+}
+
+void WindowContent::layOut() {
+    const Frames f = frames();
+    glow_->setGeometry(f.glow);
+    icon_->setGeometry(f.icon);
+    headline_->setGeometry(f.headline);
+    subhead_->setGeometry(f.subhead);
+    cardRow_->setGeometry(f.cards);
+    cardRow_->layout()->activate();  // a hidden row is not laid out by itself
+    reloadHint_->setGeometry(f.hint);
+    slot_->setGeometry(f.slot);
+    slot_->placeChildren();
+    uninstallButton_->setGeometry(f.uninstall);
+}
+
+void WindowContent::resizeEvent(QResizeEvent* event) {
+    layOut();
+    QWidget::resizeEvent(event);
+}
+
+void WindowContent::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), IColor::base().resolve(palette()));
+}
+
+void WindowContent::mousePressEvent(QMouseEvent* event) {
+    // The window moves when its background is dragged, as there is little title bar to hold.
+    QWindow* handle = window()->windowHandle();
+    if (event->button() == Qt::LeftButton && handle && handle->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+}  // namespace morlune

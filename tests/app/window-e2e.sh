@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The installer's window for real, on a virtual X server, driven as a user drives it:
+#   1. start it on a sandbox, press Return: the install runs; the files appear;
+#      press Return again ("Launch Morlune"): it exits with status 0 within a few seconds;
+#   2. start it again and close its window (Ctrl+W): it exits with status 0;
+#   3. at QT_SCALE_FACTOR=2 its window is twice as large in pixels.
+# Usage: window-e2e.sh <installer> [folder for screenshots]
+set -euo pipefail
+
+if [ -z "${MORLUNE_E2E_XVFB:-}" ]; then
+    export MORLUNE_E2E_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+installer=$1
+shots=${2:-}
+work=$(mktemp -d)
+installer_pid=
+cleanup() {
+    [ -n "$installer_pid" ] && kill "$installer_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export MORLUNE_INSTALL_ROOT="$work/sandbox" HOME="$work/home" LANG=C.UTF-8
+unset MORLUNE_INSTALL_HEADLESS MORLUNE_INSTALL_DUMPLAYOUT QT_QPA_PLATFORM
+mkdir -p "$HOME" "$MORLUNE_INSTALL_ROOT/home/.vscode" "$MORLUNE_INSTALL_ROOT/home/.cursor"
+app="$MORLUNE_INSTALL_ROOT/Applications/Morlune.app"
+
+fail() {
+    echo "window-e2e: $*" >&2
+    exit 1
+}
+
+# Starts the installer and waits for its window, which gets the keyboard focus.
+start() {
+    "$installer" &
+    installer_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Install Morlune$' | head -1)
+    [ -n "$window" ] || fail "no window appeared"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+
+# Waits up to $1 seconds for the installer to exit and checks its status is 0.
+expect_exit() {
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$installer_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$installer_pid" 2>/dev/null && fail "still running after $1 s"
+    local status=0
+    wait "$installer_pid" || status=$?
+    installer_pid=
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window "$window" "$shots/$1.png"
+}
+
+wait_for() {
+    for _ in $(seq 100); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 did not appear"
+}
+
+# 1. Install with Return, then launch with Return.
+start
+shot ready
+xdotool key Return
+wait_for "$MORLUNE_INSTALL_ROOT/home/.cursor/extensions/extensions.json"
+sleep 1
+shot done
+[ -x "$app/Contents/MacOS/morlune" ] || fail "the app was not installed"
+[ -x "$MORLUNE_INSTALL_ROOT/home/.claude/hooks/morlune-status.sh" ] || fail "no status hook"
+grep -q morlune-status "$MORLUNE_INSTALL_ROOT/home/.claude/settings.json" || fail "not wired"
+ls "$MORLUNE_INSTALL_ROOT/home/.vscode/extensions" | grep -q '^morlune\.focus-' ||
+    fail "no extension in VS Code"
+xdotool key Return
+expect_exit 5
+
+# 2. Close the window.
+start
+shot installed
+xdotool key ctrl+w
+expect_exit 5
+
+# 3. Twice the pixels at twice the scale.
+QT_SCALE_FACTOR=2 start
+shot scaled
+width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+[ "$width" = 880 ] || fail "window is $width pixels wide at scale 2, not 880"
+xdotool key ctrl+w
+expect_exit 5
+
+echo "window-e2e: passed"

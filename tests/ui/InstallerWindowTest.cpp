@@ -1,0 +1,267 @@
+// The installer window as it is built: its first state, its exact geometry, its icon, and how a
+// keyboard or a screen reader reaches it.
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "support/Language.h"
+#include "ui/BundleIcon.h"
+#include "ui/IFont.h"
+#include "ui/LayoutReport.h"
+#include "ui/Text.h"
+
+namespace morlune::test {
+namespace {
+
+using State = CapabilityCard::State;
+
+std::vector<std::string> statuses(const InstallerWindow& window) {
+    std::vector<std::string> all;
+    for (const InstallStep step : allInstallSteps) {
+        all.push_back(window.card(step)->status().toStdString());
+    }
+    return all;
+}
+
+TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        const std::string banner = L("⚠︎ 测试模式：只会写入沙箱目录",
+                                     "⚠︎ Test mode: writes to a sandbox directory only");
+        const std::vector<std::string> fresh = {L("应用程序", "Applications"),
+                                                L("自动接线", "Auto-wired"),
+                                                L("精准跳转", "Precise jump")};
+        const std::vector<std::string> inPlace = {L("已就位", "In place"), L("已接线", "Wired"),
+                                                  L("已安装", "Installed")};
+        struct Case {
+            const char* name;
+            bool installed;
+            bool sandboxed;
+            std::string subhead;
+            std::string title;
+            const std::vector<std::string>& statuses;
+        } cases[] = {
+            {"clean system", false, false,
+             L("菜单栏上的 Claude Code 会话雷达",
+               "A radar for your Claude Code sessions, in the menu bar"),
+             L("开始安装", "Install"), fresh},
+            {"installed", true, false, L("已安装 · 版本 1.0", "Installed · version 1.0"),
+             L("重新安装", "Reinstall"), inPlace},
+            {"sandboxed", false, true, banner, L("开始安装", "Install"), fresh},
+            {"sandboxed and installed", true, true, banner, L("重新安装", "Reinstall"), inPlace},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            fs::remove_all(paths.installedApp());
+            if (c.installed) markInstalled();
+            const auto controller = makeController(c.sandboxed);
+            const InstallerWindow& window = controller->window();
+            EXPECT_EQ(L("安装 Morlune", "Install Morlune"), window.windowTitle().toStdString());
+            EXPECT_EQ("Morlune", window.headline()->text().toStdString());
+            EXPECT_EQ(c.subhead, window.subhead()->text().toStdString());
+            EXPECT_EQ(c.title, window.primary()->title().toStdString());
+            EXPECT_TRUE(window.primary()->isEnabled());
+            EXPECT_FALSE(window.primary()->isHidden());
+            EXPECT_TRUE(window.progress()->isHidden());
+            EXPECT_EQ(!c.installed, window.uninstallButton()->isHidden());
+            EXPECT_EQ(L("卸载 Morlune", "Uninstall Morlune"),
+                      window.uninstallButton()->text().toStdString());
+            EXPECT_TRUE(window.reloadHint()->isHidden());
+            EXPECT_EQ(c.statuses, statuses(window));
+            for (const InstallStep step : allInstallSteps) {
+                EXPECT_EQ(State::idle, window.card(step)->state());
+            }
+            EXPECT_FALSE(controller->launchAfterInstall());
+        }
+    }
+}
+
+TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
+    const int headline = QFontMetrics(IFont::rounded(21, QFont::Bold)).height();
+    const int height = 26 + 88 + 15 + headline + 263;
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        for (const bool installed : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (installed ? ", installed" : ", not installed"));
+            fs::remove_all(paths.installedApp());
+            if (installed) markInstalled();
+            const auto controller = makeController();
+            const InstallerWindow& window = controller->window();
+            // The hidden link keeps its place; its width is its title's.
+            const int link = window.uninstallButton()->sizeHint().width();
+            const std::string h = std::to_string(height);
+            const std::string icon = std::to_string(height - 26 - 88);
+            const std::string glow = std::to_string(height - 26 - 88 - 80);
+            EXPECT_EQ("fitting 440×" + h + "\n  frame 440×" + h + "\n  glow y=" + glow +
+                          " 260×260\n  icon y=" + icon + " 88×88\n  headline y=263 388×" +
+                          std::to_string(headline) +
+                          "\n  subhead y=223 388×34\n  cards y=109 388×94\n  slot y=109 388×0\n"
+                          "  slot y=49 388×40\n  uninstall y=22 " +
+                          std::to_string(link) + "×18",
+                      controller->layoutReport().toStdString());
+            EXPECT_EQ(QSize(440, height), window.size());
+
+            // The three cards share the row equally; the button and the bar sit in their slot.
+            for (const InstallStep step : allInstallSteps) {
+                EXPECT_EQ(QSize(124, 94), window.card(step)->size());
+            }
+            EXPECT_EQ(132, window.card(InstallStep::hooks)->x());
+            const QRect primary = window.primary()->geometry();
+            EXPECT_LE(std::abs(388 - primary.right() - 1 - primary.left()), 1);
+            EXPECT_EQ(40, primary.height());
+            EXPECT_EQ(QRect(14, 18, 360, 3), window.progress()->geometry());
+        }
+    }
+}
+
+TEST_F(WindowTest, ReportWithoutContentView) {
+    EXPECT_EQ("no content view", layoutReport(nullptr).toStdString());
+    const auto controller = makeController();
+    delete controller->window().contentView();
+    EXPECT_EQ("no content view", controller->layoutReport().toStdString());
+}
+
+TEST_F(WindowTest, IconIsTheBundlesOwn) {
+    // The icon view shows the application's icon, and nothing when there is none.
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_TRUE(makeController()->window().findChild<IconView*>()->icon().isNull());
+
+    const QIcon built = bundleIcon(system);  // the bundle the build laid out
+    ASSERT_FALSE(built.isNull());
+    const QImage drawn = built.pixmap(88).toImage();
+    EXPECT_GT(qAlpha(drawn.pixel(44, 44)), 200) << "the icon is drawn";
+    QApplication::setWindowIcon(built);
+    EXPECT_EQ(built.cacheKey(),
+              makeController()->window().findChild<IconView*>()->icon().cacheKey());
+    QApplication::setWindowIcon(QIcon());
+
+    const fs::path bundle = temp / "Other Installer.app" / "Contents";
+    system.resources = bundle / "Resources";
+    const std::string plist =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIconFile</key>"
+        "<string>NAME</string></dict></plist>";
+    const auto withName = [&plist](const std::string& name) {
+        std::string text = plist;
+        return text.replace(text.find("NAME"), 4, name);
+    };
+    struct Case {
+        const char* name;
+        std::optional<std::string> infoPlist;
+        bool iconFile;
+    } cases[] = {
+        {"no Info.plist", std::nullopt, true},
+        {"no icon named", "<plist><dict/></plist>", true},
+        {"named icon missing", withName("AppIcon.svg"), false},
+        {"name reaches outside", withName("../AppIcon.svg"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(bundle);
+        if (c.infoPlist) writeFile(bundle / "Info.plist", *c.infoPlist);
+        if (c.iconFile) {
+            fs::create_directories(bundle / "Resources");
+            fs::copy_file(fs::path(MORLUNE_RESOURCES) / "AppIcon.svg",
+                          bundle / "Resources" / "AppIcon.svg");
+        }
+        EXPECT_TRUE(bundleIcon(system).isNull());
+    }
+}
+
+// The window as a passive view, driven by the keyboard.
+class WindowKeyboard : public UiTest {
+  protected:
+    WindowKeyboard() : window(QIcon()) {
+        window.primary()->setTitle(QStringLiteral("Install"));
+        window.uninstallButton()->show();
+        QObject::connect(&window, &InstallerWindow::primaryTapped, [this] { ++primaryTaps; });
+        QObject::connect(&window, &InstallerWindow::uninstallTapped, [this] { ++uninstallTaps; });
+        window.show();
+        window.activateWindow();
+        window.focusPrimary();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    InstallerWindow window;
+    int primaryTaps = 0;
+    int uninstallTaps = 0;
+};
+
+TEST_F(WindowKeyboard, ReturnAnswersThePrimaryButtonWhenItCan) {
+    EXPECT_EQ(window.primary(), focused());
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(2, primaryTaps);
+
+    // From the uninstall link too, as a default button answers Return.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(window.uninstallButton(), focused());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(3, primaryTaps);
+    EXPECT_EQ(0, uninstallTaps);
+
+    window.primary()->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_Return);
+    window.primary()->setEnabled(true);
+    window.primary()->hide();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(3, primaryTaps) << "a disabled or hidden button is not pressed";
+}
+
+TEST_F(WindowKeyboard, TabMovesBetweenTheTwoControlsAndSpacePresses) {
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(window.uninstallButton(), focused());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    EXPECT_EQ(1, uninstallTaps);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(window.primary(), focused());
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.uninstallButton(), focused());
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.primary(), focused());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    EXPECT_EQ(1, primaryTaps);
+
+    // The focus ring shows on the focused control after keyboard use.
+    const QImage before = grabbed(*window.primary());
+    window.primary()->clearFocus();
+    const QImage after = grabbed(*window.primary());
+    EXPECT_NE(before, after);
+}
+
+TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
+    markInstalled();
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        const auto controller = makeController(false);
+        const InstallerWindow& window = controller->window();
+        const auto read = [](QWidget* widget, QAccessible::Text kind) {
+            return QAccessible::queryAccessibleInterface(widget)->text(kind).toStdString();
+        };
+        EXPECT_EQ(L("重新安装", "Reinstall"), read(window.primary(), QAccessible::Name));
+        EXPECT_EQ(L("已安装 · 版本 1.0", "Installed · version 1.0"),
+                  read(window.primary(), QAccessible::Description));
+        EXPECT_EQ(L("卸载 Morlune", "Uninstall Morlune"),
+                  read(window.uninstallButton(), QAccessible::Name));
+        EXPECT_EQ(uninstallWarning().toStdString(),
+                  read(window.uninstallButton(), QAccessible::Description));
+        EXPECT_EQ(L("App — 已就位", "App — In place"),
+                  read(window.card(InstallStep::app), QAccessible::Name));
+        EXPECT_EQ(title(InstallStep::hooks),
+                  read(window.card(InstallStep::hooks), QAccessible::Description));
+
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.progress());
+        EXPECT_EQ(QAccessible::ProgressBar, bar->role());
+        EXPECT_EQ(L("安装进度", "Install progress"), bar->text(QAccessible::Name).toStdString());
+        window.progress()->set(2.0 / 3, false);
+        ASSERT_NE(nullptr, bar->valueInterface());
+        EXPECT_DOUBLE_EQ(2.0 / 3, bar->valueInterface()->currentValue().toDouble());
+        EXPECT_EQ("67 %", bar->text(QAccessible::Value).toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace morlune::test

@@ -1,0 +1,442 @@
+// What the installer window does when the user acts: install on a background thread, show the
+// outcome, try again, uninstall after confirming, launch the app and quit.
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "WindowFixture.h"
+#include "support/Language.h"
+#include "ui/InstallerDelegate.h"
+#include "ui/Text.h"
+
+namespace morlune::test {
+namespace {
+
+using State = CapabilityCard::State;
+
+// Holds the install inside its first copy until the test lets it go.
+class HeldSystem : public SystemWrapper {
+  public:
+    using SystemWrapper::SystemWrapper;
+
+    Status copy(const fs::path& from, const fs::path& to) override {
+        {
+            std::unique_lock lock(mutex_);
+            if (!held_) {
+                held_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return released_; });
+            }
+        }
+        return SystemWrapper::copy(from, to);
+    }
+    void waitUntilHeld() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
+
+// Records the apps it is asked to launch, and launches none.
+class LaunchRecorder : public SystemWrapper {
+  public:
+    using SystemWrapper::SystemWrapper;
+    Status launchApplication(const fs::path& bundle) override {
+        launched.push_back(bundle);
+        return Status::failure(ENOENT, bundle.string() + ": not launched in a test");
+    }
+    std::vector<fs::path> launched;
+};
+
+std::vector<State> states(const InstallerWindow& window) {
+    std::vector<State> all;
+    for (const InstallStep step : allInstallSteps) all.push_back(window.card(step)->state());
+    return all;
+}
+
+std::vector<std::string> statuses(const InstallerWindow& window) {
+    std::vector<std::string> all;
+    for (const InstallStep step : allInstallSteps) {
+        all.push_back(window.card(step)->status().toStdString());
+    }
+    return all;
+}
+
+bool waitForCompletion(InstallerWindowController& controller) {
+    bool finished = false;
+    const auto connection = QObject::connect(
+        &controller, &InstallerWindowController::installFinished, [&finished] { finished = true; });
+    const bool arrived = QTest::qWaitFor([&finished] { return finished; }, 30000);
+    QObject::disconnect(connection);
+    return arrived;
+}
+
+void makeEditorsAndCodex(const fs::path& home) {
+    for (const char* folder : {".codex", ".vscode", ".cursor"})
+        fs::create_directories(home / folder);
+}
+
+TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
+    makeEditorsAndCodex(paths.home);
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        HeldSystem held(system);
+        const auto controller = makeController(held);
+        InstallerWindow& window = controller->window();
+        window.show();
+        const QRect before = window.geometry();
+
+        std::vector<std::string> events;
+        QObject::connect(
+            controller.get(), &InstallerWindowController::stepStarted, [&](InstallStep step) {
+                const auto index = events.size();
+                events.push_back(title(step));
+                EXPECT_EQ(QApplication::instance()->thread(), QThread::currentThread());
+                EXPECT_EQ(State::running, window.card(step)->state());
+                EXPECT_EQ(L("进行中", "Working"), window.card(step)->status().toStdString());
+                EXPECT_DOUBLE_EQ(index / 3.0, window.progress()->value());
+            });
+        QObject::connect(controller.get(), &InstallerWindowController::installFinished,
+                         [&] { events.push_back("completion"); });
+        const ThreadWarnings warnings;
+
+        controller->primaryTapped();
+        EXPECT_EQ(L("正在安装", "Installing"), window.headline()->text().toStdString());
+        EXPECT_EQ(L("大约需要几秒钟", "This takes a few seconds"),
+                  window.subhead()->text().toStdString());
+        EXPECT_TRUE(window.primary()->isHidden());
+        EXPECT_FALSE(window.progress()->isHidden());
+        EXPECT_DOUBLE_EQ(0.04, window.progress()->value());
+
+        // The engine is inside its app step and has posted that step's start, which waits for
+        // this thread: no view has changed behind its back.
+        held.waitUntilHeld();
+        EXPECT_EQ(State::idle, window.card(InstallStep::app)->state());
+        EXPECT_TRUE(events.empty());
+        held.release();
+        ASSERT_TRUE(waitForCompletion(*controller));
+
+        const std::vector<std::string> order = {title(InstallStep::app), title(InstallStep::hooks),
+                                                title(InstallStep::extensions), "completion"};
+        EXPECT_EQ(order, events);
+        EXPECT_EQ(std::vector<State>(3, State::ok), states(window));
+        const std::vector<std::string> done = {L("应用程序", "Applications"), "Claude + Codex",
+                                               L("已装入", "Installed")};
+        EXPECT_EQ(done, statuses(window));
+        EXPECT_EQ(L("装好了", "All set"), window.headline()->text().toStdString());
+        EXPECT_EQ(L("重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
+                    "Restart your session to see it light up. In Codex, run /hooks once to "
+                    "approve — until then it stays inert."),
+                  window.subhead()->text().toStdString());
+        EXPECT_EQ(L("启动 Morlune", "Launch Morlune"), window.primary()->title().toStdString());
+        EXPECT_FALSE(window.primary()->isHidden());
+        EXPECT_TRUE(window.progress()->isHidden());
+        EXPECT_DOUBLE_EQ(1.0, window.progress()->value());
+        EXPECT_TRUE(controller->launchAfterInstall());
+
+        // The hint names the editors, and the window grew downward by its gap and height.
+        ReloadHintView& hint = *window.reloadHint();
+        EXPECT_FALSE(hint.isHidden());
+        EXPECT_EQ(L("还差一步 · VS Code、Cursor 需要重载窗口，跳转高亮才会出现",
+                    "One step left · reload VS Code, Cursor to get jump highlights"),
+                  hint.line1().toStdString());
+        EXPECT_EQ(before.top(), window.geometry().top());
+        EXPECT_EQ(before.height() + 14 + hint.heightForWidth(388), window.height());
+        EXPECT_EQ(
+            QRect(26, window.card(InstallStep::app)->parentWidget()->geometry().bottom() + 1 + 14,
+                  388, hint.heightForWidth(388)),
+            hint.geometry());
+        EXPECT_EQ(std::vector<std::string>{}, warnings.messages());
+    }
+}
+
+StepResult result(InstallStep step, bool ok, const std::string& detail = "detail") {
+    return StepResult{step, ok, detail};
+}
+
+TEST_F(WindowTest, CompletionShowsEachOutcome) {
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        const std::string restart = L("重开一个 Claude Code 会话即可看到状态",
+                                      "Restart a Claude Code session to see it light up");
+        const std::string allSet = L("装好了", "All set");
+        const std::string incomplete = L("安装未完成", "Install incomplete");
+        const std::string launch = L("启动 Morlune", "Launch Morlune");
+        const std::string tryAgain = L("重试", "Try again");
+        const std::string failed = L("失败", "Failed");
+
+        StepResult noEditors = result(InstallStep::extensions, true);
+        StepResult windsurf = result(InstallStep::extensions, true);
+        windsurf.editors = {"Windsurf"};
+        StepResult claudeOnly = result(InstallStep::hooks, true);
+        claudeOnly.codex = CodexOutcome::failed;
+        claudeOnly.codexNote = "Codex: ~/.codex/hooks.json could not be written — as it stands";
+        StepResult failedAndSkipped = result(InstallStep::extensions, false, "second failure");
+        failedAndSkipped.skipped = true;
+        StepResult windsurfSkipped = windsurf;
+        windsurfSkipped.skipped = true;
+
+        struct Case {
+            const char* name;
+            std::vector<StepResult> results;
+            std::vector<State> states;
+            std::vector<std::string> statuses;
+            std::string headline, subhead, title;
+            bool hint;
+        } cases[] = {
+            // A skipped extension step shows no hint, even with editors named.
+            {"all ok, no Codex, extension skipped",
+             {result(InstallStep::app, true), result(InstallStep::hooks, true), windsurfSkipped},
+             {State::ok, State::ok, State::skipped},
+             {L("应用程序", "Applications"), L("7 个事件", "7 events"), L("已跳过", "Skipped")},
+             allSet,
+             restart,
+             launch,
+             false},
+            {"Codex failed, extension ok without editors",
+             {result(InstallStep::app, true), claudeOnly, noEditors},
+             {State::ok, State::ok, State::ok},
+             {L("应用程序", "Applications"), L("仅 Claude", "Claude only"),
+              L("已装入", "Installed")},
+             allSet,
+             claudeOnly.codexNote,
+             launch,
+             false},
+            {"app failed, hint for Windsurf",
+             {result(InstallStep::app, false, "Copy failed: /A/Morlune.app: No space left"),
+              result(InstallStep::hooks, true), windsurf},
+             {State::failed, State::ok, State::ok},
+             {failed, L("7 个事件", "7 events"), L("已装入", "Installed")},
+             incomplete,
+             "Copy failed: /A/Morlune.app: No space left",
+             tryAgain,
+             true},
+            {"failed and skipped is failed; the first failure speaks",
+             {result(InstallStep::app, false, "first failure"), claudeOnly, failedAndSkipped},
+             {State::failed, State::ok, State::failed},
+             {failed, L("仅 Claude", "Claude only"), failed},
+             incomplete,
+             "first failure",
+             tryAgain,
+             false},
+            {"no results",
+             {},
+             {State::idle, State::idle, State::idle},
+             {L("应用程序", "Applications"), L("自动接线", "Auto-wired"),
+              L("精准跳转", "Precise jump")},
+             allSet,
+             restart,
+             launch,
+             false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            const auto controller = makeController();
+            const InstallerWindow& window = controller->window();
+            controller->finishInstall(c.results);
+            EXPECT_EQ(c.states, states(window));
+            EXPECT_EQ(c.statuses, statuses(window));
+            EXPECT_EQ(c.headline, window.headline()->text().toStdString());
+            EXPECT_EQ(c.subhead, window.subhead()->text().toStdString());
+            EXPECT_EQ(c.title, window.primary()->title().toStdString());
+            EXPECT_EQ(c.title == launch, controller->launchAfterInstall());
+            EXPECT_EQ(!c.hint, window.reloadHint()->isHidden());
+            EXPECT_FALSE(window.primary()->isHidden());
+            EXPECT_TRUE(window.progress()->isHidden());
+            EXPECT_TRUE(window.uninstallButton()->isHidden());
+        }
+    }
+}
+
+TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
+    const auto controller = makeController();
+    InstallerWindow& window = controller->window();
+    window.show();
+    const QRect ready = window.geometry();
+    StepResult editors = result(InstallStep::extensions, true);
+    editors.editors = {"VS Code", "Cursor", "Windsurf"};
+    controller->finishInstall(
+        {result(InstallStep::app, false, "broken"), result(InstallStep::hooks, true), editors});
+    const int hint = window.reloadHint()->heightForWidth(388);
+    EXPECT_EQ(ready.height() + 14 + hint, window.height());
+    EXPECT_EQ(ready.top(), window.geometry().top());
+    EXPECT_NE(std::string::npos, controller->layoutReport().toStdString().find(
+                                     "\n  cards y=" + std::to_string(109 + 14 + hint) +
+                                     " 388×94\n  slot y=109 388×" + std::to_string(hint) + "\n"));
+
+    ASSERT_EQ(L("重试", "Try again"), window.primary()->title().toStdString());
+    controller->primaryTapped();
+    EXPECT_TRUE(window.reloadHint()->isHidden());
+    EXPECT_EQ(ready, window.geometry());
+    EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
+    EXPECT_TRUE(window.primary()->isHidden());
+    ASSERT_TRUE(waitForCompletion(*controller));
+    // No editor in the sandbox: the extension step is skipped this time.
+    const std::vector<State> done = {State::ok, State::ok, State::skipped};
+    EXPECT_EQ(done, states(window));
+    EXPECT_TRUE(controller->launchAfterInstall());
+}
+
+TEST_F(WindowTest, CancelledUninstallChangesNothing) {
+    markInstalled();
+    confirm = [](QWidget*) { return false; };
+    const auto controller = makeController();
+    const InstallerWindow& window = controller->window();
+    const auto texts = [&window] {
+        return std::vector<std::string>{window.headline()->text().toStdString(),
+                                        window.subhead()->text().toStdString(),
+                                        window.primary()->title().toStdString()};
+    };
+    const auto before = texts();
+    const auto statusesBefore = statuses(window);
+    controller->uninstallTapped();
+    EXPECT_EQ(before, texts());
+    EXPECT_EQ(statusesBefore, statuses(window));
+    EXPECT_FALSE(window.uninstallButton()->isHidden());
+    EXPECT_TRUE(fs::exists(paths.installedApp()));
+}
+
+TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
+    makeEditorsAndCodex(paths.home);
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        const auto controller = makeController();
+        const InstallerWindow& window = controller->window();
+        controller->uninstallTapped();  // nothing there yet
+        EXPECT_EQ(L("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+        EXPECT_EQ(L("没找到已安装的内容", "Nothing was installed"),
+                  window.subhead()->text().toStdString());
+        EXPECT_EQ(std::vector<std::string>(3, L("已移除", "Removed")), statuses(window));
+        EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
+        EXPECT_EQ(L("重新安装", "Reinstall"), window.primary()->title().toStdString());
+
+        controller->primaryTapped();
+        ASSERT_TRUE(waitForCompletion(*controller));
+        ASSERT_FALSE(window.reloadHint()->isHidden());
+        controller->uninstallTapped();
+        EXPECT_EQ(L("已移除：App、hook 与状态文件、settings.json 接线、Codex 接线、编辑器扩展",
+                    "Removed: App, hook & state files, settings.json wiring, Codex wiring, "
+                    "editor extension"),
+                  window.subhead()->text().toStdString());
+        EXPECT_TRUE(window.reloadHint()->isHidden());
+        EXPECT_TRUE(window.uninstallButton()->isHidden());
+        EXPECT_FALSE(controller->launchAfterInstall());
+        EXPECT_FALSE(fs::exists(paths.installedApp()));
+    }
+}
+
+// Answers the dialog that is about to open with `act`, once it is there.
+void whenDialogOpens(const std::function<void(QMessageBox&)>& act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->deleteLater();
+        poll->stop();
+        act(*dialog);
+    });
+    poll->start(10);
+}
+
+TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        struct Case {
+            const char* name;
+            std::function<void(QMessageBox&)> answer;
+            bool confirmed;
+        } cases[] = {
+            {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+            {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+            {"closed", [](QMessageBox& box) { box.close(); }, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::string message, buttons;
+            whenDialogOpens([&](QMessageBox& box) {
+                message = box.text().toStdString();
+                EXPECT_EQ(QMessageBox::Warning, box.icon());
+                EXPECT_EQ(uninstallWarning(), box.informativeText());
+                buttons = box.defaultButton()->text().toStdString() + "|" +
+                          box.escapeButton()->text().toStdString();
+                c.answer(box);
+            });
+            EXPECT_EQ(c.confirmed, askToUninstall(nullptr));
+            EXPECT_EQ(L("卸载 Morlune？", "Uninstall Morlune?"), message);
+            EXPECT_EQ(L("卸载|取消", "Uninstall|Cancel"), buttons);
+        }
+    }
+}
+
+TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuitsSoonAfter) {
+    LaunchRecorder recorder(system);
+    const auto controller = makeController(recorder);
+    controller->finishInstall({result(InstallStep::app, true)});
+    ASSERT_TRUE(controller->launchAfterInstall());
+
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    safety.start(5000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    controller->primaryTapped();
+    // The launch failed; the installer quits all the same.
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_GE(elapsed.elapsed(), 390);
+    EXPECT_LT(elapsed.elapsed(), 3000);
+    EXPECT_EQ(std::vector<fs::path>{paths.installedApp()}, recorder.launched);
+}
+
+TEST_F(WindowTest, ClosingWhileInstallingWaitsForTheInstall) {
+    HeldSystem held(system);
+    auto controller = makeController(held);
+    controller->window().show();
+    controller->primaryTapped();
+    held.waitUntilHeld();
+    controller->window().close();
+    std::thread release([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.release();
+    });
+    controller.reset();  // as the application does when it ends
+    release.join();
+    // Every step ran to its end.
+    EXPECT_TRUE(fs::exists(paths.installedApp() / "Contents" / "MacOS" / "morlune"));
+    EXPECT_TRUE(fs::exists(paths.settings()));
+}
+
+TEST_F(WindowTest, DelegateShowsTheWindowOnceLaunched) {
+    setenv("MORLUNE_INSTALL_ROOT", (temp / "delegate root").c_str(), 1);
+    InstallerDelegate delegate;
+    EXPECT_EQ(nullptr, delegate.controller());
+    delegate.applicationDidFinishLaunching();
+    unsetenv("MORLUNE_INSTALL_ROOT");
+    ASSERT_NE(nullptr, delegate.controller());
+    EXPECT_TRUE(delegate.controller()->window().isVisible());
+    EXPECT_TRUE(delegate.controller()->core().paths.isSandboxed);
+    EXPECT_TRUE(InstallerDelegate::applicationShouldTerminateAfterLastWindowClosed());
+}
+
+}  // namespace
+}  // namespace morlune::test
