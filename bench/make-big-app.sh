@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Lays out an app bundle like a real one with frameworks: about 200 MB in 3,000 files, nested
-# folders, a few large files, many small ones, symbolic links and an empty folder.
-# Usage: make-big-app.sh <bundle> <Info.plist to carry>
+# folders, a few large files, many small ones, symbolic links and an empty folder. The real
+# app's Info.plist and hook scripts go in too, so that the installer treats it as the real one.
+# Usage: make-big-app.sh <bundle> <real Morlune.app>
 set -euo pipefail
 bundle=$1
 contents=$bundle/Contents
 mkdir -p "$contents/MacOS" "$contents/Resources/Empty"
-cp "$2" "$contents/Info.plist"
+cp "$2/Contents/Info.plist" "$contents/Info.plist"
+cp -R "$2/Contents/Resources/hooks" "$contents/Resources/"
 head -c 16M /dev/urandom >"$contents/MacOS/morlune"
 chmod 755 "$contents/MacOS/morlune"
 for f in 1 2 3 4 5 6; do

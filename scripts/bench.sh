@@ -62,7 +62,7 @@ installerCarrying() {
 }
 
 # --- 1. A big app against cp -a -------------------------------------------------------------
-bench/make-big-app.sh "$work/big/Morlune.app" "$resources/Morlune.app/Contents/Info.plist"
+bench/make-big-app.sh "$work/big/Morlune.app" "$resources/Morlune.app"
 installerCarrying "$work/big/Morlune.app" "$work/big/Installer.app"
 big=$work/big
 read -r ours theirs ratio low high < <(compare \
