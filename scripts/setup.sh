@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev libqt6svg6 fonts-noto-cjk fonts-inter
     attr e2fsprogs
     xvfb xauth xdotool imagemagick
+    hyperfine jq btrfs-progs
 )
 
 missing=()

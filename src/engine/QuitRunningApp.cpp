@@ -16,23 +16,27 @@ std::vector<RunningApp> runningCopies(System& system) {
 
 std::vector<RunningApp> stillRunning(System& system) {
     auto copies = runningCopies(system);
-    std::erase_if(copies, [&](const RunningApp& app) { return system.isTerminated(app.pid); });
+    std::erase_if(copies, [&](const RunningApp& app) { return system.isTerminated(app); });
     return copies;
 }
 
 }  // namespace
 
 void quitRunningApp(System& system) {
+    using std::chrono::milliseconds;
     const auto copies = runningCopies(system);
     if (copies.empty()) return;
-    for (const auto& app : copies) system.terminate(app.pid);
+    for (const auto& app : copies) system.terminate(app);
 
+    // A tenth of a second is the longest gap between two checks: an exit ends the wait at once.
     const auto deadline = system.steadyNow() + std::chrono::seconds(3);
-    while (system.steadyNow() < deadline) {
-        if (stillRunning(system).empty()) return;
-        system.sleepFor(std::chrono::milliseconds(100));
+    for (auto now = system.steadyNow(); now < deadline; now = system.steadyNow()) {
+        const auto running = stillRunning(system);
+        if (running.empty()) return;
+        (void)system.waitForExit(
+            running, std::min(milliseconds(100), std::chrono::ceil<milliseconds>(deadline - now)));
     }
-    for (const auto& app : stillRunning(system)) system.forceTerminate(app.pid);
+    for (const auto& app : stillRunning(system)) system.forceTerminate(app);
 }
 
 }  // namespace morlune

@@ -5,8 +5,8 @@
 namespace morlune {
 
 // Asks every running copy of the app (and of its predecessor) to quit, waits up to three
-// seconds for them, checking every tenth of a second, then forces those still running. Returns
-// at once when none runs.
+// seconds for them, checking again as soon as one exits and at least every tenth of a second,
+// then forces those still running. Returns at once when none runs.
 void quitRunningApp(System& system);
 
 }  // namespace morlune

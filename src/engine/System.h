@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +18,27 @@ namespace fs = std::filesystem;
 
 using Environment = std::map<std::string, std::string>;
 
+// An open hold on one process (a pidfd): a signal sent or a wait made through it concerns that
+// process only, never another that is given its id after it exits. Closed with its last holder.
+class ProcessHandle {
+  public:
+    explicit ProcessHandle(int descriptor) : descriptor_(descriptor) {}
+    ~ProcessHandle();
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
+    int descriptor() const { return descriptor_; }
+
+  private:
+    int descriptor_;
+};
+
 // A process that belongs to an application bundle ("<Name>.app/Contents/MacOS/...").
 struct RunningApp {
     pid_t pid = 0;
     fs::path bundle;
     std::optional<std::string> bundleIdentifier;
+    // None where the kernel offers no process handles; the pid alone is used then.
+    std::shared_ptr<const ProcessHandle> handle;
 };
 
 // What became of running a tool.
@@ -87,12 +104,17 @@ class System {
                             bool captureOutput) = 0;
     // The current user's processes that run an application bundle's executable.
     virtual std::vector<RunningApp> runningApplications() = 0;
-    // Asks the process to quit (SIGTERM).
-    virtual void terminate(pid_t pid) = 0;
-    // Makes the process quit (SIGKILL).
-    virtual void forceTerminate(pid_t pid) = 0;
-    // True when the process is gone or has exited and awaits its parent.
-    virtual bool isTerminated(pid_t pid) = 0;
+    // Asks the app's process to quit (SIGTERM). Through its handle when it has one, so that a
+    // process that took over the id of an app that has gone is left alone.
+    virtual void terminate(const RunningApp& app) = 0;
+    // Makes the app's process quit (SIGKILL), through its handle as `terminate` does.
+    virtual void forceTerminate(const RunningApp& app) = 0;
+    // True when the app's process is gone or has exited and awaits its parent.
+    virtual bool isTerminated(const RunningApp& app) = 0;
+    // Returns as soon as one of the apps' processes has exited (true), or after `atMost` when
+    // none has (false). Without handles it cannot see an exit and simply sleeps `atMost`.
+    virtual bool waitForExit(const std::vector<RunningApp>& apps,
+                             std::chrono::milliseconds atMost) = 0;
     // Starts the executable named by the bundle's CFBundleExecutable, detached in a session of
     // its own, and does not wait for it. Fails when the bundle names no executable or it cannot
     // be started.

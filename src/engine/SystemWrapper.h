@@ -40,9 +40,13 @@ class SystemWrapper : public System {
         return target_.runTool(tool, arguments, captureOutput);
     }
     std::vector<RunningApp> runningApplications() override { return target_.runningApplications(); }
-    void terminate(pid_t pid) override { target_.terminate(pid); }
-    void forceTerminate(pid_t pid) override { target_.forceTerminate(pid); }
-    bool isTerminated(pid_t pid) override { return target_.isTerminated(pid); }
+    void terminate(const RunningApp& app) override { target_.terminate(app); }
+    void forceTerminate(const RunningApp& app) override { target_.forceTerminate(app); }
+    bool isTerminated(const RunningApp& app) override { return target_.isTerminated(app); }
+    bool waitForExit(const std::vector<RunningApp>& apps,
+                     std::chrono::milliseconds atMost) override {
+        return target_.waitForExit(apps, atMost);
+    }
     Status launchApplication(const fs::path& bundle) override {
         return target_.launchApplication(bundle);
     }

@@ -23,10 +23,15 @@ TEST(PosixSystem, CopyKeepsLinksModesAndAttributes) {
     fs::permissions(from / "bin" / "tool", fs::perms(0750));
     fs::create_symlink("bin/tool", from / "link");
     fs::create_symlink("/nonexistent", from / "dangling");
+    fs::create_directories(from / "Frameworks" / "empty");
+    const std::string large(5'000'000, 'x');  // several rounds of the kernel's copy
+    writeFile(from / "Frameworks" / "large", large);
     ASSERT_EQ(0, ::setxattr((from / "bin").c_str(), "user.note", "v", 1, 0));
 
     ASSERT_TRUE(real.copy(from, to).ok());
     EXPECT_EQ("#!/bin/sh\n", readFile(to / "bin" / "tool"));
+    EXPECT_EQ(large, readFile(to / "Frameworks" / "large"));
+    EXPECT_TRUE(fs::is_directory(to / "Frameworks" / "empty"));
     EXPECT_EQ(fs::perms(0750), modeOf(to / "bin" / "tool"));
     EXPECT_EQ("bin/tool", fs::read_symlink(to / "link"));
     EXPECT_EQ("/nonexistent", fs::read_symlink(to / "dangling"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,18 +19,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A real application: a copy of `sleep` as the executable of a bundle with this identifier.
+// How a stand-in app answers a request to quit.
+enum class OnQuit { exit, ignore, exitAfterAMoment };
+
+// A real application: a copy of `sleep` (or of `sh`, to linger before exiting) as the
+// executable of a bundle with this identifier.
 class App {
   public:
-    App(const fs::path& folder, const std::string& identifier, bool ignoresQuit) {
+    App(const fs::path& folder, const std::string& identifier, OnQuit onQuit) {
         const fs::path bundle = folder / (identifier + ".app");
-        makeBundle(bundle, identifier, "sleeper");
-        const fs::path executable = bundle / "Contents" / "MacOS" / "sleeper";
-        fs::copy_file("/bin/sleep", executable);
+        makeBundle(bundle, identifier, "standin");
+        const fs::path executable = bundle / "Contents" / "MacOS" / "standin";
+        const bool lingers = onQuit == OnQuit::exitAfterAMoment;
+        fs::copy_file(lingers ? "/bin/sh" : "/bin/sleep", executable);
         pid_ = fork();
         if (pid_ == 0) {
-            if (ignoresQuit) signal(SIGTERM, SIG_IGN);
-            execl(executable.c_str(), "sleeper", "30", static_cast<char*>(nullptr));
+            if (onQuit == OnQuit::ignore) signal(SIGTERM, SIG_IGN);
+            if (lingers)
+                execl(executable.c_str(), "standin", "-c",
+                      "trap 'kill $!; sleep 0.03; exit 0' TERM; sleep 30 & wait",
+                      static_cast<char*>(nullptr));
+            else
+                execl(executable.c_str(), "standin", "30", static_cast<char*>(nullptr));
             _exit(127);
         }
         // Wait until the process runs the bundle's executable, not the test's.
@@ -43,7 +55,12 @@ class App {
     }
 
     bool started() const { return started_; }
-    bool alive() const { return !System::real().isTerminated(pid_); }
+    pid_t pid() const { return pid_; }
+    bool alive() const {
+        RunningApp byId;
+        byId.pid = pid_;
+        return !System::real().isTerminated(byId);
+    }
     // A signal takes a moment to land; a forced quit is not waited for by the engine.
     bool endsSoon() const {
         for (int i = 0; i < 100 && alive(); ++i)
@@ -65,9 +82,10 @@ class FakeClockSystem : public TestSystem {
   public:
     using TestSystem::TestSystem;
     std::chrono::steady_clock::time_point steadyNow() override { return now_; }
-    void sleepFor(std::chrono::milliseconds duration) override {
-        sleeps.push_back(duration);
-        now_ += duration;
+    bool waitForExit(const std::vector<RunningApp>&, std::chrono::milliseconds atMost) override {
+        sleeps.push_back(atMost);
+        now_ += atMost;
+        return false;
     }
     std::chrono::milliseconds slept() const {
         return std::accumulate(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(0));
@@ -85,12 +103,12 @@ class QuitRunningApp : public ::testing::Test {
 };
 
 TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
-    App own(temp.path(), appBundleIdentifier(), false);
-    App predecessor(temp.path(), "com.example.quillhaven", false);
-    App hyphenated(temp.path(), "com.acme-2.morlune", false);
-    App menu(temp.path(), "com.example.morlune.menu", false);
-    App otherTop(temp.path(), "org.example.morlune", false);
-    App capital(temp.path(), "com.example.Morlune", false);
+    App own(temp.path(), appBundleIdentifier(), OnQuit::exit);
+    App predecessor(temp.path(), "com.example.quillhaven", OnQuit::exit);
+    App hyphenated(temp.path(), "com.acme-2.morlune", OnQuit::exit);
+    App menu(temp.path(), "com.example.morlune.menu", OnQuit::exit);
+    App otherTop(temp.path(), "org.example.morlune", OnQuit::exit);
+    App capital(temp.path(), "com.example.Morlune", OnQuit::exit);
 
     for (const App* app : {&own, &predecessor, &hyphenated, &menu, &otherTop, &capital})
         ASSERT_TRUE(app->started());
@@ -109,12 +127,84 @@ TEST_F(QuitRunningApp, QuitsMatchingCopiesAndLeavesNearMisses) {
 }
 
 TEST_F(QuitRunningApp, ForcesACopyThatIgnoresTheRequestAfterThreeSeconds) {
-    App stubborn(temp.path(), "com.example.morlune", true);
+    App stubborn(temp.path(), "com.example.morlune", OnQuit::ignore);
     ASSERT_TRUE(stubborn.started());
     quitRunningApp(system);
     EXPECT_TRUE(stubborn.endsSoon());
     EXPECT_EQ(std::chrono::milliseconds(3000), system.slept());
-    for (const auto sleep : system.sleeps) EXPECT_EQ(std::chrono::milliseconds(100), sleep);
+    for (const auto sleep : system.sleeps) EXPECT_GE(std::chrono::milliseconds(100), sleep);
+}
+
+// The real system, noting how each wait between two checks ended.
+class WaitRecorder : public TestSystem {
+  public:
+    using TestSystem::TestSystem;
+    bool waitForExit(const std::vector<RunningApp>& apps,
+                     std::chrono::milliseconds atMost) override {
+        endedByExit.push_back(TestSystem::waitForExit(apps, atMost));
+        return endedByExit.back();
+    }
+    std::vector<bool> endedByExit;
+};
+
+TEST_F(QuitRunningApp, SeesAnExitWithoutWaitingOutTheCheck) {
+    App lingering(temp.path(), "com.example.morlune", OnQuit::exitAfterAMoment);
+    ASSERT_TRUE(lingering.started());
+    WaitRecorder recorder(temp.path());
+    quitRunningApp(recorder);
+    EXPECT_FALSE(lingering.alive());
+    // The app was still there at the first check; the wait that followed ended with its exit.
+    ASSERT_FALSE(recorder.endedByExit.empty());
+    EXPECT_TRUE(recorder.endedByExit.back());
+}
+
+// Starts a stranger (plain `sleep`, in no bundle) under the id of a process that has just been
+// reaped, as the system may do at any time; none when the kernel refuses to choose the id.
+std::optional<pid_t> startStrangerAs(pid_t pid) {
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    args.set_tid = reinterpret_cast<std::uintptr_t>(&pid);
+    args.set_tid_size = 1;
+    const long started = syscall(SYS_clone3, &args, sizeof args);
+    if (started == 0) {
+        execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (started < 0) return std::nullopt;
+    return static_cast<pid_t>(started);
+}
+
+// Between the scan and the request to quit, the app exits and its id goes to another program.
+class IdReusedAfterScan : public TestSystem {
+  public:
+    IdReusedAfterScan(const fs::path& root, pid_t app) : TestSystem(root), app_(app) {}
+    std::vector<RunningApp> runningApplications() override {
+        auto apps = TestSystem::runningApplications();
+        if (!stranger && !apps.empty()) {
+            kill(app_, SIGKILL);
+            waitpid(app_, nullptr, 0);
+            stranger = startStrangerAs(app_).value_or(-1);
+        }
+        return apps;
+    }
+    std::optional<pid_t> stranger;
+
+  private:
+    pid_t app_;
+};
+
+TEST_F(QuitRunningApp, NeverSignalsAProcessThatTookOverTheIdOfTheApp) {
+    App own(temp.path(), appBundleIdentifier(), OnQuit::ignore);
+    ASSERT_TRUE(own.started());
+    IdReusedAfterScan reused(temp.path(), own.pid());
+    quitRunningApp(reused);
+    ASSERT_TRUE(reused.stranger);
+    if (*reused.stranger < 0) GTEST_SKIP() << "the kernel does not let a test choose a pid";
+    ASSERT_EQ(own.pid(), *reused.stranger);
+    // A signal takes a moment to land.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The stranger is the test's child under the app's id, so `own` ends it as it goes.
+    EXPECT_EQ(0, waitpid(*reused.stranger, nullptr, WNOHANG)) << "the stranger was signalled";
 }
 
 TEST_F(QuitRunningApp, ReturnsAtOnceWhenNothingRuns) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/posix/FileContents.h"
 #include "engine/posix/PosixSystem.h"
 
 namespace morlune {
@@ -45,19 +46,6 @@ class Descriptor {
     int fd_;
 };
 
-Status writeAll(int fd, const char* data, size_t size, const fs::path& path) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return lastError(path);
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return Status::success();
-}
-
 // Copies the extended attributes of `from` onto `to`, neither followed if a link. A file system
 // that keeps no attributes is not an error.
 Status copyAttributes(const fs::path& from, const fs::path& to) {
@@ -81,24 +69,14 @@ Status copyAttributes(const fs::path& from, const fs::path& to) {
     return Status::success();
 }
 
-Status copyFile(const fs::path& from, const fs::path& to, mode_t mode) {
+Status copyFile(const fs::path& from, const fs::path& to, const struct stat& info) {
     Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return lastError(from);
     Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!out.valid()) return lastError(to);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return lastError(from);
-        }
-        if (got == 0) break;
-        if (Status written = writeAll(out.get(), buffer, static_cast<size_t>(got), to);
-            !written.ok())
-            return written;
-    }
-    if (::fchmod(out.get(), mode & 07777) != 0) return lastError(to);
+    if (Status copied = copyContents(in.get(), from, out.get(), to, info.st_size); !copied.ok())
+        return copied;
+    if (::fchmod(out.get(), info.st_mode & 07777) != 0) return lastError(to);
     if (!out.close()) return lastError(to);
     return copyAttributes(from, to);
 }
@@ -113,7 +91,7 @@ Status copyItem(const fs::path& from, const fs::path& to) {
         if (::symlink(target.c_str(), to.c_str()) != 0) return lastError(to);
         return copyAttributes(from, to);
     }
-    if (S_ISREG(info.st_mode)) return copyFile(from, to, info.st_mode);
+    if (S_ISREG(info.st_mode)) return copyFile(from, to, info);
     if (!S_ISDIR(info.st_mode)) return Status::fromErrno(ENOTSUP, from.string());
 
     if (::mkdir(to.c_str(), 0700) != 0) return lastError(to);

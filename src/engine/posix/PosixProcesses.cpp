@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +25,35 @@ std::optional<fs::path> bundleOfExecutable(const std::string& executable) {
     return fs::path(executable.substr(0, at + 4));
 }
 
+// What the process runs; empty when it is gone or not ours to look at.
+std::string executableOf(const fs::path& process) {
+    std::error_code unreadable;
+    std::string executable = fs::read_symlink(process / "exe", unreadable).string();
+    if (unreadable) return {};
+    // A binary replaced while it runs still names its old place.
+    static const std::string deleted = " (deleted)";
+    if (executable.ends_with(deleted)) executable.resize(executable.size() - deleted.size());
+    return executable;
+}
+
+// Called directly: the C library's declarations of these calls cannot be linked from C++ in
+// every version that has them.
+int openProcess(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+void sendSignal(const RunningApp& app, int signal) {
+    if (app.handle)
+        (void)::syscall(SYS_pidfd_send_signal, app.handle->descriptor(), signal, nullptr, 0);
+    else
+        (void)::kill(app.pid, signal);
+}
+
 }  // namespace
+
+ProcessHandle::~ProcessHandle() {
+    ::close(descriptor_);
+}
 
 ToolRun PosixSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                              bool captureOutput) {
@@ -83,25 +113,30 @@ std::vector<RunningApp> PosixSystem::runningApplications() {
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         struct stat info {};
         if (::stat(entry->path().c_str(), &info) != 0 || info.st_uid != user) continue;
-        std::error_code unreadable;
-        std::string executable = fs::read_symlink(entry->path() / "exe", unreadable).string();
-        if (unreadable) continue;
-        // A binary replaced while it runs still names its old place.
-        static const std::string deleted = " (deleted)";
-        if (executable.ends_with(deleted)) executable.resize(executable.size() - deleted.size());
+        const std::string executable = executableOf(entry->path());
         const auto bundle = bundleOfExecutable(executable);
         if (!bundle) continue;
-        apps.push_back({static_cast<pid_t>(std::stol(name)), *bundle, bundleIdentifier(*bundle)});
+        const auto pid = static_cast<pid_t>(std::stol(name));
+        // Held only after it was recognised, and recognised again once held, so that the hold
+        // cannot be on a process that took over the id in between.
+        std::shared_ptr<const ProcessHandle> handle;
+        if (const int descriptor = openProcess(pid); descriptor >= 0) {
+            handle = std::make_shared<const ProcessHandle>(descriptor);
+            if (executableOf(entry->path()) != executable) continue;
+        } else if (errno == ESRCH) {
+            continue;
+        }
+        apps.push_back({pid, *bundle, bundleIdentifier(*bundle), std::move(handle)});
     }
     return apps;
 }
 
-void PosixSystem::terminate(pid_t pid) {
-    ::kill(pid, SIGTERM);
+void PosixSystem::terminate(const RunningApp& app) {
+    sendSignal(app, SIGTERM);
 }
 
-void PosixSystem::forceTerminate(pid_t pid) {
-    ::kill(pid, SIGKILL);
+void PosixSystem::forceTerminate(const RunningApp& app) {
+    sendSignal(app, SIGKILL);
 }
 
 Status PosixSystem::launchApplication(const fs::path& bundle) {
@@ -153,9 +188,14 @@ Status PosixSystem::launchApplication(const fs::path& bundle) {
     return Status::success();
 }
 
-bool PosixSystem::isTerminated(pid_t pid) {
-    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+bool PosixSystem::isTerminated(const RunningApp& app) {
+    // A handle turns readable when its process exits, whether or not it has been reaped.
+    if (app.handle) {
+        pollfd exited{app.handle->descriptor(), POLLIN, 0};
+        return ::poll(&exited, 1, 0) != 0;
+    }
+    if (::kill(app.pid, 0) != 0 && errno == ESRCH) return true;
+    std::ifstream stat("/proc/" + std::to_string(app.pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return true;
     // The state follows the command name, which is in parentheses and may hold anything.
@@ -163,6 +203,26 @@ bool PosixSystem::isTerminated(pid_t pid) {
     if (close == std::string::npos || close + 2 >= line.size()) return false;
     const char state = line[close + 2];
     return state == 'Z' || state == 'X';
+}
+
+bool PosixSystem::waitForExit(const std::vector<RunningApp>& apps,
+                              std::chrono::milliseconds atMost) {
+    std::vector<pollfd> handles;
+    for (const auto& app : apps) {
+        if (!app.handle) {
+            sleepFor(atMost);
+            return false;
+        }
+        handles.push_back({app.handle->descriptor(), POLLIN, 0});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + atMost;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(handles.data(), handles.size(),
+                                 static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR) return ready > 0;
+    }
 }
 
 }  // namespace morlune

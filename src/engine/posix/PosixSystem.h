@@ -26,9 +26,11 @@ class PosixSystem final : public System {
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                     bool captureOutput) override;
     std::vector<RunningApp> runningApplications() override;
-    void terminate(pid_t pid) override;
-    void forceTerminate(pid_t pid) override;
-    bool isTerminated(pid_t pid) override;
+    void terminate(const RunningApp& app) override;
+    void forceTerminate(const RunningApp& app) override;
+    bool isTerminated(const RunningApp& app) override;
+    bool waitForExit(const std::vector<RunningApp>& apps,
+                     std::chrono::milliseconds atMost) override;
     Status launchApplication(const fs::path& bundle) override;
 
     fs::path home() override;

@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Compares the installer with what a user would do instead, side by side in one run, and prints
+# one Markdown table of ratios. Release build in build-bench; nothing here is a test.
+#   BENCH_ROUNDS  interleaved rounds per comparison (default 5)
+#   BENCH_RUNS    runs of each command per round (default 3)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+rounds=${BENCH_ROUNDS:-5}
+runs=${BENCH_RUNS:-3}
+build=$PWD/build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
+    quit-bench >/dev/null
+bundle="$build/Morlune Installer.app"
+installer="$bundle/Contents/MacOS/morlune-installer"
+resources="$bundle/Contents/Resources"
+work=$build/runs
+rm -rf "$work"
+mkdir -p "$work"
+rows=()
+
+# Median, lowest and highest of the numbers on standard input, one a line.
+spread() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.4g %.4g %.4g\n", m, v[1], v[NR] }'
+}
+
+# Runs two commands in `rounds` rounds of hyperfine, taking turns at going first, and prints
+# "<median A ms> <median B ms> <median A/B> <lowest A/B> <highest A/B>" over the rounds.
+compare() {
+    local a=$1 b=$2 prepare=$3 round ratios="" timesA="" timesB=""
+    for round in $(seq "$rounds"); do
+        local out=$work/round.json first=$a second=$b
+        if [ $((round % 2)) -eq 0 ]; then first=$b second=$a; fi
+        hyperfine --shell bash --style none --runs "$runs" --warmup 1 --prepare "$prepare" \
+            --export-json "$out" "$first" "$second" >/dev/null 2>&1
+        local medianA medianB
+        medianA=$(jq --arg c "$a" '.results[] | select(.command == $c) | .median' "$out")
+        medianB=$(jq --arg c "$b" '.results[] | select(.command == $c) | .median' "$out")
+        timesA+="$medianA"$'\n'
+        timesB+="$medianB"$'\n'
+        ratios+=$(awk -v x="$medianA" -v y="$medianB" 'BEGIN { print x / y }')$'\n'
+    done
+    local ms
+    ms() { printf '%s' "$1" | grep . | spread | awk '{ printf "%.1f", $1 * 1000 }'; }
+    echo "$(ms "$timesA") $(ms "$timesB") $(printf '%s' "$ratios" | grep . | spread)"
+}
+
+# "1.23× (1.10–1.31)": a ratio with its spread over the rounds.
+ratioCell() { printf '%.2f× (%.2f–%.2f)' "$1" "$2" "$3"; }
+
+# An installer bundle like the real one, carrying `app` instead of the real Morlune.app.
+installerCarrying() {
+    local app=$1 at=$2
+    mkdir -p "$at/Contents/MacOS" "$at/Contents/Resources"
+    cp "$installer" "$at/Contents/MacOS/"
+    cp -R "$resources/vscode-extension" "$at/Contents/Resources/"
+    cp -a "$app" "$at/Contents/Resources/Morlune.app"
+}
+
+# --- 1. A big app against cp -a -------------------------------------------------------------
+bench/make-big-app.sh "$work/big/Morlune.app" "$resources/Morlune.app"
+installerCarrying "$work/big/Morlune.app" "$work/big/Installer.app"
+big=$work/big
+read -r ours theirs ratio low high < <(compare \
+    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$big/sandbox $big/Installer.app/Contents/MacOS/morlune-installer" \
+    "cp -a $big/Morlune.app $big/copy" \
+    "rm -rf $big/sandbox $big/copy")
+rows+=("| 1. Big app (200 MB, 3,000 files), headless install vs \`cp -a\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.0× |")
+
+# The same on a file system that shares blocks, when one can be mounted here.
+reflinkRow="| 1b. Big app on btrfs (blocks shared) vs \`cp -a --reflink=never\` |"
+image=$work/btrfs.img
+mounted=$work/btrfs
+if command -v mkfs.btrfs >/dev/null && truncate -s 2G "$image" && mkfs.btrfs -q "$image" \
+    >/dev/null 2>&1 && mkdir -p "$mounted" && mount -o loop "$image" "$mounted" 2>/dev/null; then
+    trap 'umount "$mounted" 2>/dev/null || true' EXIT
+    cp -a "$big/Morlune.app" "$mounted/Morlune.app"
+    installerCarrying "$mounted/Morlune.app" "$mounted/Installer.app"
+    read -r ours theirs ratio low high < <(compare \
+        "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$mounted/sandbox $mounted/Installer.app/Contents/MacOS/morlune-installer" \
+        "cp -a --reflink=never $mounted/Morlune.app $mounted/copy" \
+        "rm -rf $mounted/sandbox $mounted/copy; sync")
+    rows+=("$reflinkRow $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.0× |")
+    umount "$mounted"
+    trap - EXIT
+else
+    rows+=("$reflinkRow n/a | n/a | n/a (no btrfs tools or loop mount here) | ≤ 1.0× |")
+fi
+rm -rf "$image" "$big"
+
+# --- 2. The real payload against a shell and jq script --------------------------------------
+# A home with settings of the user's own, Codex, and one editor with another extension.
+smallFixture() {
+    local home=$1/home
+    rm -rf "$1"
+    mkdir -p "$home/.claude" "$home/.codex" "$home/.vscode/extensions/other.tool-1.0"
+    cat >"$home/.claude/settings.json" <<'JSON'
+{"model": "opus", "permissions": {"allow": ["Bash(ls:*)"]},
+ "hooks": {"Stop": [{"hooks": [{"type": "command", "command": "say done"}]}]}}
+JSON
+    cat >"$home/.vscode/extensions/extensions.json" <<'JSON'
+[{"identifier":{"id":"other.tool"},"version":"1.0","relativeLocation":"other.tool-1.0"}]
+JSON
+}
+declare -f smallFixture >"$work/fixture.sh"
+small=$work/small
+wrote() {
+    for f in .claude/settings.json .codex/hooks.json .vscode/extensions/extensions.json; do
+        echo "== $f"
+        jq -S . "$small/home/$f"
+    done
+}
+smallFixture "$small"
+MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$small "$installer" >/dev/null
+wrote >"$work/ours.json"
+smallFixture "$small"
+bench/peer/install.sh "$resources" "$small"
+wrote >"$work/theirs.json"
+if ! diff -u "$work/theirs.json" "$work/ours.json" >&2; then
+    echo "bench: the installer and bench/peer/install.sh wrote different JSON" >&2
+    exit 1
+fi
+read -r ours theirs ratio low high < <(compare \
+    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$small '$installer'" \
+    "bench/peer/install.sh '$resources' $small" \
+    ". $work/fixture.sh; smallFixture $small")
+rows+=("| 2. Small install (real payload, settings, Codex, one editor) vs shell + \`jq\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 0.05× (20× faster) |")
+
+# --- 3. Quitting a running app ---------------------------------------------------------------
+"$build/bench/quit-bench" --benchmark_format=json --benchmark_repetitions="$rounds" \
+    --benchmark_enable_random_interleaving=true >"$work/quit.json" 2>/dev/null
+quitMedian() {
+    jq --arg n "$1" '.benchmarks[] | select(.run_name == $n and .aggregate_name == "median")
+        | .real_time' "$work/quit.json"
+}
+pidfd=$(quitMedian "quit/pidfd/30/iterations:20/manual_time")
+polling=$(quitMedian "quit/polling/30/iterations:20/manual_time")
+printf -v quitRatio '%.2f×' "$(awk -v x="$pidfd" -v y="$polling" 'BEGIN { print x / y }')"
+rows+=("| 3. Moving on after a quitting app exits (30 ms after SIGTERM): pidfd vs a check every 0.1 s | $(printf '%.1f' "$pidfd") ms | $(printf '%.1f' "$polling") ms | $quitRatio | ≤ 10 ms |")
+
+# --- 4. Start-up ---------------------------------------------------------------------------
+upToDate=$work/uptodate
+MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate "$installer" >/dev/null
+read -r ours theirs ratio low high < <(compare \
+    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate '$installer'" \
+    "$build/bench/bare-start" ":")
+rows+=("| 4. Headless run into an up-to-date sandbox vs a C++ program that only starts | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | — |")
+
+peakKib() { "$build/bench/peak-rss" "$@" 2>&1 >/dev/null | awk '/^peak-rss-kib/ { print $2 }'; }
+oursKib=$(MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate peakKib "$installer")
+bareKib=$(peakKib "$build/bench/bare-start")
+rows+=("| 4. Headless peak RSS vs the bare program | $(awk -v k="$oursKib" 'BEGIN { printf "%.1f", k / 1024 }') MB | $(awk -v k="$bareKib" 'BEGIN { printf "%.1f", k / 1024 }') MB | $(awk -v x="$oursKib" -v y="$bareKib" 'BEGIN { printf "%.2f×", x / y }') | ≤ 12 MB |")
+
+qtLoaded=$(MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate LD_DEBUG=libs "$installer" \
+    2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*\.so[.0-9]*' | sort -u | tr '\n' ' ' || true)
+rows+=("| 4. Qt libraries loaded by a headless run | ${qtLoaded:-none} | — | — | none |")
+
+# The window's rows, once this build has a window.
+if MORLUNE_INSTALL_DUMPLAYOUT=1 QT_QPA_PLATFORM=offscreen "$installer" >/dev/null 2>&1; then
+    read -r ours theirs ratio low high < <(compare \
+        "MORLUNE_INSTALL_DUMPLAYOUT=1 QT_QPA_PLATFORM=offscreen '$installer'" \
+        "QT_QPA_PLATFORM=offscreen $build/bench/bare-qt-window" ":")
+    rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.5× |")
+
+    # Milliseconds from the start of a program to its window being shown on the virtual screen.
+    cat >"$work/first-frame.sh" <<'SH'
+firstFrame() {
+    local start pid
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 &
+    pid=$!
+    xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+    echo $((($(date +%s%N) - start) / 1000000))
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+for round in $(seq "$1"); do
+    echo "ours $(MORLUNE_INSTALL_ROOT="$2" firstFrame "$3")"
+    echo "theirs $(firstFrame "$4" show)"
+done
+SH
+    xvfb-run -a bash "$work/first-frame.sh" "$((rounds * runs))" "$work/window" "$installer" \
+        "$build/bench/bare-qt-window" >"$work/first-frame.txt"
+    ours=$(awk '$1 == "ours" { print $2 }' "$work/first-frame.txt" | spread | cut -d' ' -f1)
+    theirs=$(awk '$1 == "theirs" { print $2 }' "$work/first-frame.txt" | spread | cut -d' ' -f1)
+    rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | $ours ms | $theirs ms | $(awk -v x="$ours" -v y="$theirs" 'BEGIN { printf "%.2f×", x / y }') | ≤ 1.5× |")
+else
+    rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
+    rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
+fi
+
+echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
+    "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \
+    "median of $rounds interleaved rounds of $runs runs (lowest–highest ratio in brackets)"
+echo
+echo "| Comparison | Installer | What a user would do | Installer ÷ other | Goal |"
+echo "|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
