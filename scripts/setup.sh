@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     qt6-base-dev fonts-noto-cjk fonts-inter
     attr e2fsprogs
+    desktop-file-utils libglib2.0-bin
 )
 
 missing=()
