@@ -57,11 +57,13 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()}, false);
 }
 
-// A size folder of the theme that held only our icon goes with it, so that the theme looks as
-// it did before the install.
-void removeIfEmpty(System& system, const fs::path& folder) {
-    const auto names = system.list(folder);
-    if (names.ok() && names.value().empty()) (void)system.remove(folder);
+// The folders that the install made for our files go with them, so that a home without a desktop
+// looks as it did; a folder that holds anything else stays.
+void removeEmptyFolders(System& system, fs::path folder, const fs::path& home) {
+    for (; folder != home && folder.has_relative_path(); folder = folder.parent_path()) {
+        const auto names = system.list(folder);
+        if (!names.ok() || !names.value().empty() || !system.remove(folder).ok()) return;
+    }
 }
 
 void writeEntry(System& system, const fs::path& path, const std::string& text) {
@@ -169,9 +171,11 @@ bool removeDesktopEntry(const StepContext& context) {
         found |= context.removeIfPresent(autostartEntry(paths));
     for (const auto& icon : iconsIn(system, iconTheme(paths))) {
         found |= context.removeIfPresent(iconTheme(paths) / icon);
-        removeIfEmpty(system, iconTheme(paths) / icon.parent_path());
-        removeIfEmpty(system, iconTheme(paths) / *icon.begin());
+        removeEmptyFolders(system, (iconTheme(paths) / icon).parent_path(), paths.home);
     }
+    removeEmptyFolders(system, menuFolder(paths), paths.home);
+    removeEmptyFolders(system, iconTheme(paths), paths.home);
+    removeEmptyFolders(system, autostartEntry(paths).parent_path(), paths.home);
     return found;
 }
 

@@ -28,8 +28,8 @@ std::string desktopExecValue(const fs::path& program);
 // autostart entry. Best effort: a failure leaves the desktop without the entry, and says nothing.
 void installDesktopEntry(const StepContext& context);
 
-// Removes the menu entry, the icons and the autostart entry of ours. True when any of them was
-// there, even if removing it then failed.
+// Removes the menu entry, the icons and the autostart entry of ours, and the folders they leave
+// empty. True when any of them was there, even if removing it then failed.
 bool removeDesktopEntry(const StepContext& context);
 
 }  // namespace morlune
