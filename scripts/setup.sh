@@ -11,6 +11,7 @@ packages=(
     attr e2fsprogs
     xvfb xauth xdotool imagemagick
     hyperfine jq btrfs-progs
+    desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "engine/AppStep.h"
 
 #include "engine/Accessibility.h"
+#include "engine/DesktopEntry.h"
 #include "engine/Lang.h"
 #include "engine/LegacyRetirement.h"
 #include "engine/QuitRunningApp.h"
@@ -54,6 +55,7 @@ StepResult AppStep::install() {
         return copyFailure(placed);
     }
     stripQuarantine(destination);
+    installDesktopEntry(context_);
     if (replacing) {
         if (Status removed = system.remove(retired); !removed.ok()) return copyFailure(removed);
     }
@@ -68,6 +70,7 @@ std::vector<std::string> AppStep::uninstall() {
     }
     bool found = false;
     for (const auto& bundle : bundles) found |= context_.removeIfPresent(bundle);
+    found |= removeDesktopEntry(context_);
     if (!found) return {};
     return {"App"};
 }

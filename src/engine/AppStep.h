@@ -15,10 +15,11 @@ class AppStep {
     explicit AppStep(StepContext context) : context_(std::move(context)) {}
 
     // Quits a running copy (outside a sandbox), retires the predecessor, clears a stale
-    // Accessibility grant, swaps the new copy in and removes its quarantine attribute.
+    // Accessibility grant, swaps the new copy in, removes its quarantine attribute and puts it
+    // into the desktop's application menu.
     StepResult install();
-    // Quits the app and clears its grants (outside a sandbox), then removes it and the
-    // predecessor's app. Names "App" when either was there.
+    // Quits the app and clears its grants (outside a sandbox), then removes it, the
+    // predecessor's app and the app's desktop entries. Names "App" when any was there.
     std::vector<std::string> uninstall();
 
   private:

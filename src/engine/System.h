@@ -94,6 +94,9 @@ class System {
     // CFBundleIdentifier of the bundle at `bundle`; none when it is not a folder, has no
     // readable Contents/Info.plist or no identifier there.
     virtual std::optional<std::string> bundleIdentifier(const fs::path& bundle) = 0;
+    // The program the bundle runs: Contents/MacOS/ and its CFBundleExecutable, a plain file
+    // name; none when the bundle names no such program.
+    virtual std::optional<fs::path> bundleExecutable(const fs::path& bundle) = 0;
     // The installer's own resources folder, where its payload lies; none when it cannot be found.
     virtual std::optional<fs::path> resourcesFolder() = 0;
 

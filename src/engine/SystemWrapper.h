@@ -34,6 +34,9 @@ class SystemWrapper : public System {
     std::optional<std::string> bundleIdentifier(const fs::path& bundle) override {
         return target_.bundleIdentifier(bundle);
     }
+    std::optional<fs::path> bundleExecutable(const fs::path& bundle) override {
+        return target_.bundleExecutable(bundle);
+    }
     std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                     bool captureOutput) override {

@@ -47,7 +47,7 @@ TEST_F(RadarViews, EachLookHasAnIconOfItsOwn) {
     EXPECT_EQ(standingColor(Standing::needs).rgb(), needs.pixelColor(20, 32).rgb());
 }
 
-TEST_F(RadarViews, TrayMenuListsSessionsThenItsTwoActionsInBothLanguages) {
+TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     struct Case {
         Language language;
         QStringList menu;
@@ -55,11 +55,12 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsTwoActionsInBothLanguages) {
     };
     const Case cases[] = {
         {Language::english,
-         {"web — working · just now", "R&&D — needs you · 2 min ago", "---", "Open sessions folder",
-          "Quit"},
+         {"web — working · just now", "R&&D — needs you · 2 min ago", "---", "Start at login",
+          "Open sessions folder", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
-         {"web — 工作中 · 刚刚", "R&&D — 需要你 · 2 分钟前", "---", "打开会话文件夹", "退出"},
+         {"web — 工作中 · 刚刚", "R&&D — 需要你 · 2 分钟前", "---", "登录时启动", "打开会话文件夹",
+          "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -73,7 +74,7 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsTwoActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(4, empty.size());
+        ASSERT_EQ(5, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));

@@ -19,6 +19,12 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
         connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
+        // The desktop's own settings may have turned it off since.
+        connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::showStartAtLogin);
+        connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, [this](bool on) {
+            if (startAtLogin_) startAtLogin_->set(on);
+            showStartAtLogin();
+        });
     } else {
         window_ = std::make_unique<SessionWindow>(language);
         view_ = window_.get();
@@ -41,6 +47,16 @@ void Radar::refresh() {
 void Radar::redraw() {
     overview_ = overviewOf(sessions_, Clock::now(), language_);
     view_->show(overview_);
+}
+
+void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
+    startAtLogin_ = std::move(startAtLogin);
+    showStartAtLogin();
+}
+
+void Radar::showStartAtLogin() {
+    if (tray_ && startAtLogin_ && startAtLogin_->isAvailable())
+        tray_->showStartAtLogin(startAtLogin_->isOn());
 }
 
 void Radar::openFolder() {

@@ -4,12 +4,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FolderWatch.h"
 #include "Language.h"
 #include "Overview.h"
 #include "SessionWindow.h"
+#include "StartAtLogin.h"
 #include "TrayRadar.h"
 
 namespace morlune::radar {
@@ -28,6 +30,8 @@ class Radar : public QObject {
     // The view in use: exactly one of the two is there.
     TrayRadar* tray() { return tray_.get(); }
     SessionWindow* window() { return window_.get(); }
+    // Offers starting at login in the tray's menu, where the app is installed and has a tray.
+    void offerStartAtLogin(StartAtLogin startAtLogin);
 
   signals:
     // The sessions were read again and shown.
@@ -37,6 +41,7 @@ class Radar : public QObject {
     void refresh();
     void redraw();
     void openFolder();
+    void showStartAtLogin();
 
     std::filesystem::path folder_;
     Language language_;
@@ -47,6 +52,7 @@ class Radar : public QObject {
     RadarView* view_;
     FolderWatch watch_;
     QTimer tick_;
+    std::optional<StartAtLogin> startAtLogin_;
 };
 
 }  // namespace morlune::radar

@@ -51,6 +51,10 @@ std::string noSessions(Language language) {
     return inLanguage(language, "还没有会话", "No sessions yet");
 }
 
+std::string startAtLogin(Language language) {
+    return inLanguage(language, "登录时启动", "Start at login");
+}
+
 std::string openSessionsFolder(Language language) {
     return inLanguage(language, "打开会话文件夹", "Open sessions folder");
 }

@@ -21,6 +21,7 @@ std::string age(Clock::duration elapsed, Language language);
 std::string summary(const StandingCounts& counts, Language language);
 std::string more(size_t count, Language language);
 std::string noSessions(Language language);
+std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);
 

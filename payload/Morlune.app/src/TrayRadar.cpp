@@ -18,8 +18,13 @@ QString menuText(const std::string& text) {
 
 TrayRadar::TrayRadar(Language language, QObject* parent)
     : QObject(parent),
+      startAtLogin_(menuText(texts::startAtLogin(language))),
       openFolder_(menuText(texts::openSessionsFolder(language))),
       quit_(menuText(texts::quit(language))) {
+    // Only where the app was installed into the application menu is there an entry to start.
+    startAtLogin_.setCheckable(true);
+    startAtLogin_.setVisible(false);
+    connect(&startAtLogin_, &QAction::triggered, this, &TrayRadar::startAtLoginChosen);
     connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
     connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
     connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
@@ -42,9 +47,15 @@ void TrayRadar::show(const Overview& overview) {
         menu_.addAction(standingDot(line.standing), menuText(line.text));
     if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
     menu_.addSeparator();
+    menu_.addAction(&startAtLogin_);
     menu_.addAction(&openFolder_);
     menu_.addAction(&quit_);
     tray_.show();
+}
+
+void TrayRadar::showStartAtLogin(bool on) {
+    startAtLogin_.setChecked(on);
+    startAtLogin_.setVisible(true);
 }
 
 }  // namespace morlune::radar

@@ -12,7 +12,8 @@
 namespace morlune::radar {
 
 // The radar in the desktop's tray: its icon says the most urgent standing, its tooltip counts
-// the sessions and its menu lists them, then "Open sessions folder" and "Quit".
+// the sessions and its menu lists them, then "Start at login" (where the app is installed),
+// "Open sessions folder" and "Quit".
 class TrayRadar : public QObject, public RadarView {
     Q_OBJECT
 
@@ -20,10 +21,14 @@ class TrayRadar : public QObject, public RadarView {
     explicit TrayRadar(Language language, QObject* parent = nullptr);
 
     void show(const Overview& overview) override;
+    // Shows the "Start at login" check item, ticked when `on`.
+    void showStartAtLogin(bool on);
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
   signals:
+    // The user ticked or cleared "Start at login".
+    void startAtLoginChosen(bool on);
     void openFolderRequested();
     void quitRequested();
     // The menu is about to open: a chance to bring its ages up to date.
@@ -32,6 +37,7 @@ class TrayRadar : public QObject, public RadarView {
   private:
     QMenu menu_;
     QSystemTrayIcon tray_;
+    QAction startAtLogin_;
     QAction openFolder_;
     QAction quit_;
     std::optional<Look> look_;

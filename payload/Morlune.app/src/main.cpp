@@ -11,6 +11,7 @@
 #include "Language.h"
 #include "Radar.h"
 #include "SingleInstance.h"
+#include "StartAtLogin.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     // The tray's menu is no window whose closing should end the app; the fallback window is.
     app.setQuitOnLastWindowClosed(!trayAvailable);
+    // The menu entry's name, so that the desktop shows the app's window under its icon.
+    QGuiApplication::setDesktopFileName("morlune");
     Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
+    radar.offerStartAtLogin(StartAtLogin(homeFolder()));
     return app.exec();
 }

@@ -32,4 +32,13 @@ std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle)
     return bundleString(bundle, "CFBundleIdentifier");
 }
 
+std::optional<fs::path> PosixSystem::bundleExecutable(const fs::path& bundle) {
+    const auto name = bundleString(bundle, "CFBundleExecutable");
+    // A name that climbs out of Contents/MacOS would make us run or advertise a stranger.
+    if (!name || name->empty() || name->find('/') != std::string::npos || *name == "." ||
+        *name == "..")
+        return std::nullopt;
+    return bundle / "Contents" / "MacOS" / *name;
+}
+
 }  // namespace morlune

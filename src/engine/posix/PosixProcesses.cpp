@@ -140,12 +140,11 @@ void PosixSystem::forceTerminate(const RunningApp& app) {
 }
 
 Status PosixSystem::launchApplication(const fs::path& bundle) {
-    const auto name = bundleString(bundle, "CFBundleExecutable");
-    if (!name || name->empty() || name->find('/') != std::string::npos)
+    const auto executable = bundleExecutable(bundle);
+    if (!executable)
         return Status::failure(
             ENOENT, (bundle / "Contents" / "Info.plist").string() + ": no CFBundleExecutable");
-    const fs::path executable = bundle / "Contents" / "MacOS" / *name;
-    std::string program = executable.string();
+    std::string program = executable->string();
     char* argv[] = {program.data(), nullptr};
 
     // The exec's errno comes back through a pipe that closes on a successful exec.

@@ -21,6 +21,7 @@ class PosixSystem final : public System {
     void clearQuarantine(const fs::path& path) override;
 
     std::optional<std::string> bundleIdentifier(const fs::path& bundle) override;
+    std::optional<fs::path> bundleExecutable(const fs::path& bundle) override;
     std::optional<fs::path> resourcesFolder() override;
 
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,

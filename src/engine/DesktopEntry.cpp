@@ -1,0 +1,182 @@
+#include "engine/DesktopEntry.h"
+
+#include <sstream>
+#include <vector>
+
+namespace morlune {
+
+namespace {
+
+constexpr const char* entryName = "morlune.desktop";
+constexpr const char* iconName = "morlune";
+constexpr const char* ownMark = "X-Morlune-Installed=true";
+constexpr const char* autostartKey = "X-GNOME-Autostart-enabled";
+constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
+
+fs::path menuFolder(const InstallPaths& paths) {
+    return paths.home / ".local" / "share" / "applications";
+}
+fs::path iconTheme(const InstallPaths& paths) {
+    return paths.home / ".local" / "share" / "icons" / "hicolor";
+}
+fs::path autostartEntry(const InstallPaths& paths) {
+    return paths.home / ".config" / "autostart" / entryName;
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    std::istringstream lines(text);
+    for (std::string each; std::getline(lines, each);)
+        if (each == line) return true;
+    return false;
+}
+
+// The entry at `path` when it is one of ours; none when nothing or someone else's is there.
+std::optional<std::string> ownEntry(System& system, const fs::path& path) {
+    auto text = system.readFile(path);
+    if (!text.ok() || !hasLine(text.value(), ownMark)) return std::nullopt;
+    return std::move(text.value());
+}
+
+// Our icons in an icon theme folder, relative to it: <size>/apps/morlune.<svg|png>.
+std::vector<fs::path> iconsIn(System& system, const fs::path& theme) {
+    std::vector<fs::path> icons;
+    const auto sizes = system.list(theme);
+    if (!sizes.ok()) return icons;
+    for (const auto& size : sizes.value())
+        for (const char* extension : {".svg", ".png"}) {
+            const fs::path icon = fs::path(size) / "apps" / (std::string(iconName) + extension);
+            if (system.exists(theme / icon)) icons.push_back(icon);
+        }
+    return icons;
+}
+
+// The desktop caches which entries open which file types. Ours opens none, so the cache only
+// needs a refresh where there is one; a folder without it is left without it.
+void refreshDesktopDatabase(System& system, const fs::path& folder) {
+    if (system.exists(folder / "mimeinfo.cache"))
+        (void)system.runTool(databaseTool, {folder.string()}, false);
+}
+
+// The folders that the install made for our files go with them, so that a home without a desktop
+// looks as it did; a folder that holds anything else stays.
+void removeEmptyFolders(System& system, fs::path folder, const fs::path& home) {
+    for (; folder != home && folder.has_relative_path(); folder = folder.parent_path()) {
+        const auto names = system.list(folder);
+        if (!names.ok() || !names.value().empty() || !system.remove(folder).ok()) return;
+    }
+}
+
+void writeEntry(System& system, const fs::path& path, const std::string& text) {
+    if (system.makeFolder(path.parent_path()).ok()) (void)system.writeFileAtomically(path, text);
+}
+
+}  // namespace
+
+std::string desktopExecValue(const fs::path& program) {
+    // One argument in double quotes, inside which ", `, $ and \ take a backslash...
+    std::string quoted = "\"";
+    for (const char c : program.string()) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    // ...then a literal % is doubled, as it starts a field code, and the value as a whole is
+    // escaped as every string of the file is, so each backslash of the quoting is written twice.
+    std::string value;
+    for (const char c : quoted) {
+        switch (c) {
+            case '%':
+                value += "%%";
+                break;
+            case '\\':
+                value += "\\\\";
+                break;
+            case '\n':
+                value += "\\n";
+                break;
+            case '\t':
+                value += "\\t";
+                break;
+            case '\r':
+                value += "\\r";
+                break;
+            default:
+                value += c;
+        }
+    }
+    // GLib checks that the program exists before it turns %% back into %, and hides an entry
+    // whose program it cannot find; env, found anywhere, runs the program in its place.
+    if (program.string().find('%') != std::string::npos) return "env " + value;
+    return value;
+}
+
+std::string desktopEntry(const fs::path& program, std::optional<bool> autostartEnabled) {
+    std::string text =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Morlune\n"
+        "Comment=Shows the state of your Claude Code sessions\n"
+        "Comment[zh_CN]=显示你的 Claude Code 会话状态\n"
+        "Exec=" +
+        desktopExecValue(program) +
+        "\n"
+        "Icon=" +
+        iconName +
+        "\n"
+        "Categories=Development;Utility;\n"
+        "StartupNotify=false\n" +
+        ownMark + "\n";
+    if (autostartEnabled)
+        text += std::string(autostartKey) + "=" + (*autostartEnabled ? "true" : "false") + "\n";
+    return text;
+}
+
+void installDesktopEntry(const StepContext& context) {
+    System& system = context.system;
+    const InstallPaths& paths = context.paths;
+    const auto program = system.bundleExecutable(paths.installedApp());
+    if (!program) return;
+
+    const fs::path carriedIcons =
+        paths.installedApp() / "Contents" / "Resources" / "icons" / "hicolor";
+    for (const auto& icon : iconsIn(system, carriedIcons)) {
+        const auto drawing = system.readFile(carriedIcons / icon);
+        if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
+    }
+
+    // A file of the user's own under our name stays as the user made it.
+    const fs::path menuEntry = menuFolder(paths) / entryName;
+    if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
+        writeEntry(system, menuEntry, desktopEntry(*program));
+        refreshDesktopDatabase(system, menuFolder(paths));
+    }
+
+    // The app may have moved since the user turned start at login on or off.
+    if (const auto autostart = ownEntry(system, autostartEntry(paths))) {
+        const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
+        writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
+    }
+}
+
+bool removeDesktopEntry(const StepContext& context) {
+    System& system = context.system;
+    const InstallPaths& paths = context.paths;
+    bool found = false;
+    const fs::path menuEntry = menuFolder(paths) / entryName;
+    if (ownEntry(system, menuEntry)) {
+        found = context.removeIfPresent(menuEntry);
+        refreshDesktopDatabase(system, menuFolder(paths));
+    }
+    if (ownEntry(system, autostartEntry(paths)))
+        found |= context.removeIfPresent(autostartEntry(paths));
+    for (const auto& icon : iconsIn(system, iconTheme(paths))) {
+        found |= context.removeIfPresent(iconTheme(paths) / icon);
+        removeEmptyFolders(system, (iconTheme(paths) / icon).parent_path(), paths.home);
+    }
+    removeEmptyFolders(system, menuFolder(paths), paths.home);
+    removeEmptyFolders(system, iconTheme(paths), paths.home);
+    removeEmptyFolders(system, autostartEntry(paths).parent_path(), paths.home);
+    return found;
+}
+
+}  // namespace morlune

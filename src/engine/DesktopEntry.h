@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/StepContext.h"
+
+namespace morlune {
+
+// How a Linux desktop finds the installed app: an entry in the application menu
+// (~/.local/share/applications/morlune.desktop), the app's icon in the icon theme
+// (~/.local/share/icons/hicolor/<size>/apps/morlune.<svg|png>), and the entry in
+// ~/.config/autostart that the app writes when the user asks it to start at login.
+// The installer writes the menu entry and icons; the autostart entry is the user's choice, which
+// the installer only keeps up to date. Every entry of ours carries "X-Morlune-Installed=true",
+// so that one the user made under the same name is never taken for ours.
+
+// The text of the app's desktop entry for the program at `program`. With `autostartEnabled`, the
+// entry is the autostart one and carries X-GNOME-Autostart-enabled with that value.
+std::string desktopEntry(const fs::path& program, std::optional<bool> autostartEnabled = {});
+
+// The Exec= value that runs exactly `program`, whatever characters its path holds, in every
+// desktop.
+std::string desktopExecValue(const fs::path& program);
+
+// After the app is in place: writes its menu entry and icons, and points an autostart entry of
+// ours at the installed program, keeping it on or off as the user left it. Never creates an
+// autostart entry. Best effort: a failure leaves the desktop without the entry, and says nothing.
+void installDesktopEntry(const StepContext& context);
+
+// Removes the menu entry, the icons and the autostart entry of ours, and the folders they leave
+// empty. True when any of them was there, even if removing it then failed.
+bool removeDesktopEntry(const StepContext& context);
+
+}  // namespace morlune
