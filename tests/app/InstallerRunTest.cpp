@@ -72,7 +72,8 @@ TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
          "[ok  ] Morlune App \u2014 Installed to " + installed + "\n" +
              "[ok  ] Status hook \u2014 Wired into ~/.claude/settings.json; No Codex found \u2014 "
              "skipped\n"
-             "[skip] Editor extension \u2014 No VS Code / Cursor / Windsurf found \u2014 skipped\n"},
+             "[skip] Editor extension \u2014 No VS Code / Cursor / Windsurf found \u2014 "
+             "skipped\n"},
         {"LANG=zh_CN.UTF-8",
          "[ok  ] Morlune App \u2014 已安装到 " + installed + "\n" +
              "[ok  ] 状态 hook \u2014 已接线 ~/.claude/settings.json；未检测到 Codex，已跳过\n"
@@ -135,6 +136,20 @@ TEST_F(InstallerRun, HeadlessUninstall) {
     // Any other action installs.
     run = runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=Uninstall"}), temp.path());
     EXPECT_NE(std::string::npos, run.out.find("[ok  ] Morlune App")) << run.out;
+}
+
+TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
+    runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    const fs::path settings = root / "home" / ".claude" / "settings.json";
+    ASSERT_TRUE(setImmutable(settings, true));
+    const ProgramRun run =
+        runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"}), temp.path());
+    setImmutable(settings, false);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files\n" +
+                  "not removed: settings.json wiring (" + settings.string() +
+                  ": Operation not permitted)\n",
+              run.out);
 }
 
 TEST_F(InstallerRun, WithoutHeadlessThereIsNoWindowYet) {
