@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     qt6-base-dev fonts-noto-cjk fonts-inter
     attr e2fsprogs
+    clang libclang-rt-14-dev
 )
 
 missing=()
