@@ -13,6 +13,14 @@ StepResult appResult(bool ok, std::string detail) {
     return {.step = InstallStep::app, .ok = ok, .detail = std::move(detail)};
 }
 
+// Where the new copy is made and where the old one waits during a swap, beside the app.
+fs::path stagedCopy(const InstallPaths& paths) {
+    return paths.applications / ".Morlune.app.installing";
+}
+fs::path retiredCopy(const InstallPaths& paths) {
+    return paths.applications / ".Morlune.app.replaced";
+}
+
 StepResult copyFailure(const Status& failure) {
     return appResult(false, L("拷贝失败：", "Copy failed: ") + failure.description());
 }
@@ -35,8 +43,8 @@ StepResult AppStep::install() {
 
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
-    const fs::path staged = destination.parent_path() / ".Morlune.app.installing";
-    const fs::path retired = destination.parent_path() / ".Morlune.app.replaced";
+    const fs::path staged = stagedCopy(paths);
+    const fs::path retired = retiredCopy(paths);
     // A run killed between the two renames of a swap left the old copy whole under the retired
     // name and none in place: it goes back before anything else may fail.
     if (!system.exists(destination) && system.exists(retired))
@@ -81,6 +89,9 @@ Uninstalled AppStep::uninstall() {
     }
     Removal app;
     for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle));
+    // What a killed install left beside the app is a copy of it too.
+    for (const auto& leftover : {stagedCopy(context_.paths), retiredCopy(context_.paths)})
+        app.add(context_.removeIfPresent(leftover));
     Uninstalled uninstalled;
     uninstalled.record("App", app);
     return uninstalled;
