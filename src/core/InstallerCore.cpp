@@ -1,5 +1,8 @@
 #include "core/InstallerCore.h"
 
+#include "core/InstallLock.h"
+#include "engine/Lang.h"
+
 namespace morlune {
 
 InstallerCore::InstallerCore(System& system)
@@ -13,6 +16,16 @@ InstallerCore::InstallerCore(InstallPaths paths, System& system)
       extensions_({this->paths, system}) {}
 
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
+    // The install fills the home folder anyway; the lock needs it first.
+    (void)system_.makeFolder(paths.home);
+    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait);
+    if (!lock.ok() && !lock.status().isNotFound()) {
+        std::vector<StepResult> results;
+        for (InstallStep step : {InstallStep::app, InstallStep::hooks, InstallStep::extensions})
+            results.push_back({.step = step, .ok = false, .detail = notLocked(lock.status())});
+        return results;
+    }
+    removeLeftovers(system_.now());
     std::vector<StepResult> results;
     progress(InstallStep::app);
     results.push_back(app_.install());
@@ -23,11 +36,36 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
     return results;
 }
 
-std::vector<std::string> InstallerCore::uninstall() {
-    std::vector<std::string> found;
-    for (auto removed : {app_.uninstall(), hooks_.uninstall(), extensions_.uninstall()})
-        found.insert(found.end(), removed.begin(), removed.end());
-    return found;
+Uninstalled InstallerCore::uninstall() {
+    // Without a home folder there is no lock to take, and nothing in it to take away.
+    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait);
+    if (!lock.ok() && !lock.status().isNotFound())
+        return {.removed = {}, .failed = {notLocked(lock.status())}};
+    removeLeftovers(system_.now());
+    Uninstalled uninstalled;
+    for (const auto& step : {app_.uninstall(), hooks_.uninstall(), extensions_.uninstall()})
+        uninstalled.append(step);
+    return uninstalled;
+}
+
+fs::path InstallerCore::lockFile() const {
+    return paths.home / ".morlune-installer.lock";
+}
+
+std::string InstallerCore::notLocked(const Status& failure) {
+    if (failure.osError() == EWOULDBLOCK)
+        return L("另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
+                 "Another installer is still running — gave up after waiting 60 s; try again "
+                 "once it has finished");
+    return L("无法锁定安装：", "Could not take the installer's lock: ") + failure.description();
+}
+
+void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt) {
+    std::vector<fs::path> folders{paths.claudeDir(), paths.hooksDir(), paths.codexDir(),
+                                  paths.codexHooks()};
+    for (const auto& editor : editors())
+        folders.push_back(paths.home / editor.folder / "extensions");
+    for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 
 bool InstallerCore::isAlreadyInstalled() {

@@ -28,14 +28,24 @@ class InstallerCore {
 
     // Runs app, hooks and extensions in this order, calling `progress` just before each one on
     // the calling thread. Always three results, in the same order; no step stops the next.
+    // Waits while another installer works on the same home, and fails all three steps when it
+    // does for longer than `longestLockWait`.
     std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
-    // Removes everything an install put on the machine, best effort; names what it found, in
-    // step order. Empty when nothing was installed.
-    std::vector<std::string> uninstall();
+    // Removes everything an install put on the machine, best effort; names what it removed, and
+    // what it found but could not remove, in step order. Both empty when nothing was installed.
+    // Waits for another installer as `install` does.
+    Uninstalled uninstall();
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
 
   private:
+    // Where the lock lies: in the home folder, which the uninstall never removes.
+    fs::path lockFile() const;
+    // Why the run could not start, for the user: the wait ran out, or the lock failed.
+    static std::string notLocked(const Status& failure);
+    // Removes what a run killed mid-write left in the folders the installer writes to.
+    void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
+
     System& system_;
     AppStep app_;
     HooksStep hooks_;

@@ -14,6 +14,14 @@ StepResult appResult(bool ok, std::string detail) {
     return {.step = InstallStep::app, .ok = ok, .detail = std::move(detail)};
 }
 
+// Where the new copy is made and where the old one waits during a swap, beside the app.
+fs::path stagedCopy(const InstallPaths& paths) {
+    return paths.applications / ".Morlune.app.installing";
+}
+fs::path retiredCopy(const InstallPaths& paths) {
+    return paths.applications / ".Morlune.app.replaced";
+}
+
 StepResult copyFailure(const Status& failure) {
     return appResult(false, L("拷贝失败：", "Copy failed: ") + failure.description());
 }
@@ -36,43 +44,61 @@ StepResult AppStep::install() {
 
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
-    const fs::path staged = destination.parent_path() / ".Morlune.app.installing";
-    const fs::path retired = destination.parent_path() / ".Morlune.app.replaced";
+    const fs::path staged = stagedCopy(paths);
+    const fs::path retired = retiredCopy(paths);
+    // A run killed between the two renames of a swap left the old copy whole under the retired
+    // name and none in place: it goes back before anything else may fail.
+    if (!system.exists(destination) && system.exists(retired))
+        (void)system.move(retired, destination);
     for (const auto& leftover : {staged, retired})
         if (system.exists(leftover)) (void)system.remove(leftover);
 
     if (Status copied = system.copy(*carried, staged); !copied.ok()) return copyFailure(copied);
-    const bool replacing = system.exists(destination);
-    if (replacing) {
-        if (Status moved = system.move(destination, retired); !moved.ok()) {
-            (void)system.remove(staged);
-            return copyFailure(moved);
-        }
-    }
-    if (Status placed = system.move(staged, destination); !placed.ok()) {
-        if (replacing) (void)system.move(retired, destination);
+    stripQuarantine(staged);
+    if (Status placed = swapIn(staged, destination, retired); !placed.ok()) {
         (void)system.remove(staged);
         return copyFailure(placed);
     }
-    stripQuarantine(destination);
     installDesktopEntry(context_);
-    if (replacing) {
-        if (Status removed = system.remove(retired); !removed.ok()) return copyFailure(removed);
-    }
+    // The old copy now waits under one of the two names. One that cannot be removed (a read-only
+    // part inside it) does no harm there and goes on the next run: the new app is in place.
+    for (const auto& old : {staged, retired})
+        if (system.exists(old)) (void)system.remove(old);
     return appResult(true, L("已安装到 ", "Installed to ") + destination.string());
 }
 
-std::vector<std::string> AppStep::uninstall() {
+Status AppStep::swapIn(const fs::path& staged, const fs::path& destination,
+                       const fs::path& retired) {
+    System& system = context_.system;
+    if (!system.exists(destination)) return system.move(staged, destination);
+    Status swapped = system.exchange(staged, destination);
+    if (swapped.osError() != ENOTSUP) return swapped;
+    // Without a swap in one step, there is a moment with no app in place; the retired copy
+    // stays whole meanwhile, and the next run puts it back should this one be killed then.
+    if (Status moved = system.move(destination, retired); !moved.ok()) return moved;
+    if (Status placed = system.move(staged, destination); !placed.ok()) {
+        (void)system.move(retired, destination);
+        return placed;
+    }
+    return Status::success();
+}
+
+Uninstalled AppStep::uninstall() {
     const std::vector<fs::path> bundles{context_.paths.installedApp(), context_.paths.legacyApp()};
     if (!context_.paths.isSandboxed) {
         quitRunningApp(context_.system);
         resetAppAccessibility(context_.system, bundles);
     }
-    bool found = false;
-    for (const auto& bundle : bundles) found |= context_.removeIfPresent(bundle);
-    found |= removeDesktopEntry(context_);
-    if (!found) return {};
-    return {"App"};
+    Removal app;
+    for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle));
+    // What a killed install left beside the app is a copy of it too.
+    for (const auto& leftover : {stagedCopy(context_.paths), retiredCopy(context_.paths)})
+        app.add(context_.removeIfPresent(leftover));
+    // The menu entry goes quietly: a failure to remove it is not the app's.
+    if (removeDesktopEntry(context_).found) app.add(Status::success());
+    Uninstalled uninstalled;
+    uninstalled.record("App", app);
+    return uninstalled;
 }
 
 void AppStep::stripQuarantine(const fs::path& at) {

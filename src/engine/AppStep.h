@@ -5,6 +5,7 @@
 
 #include "engine/StepContext.h"
 #include "engine/StepResult.h"
+#include "engine/Uninstalled.h"
 
 namespace morlune {
 
@@ -15,15 +16,19 @@ class AppStep {
     explicit AppStep(StepContext context) : context_(std::move(context)) {}
 
     // Quits a running copy (outside a sandbox), retires the predecessor, clears a stale
-    // Accessibility grant, swaps the new copy in, removes its quarantine attribute and puts it
-    // into the desktop's application menu.
+    // Accessibility grant, swaps in a new copy without its quarantine attribute and puts it into
+    // the desktop's application menu. The installed app is whole at every moment, the old one or
+    // the new one.
     StepResult install();
     // Quits the app and clears its grants (outside a sandbox), then removes it, the
     // predecessor's app and the app's desktop entries. Names "App" when any was there.
-    std::vector<std::string> uninstall();
+    Uninstalled uninstall();
 
   private:
     void stripQuarantine(const fs::path& at);
+    // Puts the new copy `staged` at `destination`, with the old copy, if any, left at `staged` or
+    // `retired`.
+    Status swapIn(const fs::path& staged, const fs::path& destination, const fs::path& retired);
 
     StepContext context_;
 };

@@ -158,25 +158,25 @@ void installDesktopEntry(const StepContext& context) {
     }
 }
 
-bool removeDesktopEntry(const StepContext& context) {
+Removal removeDesktopEntry(const StepContext& context) {
     System& system = context.system;
     const InstallPaths& paths = context.paths;
-    bool found = false;
+    Removal removal;
     const fs::path menuEntry = menuFolder(paths) / entryName;
     if (ownEntry(system, menuEntry)) {
-        found = context.removeIfPresent(menuEntry);
+        removal.add(context.removeIfPresent(menuEntry));
         refreshDesktopDatabase(system, menuFolder(paths));
     }
     if (ownEntry(system, autostartEntry(paths)))
-        found |= context.removeIfPresent(autostartEntry(paths));
+        removal.add(context.removeIfPresent(autostartEntry(paths)));
     for (const auto& icon : iconsIn(system, iconTheme(paths))) {
-        found |= context.removeIfPresent(iconTheme(paths) / icon);
+        removal.add(context.removeIfPresent(iconTheme(paths) / icon));
         removeEmptyFolders(system, (iconTheme(paths) / icon).parent_path(), paths.home);
     }
     removeEmptyFolders(system, menuFolder(paths), paths.home);
     removeEmptyFolders(system, iconTheme(paths), paths.home);
     removeEmptyFolders(system, autostartEntry(paths).parent_path(), paths.home);
-    return found;
+    return removal;
 }
 
 }  // namespace morlune

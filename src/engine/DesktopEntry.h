@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/StepContext.h"
+#include "engine/Uninstalled.h"
 
 namespace morlune {
 
@@ -29,7 +30,7 @@ std::string desktopExecValue(const fs::path& program);
 void installDesktopEntry(const StepContext& context);
 
 // Removes the menu entry, the icons and the autostart entry of ours, and the folders they leave
-// empty. True when any of them was there, even if removing it then failed.
-bool removeDesktopEntry(const StepContext& context);
+// empty. Found when any of them was there, even if removing it then failed.
+Removal removeDesktopEntry(const StepContext& context);
 
 }  // namespace morlune

@@ -23,7 +23,7 @@ bool ILang::isZH() {
 }
 
 std::string joinNames(const std::vector<std::string>& names) {
-    const std::string& separator = L("、", ", ");
+    const std::string separator = L("、", ", ");
     std::string joined;
     for (const auto& name : names) {
         if (!joined.empty()) joined += separator;

@@ -16,8 +16,9 @@ bool isZH();
 void decide(System& system);
 }  // namespace ILang
 
-// The Chinese text when the user reads Chinese, else the English one.
-inline const std::string& L(const std::string& zh, const std::string& en) {
+// The Chinese text when the user reads Chinese, else the English one. A copy: the arguments are
+// often temporaries, and a reference to one would dangle once the statement ends.
+inline std::string L(const std::string& zh, const std::string& en) {
     return ILang::isZH() ? zh : en;
 }
 

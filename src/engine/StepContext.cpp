@@ -10,10 +10,9 @@ std::optional<fs::path> StepContext::payloadItem(const std::string& name) const 
     return item;
 }
 
-bool StepContext::removeIfPresent(const fs::path& path) const {
-    if (!system.exists(path)) return false;
-    (void)system.remove(path);
-    return true;
+std::optional<Status> StepContext::removeIfPresent(const fs::path& path) const {
+    if (!system.exists(path)) return std::nullopt;
+    return system.remove(path);
 }
 
 }  // namespace morlune

@@ -18,9 +18,8 @@ struct StepContext {
     // The app the installer carries; its Contents/Resources/hooks hold the hook scripts.
     std::optional<fs::path> payloadApp() const { return payloadItem("Morlune.app"); }
 
-    // The uninstall's removal: best effort, and judged by what was there. True when something
-    // was at `path`, even if taking it away then failed.
-    bool removeIfPresent(const fs::path& path) const;
+    // The uninstall's removal: none when nothing was at `path`, else how taking it away went.
+    std::optional<Status> removeIfPresent(const fs::path& path) const;
 };
 
 }  // namespace morlune

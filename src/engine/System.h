@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,6 +49,12 @@ struct ToolRun {
     std::string output;    // standard output, when it was captured
 };
 
+// An exclusive lock on a file, held until this value is destroyed.
+class HeldLock {
+  public:
+    virtual ~HeldLock() = default;
+};
+
 // Everything the engine asks of the machine. Abstract so that tests can point the fixed system
 // locations into a temporary folder and record the runs of tools that Linux lacks; the real
 // implementation is `System::real()`. Failures are values that carry the OS text and the path.
@@ -69,8 +76,12 @@ class System {
     // Copies a file or a whole tree. Symbolic links stay links; modes and extended attributes
     // are kept. Fails when something is at `to` already; a failed copy leaves nothing at `to`.
     virtual Status copy(const fs::path& from, const fs::path& to) = 0;
-    // Renames `from` to `to`. Fails when something is at `to` already.
+    // Renames `from` to `to`. Fails when something is at `to` already. Durable once it returns:
+    // the folders involved are flushed, as after every rename below.
     virtual Status move(const fs::path& from, const fs::path& to) = 0;
+    // Swaps the two entries in one step, so that neither name is ever missing. Fails with
+    // ENOTSUP where the file system cannot swap; the caller then has to do without.
+    virtual Status exchange(const fs::path& first, const fs::path& second) = 0;
     // Removes a file or a whole tree, not following links. Fails when nothing is there.
     virtual Status remove(const fs::path& path) = 0;
     // Names (not paths) of the entries of a folder, in no set order.
@@ -80,13 +91,34 @@ class System {
     // Every item below `folder`, hidden ones and bundle contents included, parents before
     // children; symbolic links to folders are not followed. Unreadable parts are left out.
     virtual std::vector<fs::path> walk(const fs::path& folder) = 0;
-    // The whole content of a file. Fails with ENOENT when nothing is there, EISDIR for a folder.
+    // The whole content of a regular file, or of one a link leads to. Fails with ENOENT when
+    // nothing is there, EISDIR for a folder, EINVAL for anything else that is not a regular file
+    // (a pipe, a device) and EFBIG beyond `largestReadableFile`; never blocks on such a file.
     virtual Result<std::string> readFile(const fs::path& path) = 0;
+    static constexpr std::uintmax_t largestReadableFile = 16 << 20;
     // Replaces the content of `path` as a whole: written to a temporary file beside it, flushed
     // and renamed over it, so a reader sees the old content or the new, never a part. An existing
     // file keeps its permission bits; when `path` is a symbolic link, the file it points to is
     // replaced and the link stays. A failure leaves the old file as it was and no temporary file.
     virtual Status writeFileAtomically(const fs::path& path, const std::string& bytes) = 0;
+    // Puts a file holding `bytes` with permission bits `mode` at `path`, written beside and
+    // renamed over whatever is there (a link is replaced, not followed), so that `path` is never
+    // missing, not even for a moment. A failure leaves `path` as it was and no temporary file.
+    virtual Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) = 0;
+    // Creates `path` holding `bytes`, readable by its owner only from its first byte, flushed to
+    // disk. Never replaces anything: fails with EEXIST when anything, even a dangling link, is at
+    // `path`, and then leaves no temporary file.
+    virtual Status writeNewFile(const fs::path& path, const std::string& bytes) = 0;
+    // Removes from `folder` the temporary files that the three writers above leave behind when
+    // the process is killed mid-write, if they were last changed before `olderThan`. Nothing else
+    // is touched; failures are ignored.
+    virtual void removeLeftoverTemporaries(const fs::path& folder,
+                                           std::chrono::system_clock::time_point olderThan) = 0;
+    // Takes the exclusive lock that `path` stands for, creating the file when missing, without
+    // waiting. Fails with EWOULDBLOCK while another process holds it. The file is removed again
+    // when the lock is given up, and a process that locked a file removed meanwhile takes the
+    // new one instead, so two holders never run at once.
+    virtual Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) = 0;
     // Removes the quarantine attribute from `path` itself, not following a link. Never fails.
     virtual void clearQuarantine(const fs::path& path) = 0;
 

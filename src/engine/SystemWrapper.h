@@ -18,6 +18,9 @@ class SystemWrapper : public System {
     Status move(const fs::path& from, const fs::path& to) override {
         return target_.move(from, to);
     }
+    Status exchange(const fs::path& first, const fs::path& second) override {
+        return target_.exchange(first, second);
+    }
     Status remove(const fs::path& path) override { return target_.remove(path); }
     Result<std::vector<std::string>> list(const fs::path& folder) override {
         return target_.list(folder);
@@ -29,6 +32,19 @@ class SystemWrapper : public System {
     Result<std::string> readFile(const fs::path& path) override { return target_.readFile(path); }
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
         return target_.writeFileAtomically(path, bytes);
+    }
+    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override {
+        return target_.replaceFile(path, bytes, mode);
+    }
+    Status writeNewFile(const fs::path& path, const std::string& bytes) override {
+        return target_.writeNewFile(path, bytes);
+    }
+    void removeLeftoverTemporaries(const fs::path& folder,
+                                   std::chrono::system_clock::time_point olderThan) override {
+        target_.removeLeftoverTemporaries(folder, olderThan);
+    }
+    Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override {
+        return target_.tryLockExclusively(path);
     }
     void clearQuarantine(const fs::path& path) override { target_.clearQuarantine(path); }
     std::optional<std::string> bundleIdentifier(const fs::path& bundle) override {

@@ -11,8 +11,9 @@ namespace {
 using nlohmann::json;
 
 // The index as a list of opaque elements; none when it is not JSON or not an array of objects,
-// for then it is not ours to rewrite.
+// for then it is not ours to rewrite, nor when a number in it would not come back as written.
 std::optional<json> parseIndex(const std::string& bytes) {
+    if (!writesBackExactly(bytes)) return std::nullopt;
     auto index = parseJson(bytes);
     if (!index || !index->is_array()) return std::nullopt;
     for (const auto& element : *index)
@@ -65,6 +66,8 @@ bool reindexExtensions(System& system, const fs::path& in, const std::optional<I
     json kept = json::array();
     for (auto& element : listed)
         if (!isCompanionEntry(element)) kept.push_back(std::move(element));
+    // An index without our entries is the editor's own: it stays byte for byte as it is.
+    if (!add && kept.size() == listed.size()) return true;
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON.

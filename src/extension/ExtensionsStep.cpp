@@ -94,17 +94,18 @@ std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from
     return version->get<std::string>();
 }
 
-std::vector<std::string> ExtensionsStep::uninstall() {
-    bool found = false;
+Uninstalled ExtensionsStep::uninstall() {
+    Removal copies;
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder / "extensions";
         if (const auto names = context_.system.list(folder); names.ok())
             for (const auto& name : names.value())
-                if (isExtensionCopy(name)) found |= context_.removeIfPresent(folder / name);
+                if (isExtensionCopy(name)) copies.add(context_.removeIfPresent(folder / name));
         (void)reindexExtensions(context_.system, folder, std::nullopt);
     }
-    if (!found) return {};
-    return {L("编辑器扩展", "editor extension")};
+    Uninstalled uninstalled;
+    uninstalled.record(L("编辑器扩展", "editor extension"), copies);
+    return uninstalled;
 }
 
 }  // namespace morlune

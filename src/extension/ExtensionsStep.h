@@ -5,6 +5,7 @@
 
 #include "engine/StepContext.h"
 #include "engine/StepResult.h"
+#include "engine/Uninstalled.h"
 
 namespace morlune {
 
@@ -26,7 +27,7 @@ class ExtensionsStep {
     StepResult install();
     // Removes every copy of the extension and of its predecessor's from each editor and their
     // index entries. Names "editor extension" when a copy was there.
-    std::vector<std::string> uninstall();
+    Uninstalled uninstall();
 
   private:
     // Replaces older copies in `extensions` with the payload's files and lists the new copy.

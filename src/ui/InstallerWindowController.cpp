@@ -225,7 +225,7 @@ void InstallerWindowController::launchApp() {
 
 void InstallerWindowController::uninstallTapped() {
     if (!confirm_(window_.get())) return;
-    const std::vector<std::string> removed = core_.uninstall();
+    const std::vector<std::string> removed = core_.uninstall().removed;
     InstallerWindow& w = *window_;
     w.setMessage(text("已卸载", "Uninstalled"),
                  removed.empty()

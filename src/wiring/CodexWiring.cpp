@@ -5,6 +5,7 @@
 
 #include "engine/Lang.h"
 #include "wiring/ConfigDocument.h"
+#include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
 
 namespace morlune {
@@ -25,6 +26,11 @@ std::string shellQuoted(const std::string& path) {
 }
 
 }  // namespace
+
+std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
+    return exactOwnCommands({shellQuoted((paths.codexHooks() / statusScriptName).string()),
+                             shellQuoted((paths.codexHooks() / "quillhaven-status.sh").string())});
+}
 
 const std::vector<HookRow>& codexWiring() {
     // Codex has no "Notification" event.
@@ -60,9 +66,11 @@ CodexWiring wireCodex(const StepContext& context, const fs::path& from) {
     Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
     if (!loaded.ok()) return tableFailure;
     ConfigDocument& document = loaded.value();
-    document.root["hooks"] =
+    nlohmann::json merged = document.root;
+    merged["hooks"] =
         mergeWiring(hookTableOf(document.root), codexWiring(), shellQuoted(script.string()));
-    if (!saveConfig(system, paths.codexConfig(), document.root).ok()) return tableFailure;
+    if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
+        return tableFailure;
 
     // Codex runs a new hook only once the user has approved it there.
     const std::string wired =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,8 @@ const std::vector<HookRow>& codexWiring();
 // Where Codex is present, copies the status script from the payload folder `from` into
 // ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
 CodexWiring wireCodex(const StepContext& context, const fs::path& from);
+
+// The commands the installer writes into Codex's hook table, and its predecessor wrote.
+std::set<std::string> codexOwnCommands(const InstallPaths& paths);
 
 }  // namespace morlune

@@ -28,33 +28,42 @@ std::string backupStamp(std::chrono::system_clock::time_point moment) {
 
 }  // namespace
 
+Result<std::string> backUpConfig(System& system, const fs::path& at, const std::string& bytes) {
+    const std::string name = at.filename().string() + ".bak-" + backupStamp(system.now());
+    // A name already taken holds some other moment's file: a new copy never replaces it.
+    for (int counter = 1; counter <= 100; ++counter) {
+        const std::string backupName = counter == 1 ? name : name + "-" + std::to_string(counter);
+        // Made from the bytes just read, not by copying the path: were the file a link, the copy
+        // would be a link too, and the rewrite would change what it points at.
+        Status written = system.writeNewFile(at.parent_path() / backupName, bytes);
+        if (written.ok()) return backupName;
+        if (written.osError() != EEXIST) return written;
+    }
+    return Status::fromErrno(EEXIST, (at.parent_path() / name).string());
+}
+
 Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
     Result<std::string> read = system.readFile(at);
     if (!read.ok()) {
         if (holdsNothing(read.status())) return ConfigDocument{};
         return read.status();
     }
-    const std::string& bytes = read.value();
+    std::string& bytes = read.value();
     if (bytes.empty()) return ConfigDocument{};
-    if (auto root = parseJson(bytes); root && root->is_object())
-        return ConfigDocument{std::move(*root), std::nullopt};
+    if (auto root = parseJson(bytes); root && root->is_object()) {
+        const bool exact = writesBackExactly(bytes);
+        return ConfigDocument{std::move(*root), std::nullopt, std::move(bytes), exact};
+    }
 
     const std::string name = at.filename().string();
-    const std::string backupName = name + ".bak-" + backupStamp(system.now());
-    const fs::path backup = at.parent_path() / backupName;
-    // A backup of this moment is there already: it holds the file as it was a second ago.
-    if (!system.exists(backup)) {
-        // The copy is made from the bytes just read, not by copying the path: were the file a
-        // link, the copy would be a link too and the rebuild would overwrite what it points at.
-        // Its mode is private, as the user's settings may hold secrets.
-        Status copied = system.writeFileAtomically(backup, bytes);
-        if (copied.ok())
-            copied = system.setMode(backup, fs::perms::owner_read | fs::perms::owner_write);
-        if (!copied.ok()) return copied;
-    }
+    const Result<std::string> backup = backUpConfig(system, at, bytes);
+    if (!backup.ok()) return backup.status();
+    const std::string& backupName = backup.value();
     return ConfigDocument{nlohmann::json::object(),
                           L("原 " + name + " 无法解析，已备份为 " + backupName + " 后重建",
-                            name + " was unreadable — backed up as " + backupName + ", rebuilt")};
+                            name + " was unreadable — backed up as " + backupName + ", rebuilt"),
+                          {},
+                          true};
 }
 
 std::optional<std::string> serialiseConfig(const nlohmann::json& root) {

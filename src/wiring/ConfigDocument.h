@@ -15,6 +15,10 @@ namespace morlune {
 struct ConfigDocument {
     nlohmann::json root = nlohmann::json::object();
     std::optional<std::string> backupNote;
+    // The file as read, kept for a backup ahead of a rewrite; empty when it was rebuilt.
+    std::string bytes;
+    // Its numbers come back as written; otherwise any rewrite needs a backup first.
+    bool exactNumbers = true;
 };
 
 // Reads the agent config file at `at`. A missing or empty file is an empty document; one that
@@ -22,6 +26,11 @@ struct ConfigDocument {
 // when the file exists but cannot be read, or when an unparsable file could not be copied
 // aside; then nothing may be written over it.
 Result<ConfigDocument> loadConfig(System& system, const fs::path& at);
+
+// Copies `bytes`, the file at `at` as read, aside under a dated name beside it that nothing
+// holds yet ("settings.json.bak-2025-01-31T12-00-00Z", then "...Z-2" within the same second),
+// private from its first byte. Returns the backup's file name.
+Result<std::string> backUpConfig(System& system, const fs::path& at, const std::string& bytes);
 
 // Pretty printed with sorted keys, so that a user's diff of the file stays small. None when the
 // document holds text that is not UTF-8 and so cannot be written as JSON.

@@ -9,12 +9,11 @@ const std::vector<std::string>& hookScripts() {
 }
 
 Status placeScript(System& system, const fs::path& from, const fs::path& to) {
-    if (system.exists(to)) {
-        if (Status removed = system.remove(to); !removed.ok()) return removed;
-    }
-    if (Status copied = system.copy(from, to); !copied.ok()) return copied;
+    const Result<std::string> script = system.readFile(from);
+    if (!script.ok()) return script.status();
     using fs::perms;
-    return system.setMode(to, perms::owner_all | perms::group_read | perms::group_exec |
+    return system.replaceFile(to, script.value(),
+                              perms::owner_all | perms::group_read | perms::group_exec |
                                   perms::others_read | perms::others_exec);
 }
 

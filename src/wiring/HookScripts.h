@@ -14,7 +14,8 @@ inline constexpr const char* statusScriptName = "morlune-status.sh";
 // The scripts the hooks step puts in ~/.claude/hooks, the status hook first.
 const std::vector<std::string>& hookScripts();
 
-// Puts the payload's script `from` at `to`, replacing an older copy, executable for everyone.
+// Puts the payload's script `from` at `to`, executable for everyone. An older copy is replaced
+// in one rename, so a hook table that runs `to` never finds it missing.
 Status placeScript(System& system, const fs::path& from, const fs::path& to);
 
 }  // namespace morlune

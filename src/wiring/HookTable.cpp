@@ -30,7 +30,56 @@ json ownGroup(const std::string& command) {
     return {{"hooks", json::array({{{"type", "command"}, {"command", command}}})}};
 }
 
+// An event's value with only what is not exactly ours: entries running one of `own` taken out,
+// and groups left with nothing at all dropped. A value of another shape stays as it is.
+json othersIn(const json& groups, const std::set<std::string>& own) {
+    if (!isUsableList(groups)) return groups;
+    json others = json::array();
+    for (const json& group : groups) {
+        const auto entries = group.find("hooks");
+        if (entries == group.end() || !isUsableList(*entries)) {
+            others.push_back(group);
+            continue;
+        }
+        json kept = group;
+        json& keptEntries = kept["hooks"] = json::array();
+        for (const json& entry : *entries) {
+            const auto command = entry.find("command");
+            if (command == entry.end() || !command->is_string() ||
+                !own.contains(command->get_ref<const std::string&>()))
+                keptEntries.push_back(entry);
+        }
+        if (!keptEntries.empty() || kept.size() > 1) others.push_back(std::move(kept));
+    }
+    return others;
+}
+
 }  // namespace
+
+std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts) {
+    std::set<std::string> commands;
+    for (const auto& script : scripts)
+        for (const HookRow& row : wiring()) commands.insert(script + " " + row.arg);
+    return commands;
+}
+
+bool dropsMoreThanOwnEntries(const json& before, const json& after,
+                             const std::set<std::string>& ownCommands) {
+    if (!before.is_object() || !after.is_object()) return before != after;
+    for (const auto& [key, value] : before.items())
+        if (key != "hooks" && (!after.contains(key) || after[key] != value)) return true;
+    const json none = json::object();
+    const json& beforeTable = before.contains("hooks") ? before["hooks"] : none;
+    const json& afterTable = after.contains("hooks") ? after["hooks"] : none;
+    if (!beforeTable.is_object()) return beforeTable != afterTable;
+    if (!afterTable.is_object()) return true;
+    const auto othersOf = [&](const json& table, const std::string& event) {
+        return table.contains(event) ? othersIn(table[event], ownCommands) : json::array();
+    };
+    for (const auto& [event, groups] : beforeTable.items())
+        if (othersOf(beforeTable, event) != othersOf(afterTable, event)) return true;
+    return false;
+}
 
 bool isUsableList(const json& value) {
     return value.is_array() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ bool isUsableList(const nlohmann::json& value);
 
 // A document's hook table; any value under "hooks" that is not an object counts as none.
 nlohmann::json hookTableOf(const nlohmann::json& root);
+
+// The exact commands the installer writes, and its predecessor wrote, for the status scripts
+// named as in a hook command (`scripts`): each with one space and a status argument of `wiring`.
+std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts);
+
+// True when `after` lacks anything of `before` other than hook entries whose command is one of
+// `ownCommands`: another key, a hook table or event value of an odd shape, a group of the user's
+// or a key of one, or an entry that only mentions the product. Order counts; what `after` adds
+// in hook groups of its own is not a loss.
+bool dropsMoreThanOwnEntries(const nlohmann::json& before, const nlohmann::json& after,
+                             const std::set<std::string>& ownCommands);
 
 // One event's groups with the installer's entries, current and legacy, taken out.
 struct PrunedGroups {

@@ -46,26 +46,29 @@ StepResult HooksStep::install() {
             .codexNote = codex.note};
 }
 
-std::vector<std::string> HooksStep::uninstall() {
+Uninstalled HooksStep::uninstall() {
     const InstallPaths& paths = context_.paths;
-    std::vector<std::string> found;
+    System& system = context_.system;
+    Uninstalled uninstalled;
 
-    bool files = false;
+    Removal files;
     for (const auto* scripts : {&hookScripts(), &legacyHookScripts()})
         for (const auto& script : *scripts)
-            files |= context_.removeIfPresent(paths.hooksDir() / script);
+            files.add(context_.removeIfPresent(paths.hooksDir() / script));
     for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
-        files |= context_.removeIfPresent(state);
-    if (files) found.push_back(L("hook 与状态文件", "hook & state files"));
+        files.add(context_.removeIfPresent(state));
+    uninstalled.record(L("hook 与状态文件", "hook & state files"), files);
 
-    if (unwireConfig(context_.system, paths.settings()))
-        found.push_back(L("settings.json 接线", "settings.json wiring"));
+    Removal settings;
+    settings.add(unwireConfig(system, paths.settings(), settingsOwnCommands()));
+    uninstalled.record(L("settings.json 接线", "settings.json wiring"), settings);
 
     // The script goes before the table is rewritten.
-    const bool codexScript = context_.removeIfPresent(paths.codexHooks() / statusScriptName);
-    if (unwireConfig(context_.system, paths.codexConfig()) || codexScript)
-        found.push_back(L("Codex 接线", "Codex wiring"));
-    return found;
+    Removal codex;
+    codex.add(context_.removeIfPresent(paths.codexHooks() / statusScriptName));
+    codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
+    uninstalled.record(L("Codex 接线", "Codex wiring"), codex);
+    return uninstalled;
 }
 
 }  // namespace morlune

@@ -5,6 +5,7 @@
 
 #include "engine/StepContext.h"
 #include "engine/StepResult.h"
+#include "engine/Uninstalled.h"
 
 namespace morlune {
 
@@ -17,7 +18,7 @@ class HooksStep {
     StepResult install();
     // Removes the scripts (the predecessor's too), the app's state folders, and the installer's
     // entries from both hook tables, the user's own left alone. Names what it found.
-    std::vector<std::string> uninstall();
+    Uninstalled uninstall();
 
   private:
     StepContext context_;

@@ -2,6 +2,7 @@
 
 #include "engine/Lang.h"
 #include "wiring/ConfigDocument.h"
+#include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
@@ -18,6 +19,10 @@ SettingsWiring writeFailure(const Status& failure) {
 
 }  // namespace
 
+std::set<std::string> settingsOwnCommands() {
+    return exactOwnCommands({settingsHookCommand, "~/.claude/hooks/quillhaven-status.sh"});
+}
+
 SettingsWiring wireSettings(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
@@ -27,9 +32,12 @@ SettingsWiring wireSettings(const StepContext& context) {
     const std::string note = document.backupNote.value_or(
         L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
 
-    document.root["hooks"] = mergeWiring(hookTableOf(document.root), wiring(), settingsHookCommand);
+    nlohmann::json merged = document.root;
+    merged["hooks"] = mergeWiring(hookTableOf(document.root), wiring(), settingsHookCommand);
     if (Status made = system.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
-    if (Status saved = saveConfig(system, paths.settings(), document.root); !saved.ok())
+    if (Status saved =
+            rewriteConfig(system, paths.settings(), document, merged, settingsOwnCommands());
+        !saved.ok())
         return writeFailure(saved);
     return {true, note};
 }

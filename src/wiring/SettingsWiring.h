@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "engine/StepContext.h"
@@ -14,5 +15,8 @@ struct SettingsWiring {
 
 // Merges the status hook into the hook table of ~/.claude/settings.json, keeping the rest.
 SettingsWiring wireSettings(const StepContext& context);
+
+// The commands the installer writes into Claude Code's hook table, and its predecessor wrote.
+std::set<std::string> settingsOwnCommands();
 
 }  // namespace morlune

@@ -2,18 +2,22 @@
 
 #include "engine/Json.h"
 #include "wiring/ConfigDocument.h"
+#include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
 
-bool unwireConfig(System& system, const fs::path& at) {
-    const Result<std::string> read = system.readFile(at);
-    if (!read.ok()) return false;
+std::optional<Status> unwireConfig(System& system, const fs::path& at,
+                                   const std::set<std::string>& ownCommands) {
+    Result<std::string> read = system.readFile(at);
+    if (!read.ok()) return std::nullopt;
     // No backup here: a file the uninstall cannot parse is simply left alone.
     auto root = parseJson(read.value());
-    if (!root || !root->is_object() || root->empty()) return false;
+    if (!root || !root->is_object() || root->empty()) return std::nullopt;
+    const bool exact = writesBackExactly(read.value());
+    const ConfigDocument loaded{*root, std::nullopt, std::move(read.value()), exact};
     const auto hooks = root->find("hooks");
-    if (hooks == root->end() || !hooks->is_object()) return false;
+    if (hooks == root->end() || !hooks->is_object()) return std::nullopt;
 
     nlohmann::json table = nlohmann::json::object();
     bool changed = false;
@@ -27,18 +31,13 @@ bool unwireConfig(System& system, const fs::path& at) {
         if (!pruned.groups.empty()) table[event] = std::move(pruned.groups);
     }
     // A file without our entries stays byte for byte, even where pruning would tidy it.
-    if (!changed) return false;
+    if (!changed) return std::nullopt;
 
     if (table.empty())
         root->erase(hooks);
     else
         *hooks = std::move(table);
-    const auto bytes = serialiseConfig(*root);
-    if (!bytes) return false;
-    // The answer tells that our wiring was there; the uninstall reports what it found, not
-    // what it managed to remove.
-    (void)system.writeFileAtomically(at, *bytes);
-    return true;
+    return rewriteConfig(system, at, loaded, *root, ownCommands);
 }
 
 }  // namespace morlune

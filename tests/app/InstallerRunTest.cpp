@@ -101,5 +101,19 @@ TEST_F(InstallerRun, HeadlessUninstall) {
     EXPECT_NE(std::string::npos, run.out.find("[ok  ] Morlune App")) << run.out;
 }
 
+TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
+    runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    const fs::path settings = root / "home" / ".claude" / "settings.json";
+    ASSERT_TRUE(setImmutable(settings, true));
+    const ProgramRun run =
+        runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"}), temp.path());
+    setImmutable(settings, false);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files\n" +
+                  "not removed: settings.json wiring (" + settings.string() +
+                  ": Operation not permitted)\n",
+              run.out);
+}
+
 }  // namespace
 }  // namespace morlune::test

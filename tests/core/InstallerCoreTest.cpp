@@ -45,5 +45,81 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
     EXPECT_FALSE(core.isAlreadyInstalled());
 }
 
+// Another installer holds the lock for as long as `holdFor` of the engine's sleeping; time
+// passes only when the engine sleeps, so the wait is measured without waiting.
+class LockedOutSystem : public TestSystem {
+  public:
+    LockedOutSystem(const fs::path& root, const fs::path& lockFile,
+                    std::chrono::milliseconds holdFor)
+        : TestSystem(root),
+          other_(System::real().tryLockExclusively(lockFile).value().release()),
+          holdFor_(holdFor) {}
+    std::chrono::steady_clock::time_point steadyNow() override { return now_; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        now_ += duration;
+        slept += duration;
+        if (slept >= holdFor_) other_.reset();
+    }
+    std::chrono::milliseconds slept{0};
+
+  private:
+    std::unique_ptr<HeldLock> other_;
+    std::chrono::milliseconds holdFor_;
+    std::chrono::steady_clock::time_point now_;
+};
+
+TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
+    TempFolder temp;
+    const InstallPaths paths{temp / "Applications", temp / "home", true};
+    fs::create_directories(paths.applications);
+    fs::create_directories(paths.home);
+    const fs::path lockFile = paths.home / ".morlune-installer.lock";
+    {
+        // The first run finishes after five seconds: the second then runs as usual.
+        LockedOutSystem system(temp.path(), lockFile, std::chrono::seconds(5));
+        system.resources = MORLUNE_RESOURCES;
+        InstallerCore core(paths, system);
+        for (const auto& result : core.install([](InstallStep) {}))
+            EXPECT_TRUE(result.ok) << result.detail;
+        EXPECT_EQ(std::chrono::seconds(5), system.slept);
+        EXPECT_FALSE(fs::exists(lockFile)) << "the lock goes with the run";
+    }
+    {
+        // The first run never finishes: the second gives up after a minute, touching nothing.
+        LockedOutSystem system(temp.path(), lockFile, std::chrono::hours(1));
+        system.resources = MORLUNE_RESOURCES;
+        InstallerCore core(paths, system);
+        const auto before = treeOf(temp.path());
+        const std::string why =
+            "Another installer is still running — gave up after waiting 60 s; try again once it "
+            "has finished";
+        for (const auto& result : core.install([](InstallStep) {})) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(why, result.detail);
+        }
+        EXPECT_EQ(std::chrono::seconds(60), system.slept);
+        const Uninstalled uninstalled = core.uninstall();
+        EXPECT_TRUE(uninstalled.removed.empty());
+        EXPECT_EQ(std::vector<std::string>{why}, uninstalled.failed);
+        EXPECT_EQ(before, treeOf(temp.path()));
+    }
+}
+
+TEST_F(InstallerCoreTest, TemporariesOfAKilledRunAreRemoved) {
+    const fs::path claude = core.paths.claudeDir(),
+                   vscode = core.paths.home / ".vscode" / "extensions";
+    for (const fs::path& file :
+         {claude / ".settings.json.tmp-a1B2c3", vscode / ".extensions.json.tmp-x9Y8z7"}) {
+        writeFile(file, "{\"half\":");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    writeFile(claude / ".notes.tmp-mine", "the user's");
+    for (const auto& result : core.install([](InstallStep) {}))
+        EXPECT_TRUE(result.ok) << result.detail;
+    EXPECT_FALSE(fs::exists(claude / ".settings.json.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(vscode / ".extensions.json.tmp-x9Y8z7"));
+    EXPECT_TRUE(fs::exists(claude / ".notes.tmp-mine"));
+}
+
 }  // namespace
 }  // namespace morlune::test

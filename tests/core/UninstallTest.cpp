@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -60,7 +61,7 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
                                         L("settings.json 接线", "settings.json wiring"),
                                         L("Codex 接线", "Codex wiring"),
                                         L("编辑器扩展", "editor extension")}),
-              core.uninstall());
+              core.uninstall().removed);
 
     json expectedSettings = settings;
     expectedSettings["hooks"]["Stop"][0]["hooks"] = json::array({userEntry});
@@ -88,6 +89,16 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
                   {".vscode/extensions/extensions.json", ""}}),
               [&] {
                   auto tree = treeOf(paths.home);
+                  // The install dropped an entry that only mentions the product, so the file
+                  // as it was went aside first.
+                  const auto backup = std::find_if(tree.begin(), tree.end(), [](const auto& item) {
+                      return item.first.starts_with(".claude/settings.json.bak-");
+                  });
+                  EXPECT_NE(tree.end(), backup);
+                  if (backup != tree.end()) {
+                      EXPECT_EQ(settings, json::parse(backup->second));
+                      tree.erase(backup);
+                  }
                   for (const char* json :
                        {".claude/settings.json", ".codex/hooks.json",
                         ".cursor/extensions/extensions.json", ".vscode/extensions/extensions.json"})
@@ -111,6 +122,11 @@ TEST_P(Uninstall, EachItemByItself) {
          {{"apps/QuillHaven.app/Contents/Info.plist", "x"}},
          {"App"},
          {"apps/QuillHaven.app"},
+         {}},
+        {"a copy a killed install left",
+         {{"apps/.Morlune.app.replaced/Contents/Info.plist", "x"}},
+         {"App"},
+         {"apps/.Morlune.app.replaced"},
          {}},
         {"one hook file",
          {{".claude/hooks/quillhaven-usage.py", "x"}},
@@ -161,7 +177,9 @@ TEST_P(Uninstall, EachItemByItself) {
         const auto before = treeOf(folder.path());
 
         InstallerCore core(sandbox, system);
-        EXPECT_EQ(c.expected, core.uninstall());
+        const Uninstalled uninstalled = core.uninstall();
+        EXPECT_EQ(c.expected, uninstalled.removed);
+        EXPECT_TRUE(uninstalled.failed.empty());
         for (const auto& relative : c.gone) EXPECT_FALSE(fs::exists(at(relative))) << relative;
         for (const auto& relative : c.kept) EXPECT_TRUE(fs::exists(at(relative))) << relative;
         if (c.expected.empty()) {
@@ -173,17 +191,13 @@ TEST_P(Uninstall, EachItemByItself) {
 TEST_P(Uninstall, NothingInstalledCreatesNothing) {
     writeFile(home(".vscode/extensions/extensions.json"),
               "[ {\"identifier\": {\"id\": \"a.b\"}} ]");
-    const std::string index = "sbx/home/.vscode/extensions/extensions.json";
     const auto before = treeOf(temp.path());
     InstallerCore core(paths, system);
-    EXPECT_TRUE(core.uninstall().empty());
-    auto after = treeOf(temp.path());
-    // A readable index is rewritten compact, with the same elements.
-    EXPECT_EQ(R"([{"identifier":{"id":"a.b"}}])", after[index]);
-    after.erase(index);
-    auto expected = before;
-    expected.erase(index);
-    EXPECT_EQ(expected, after);
+    const Uninstalled uninstalled = core.uninstall();
+    EXPECT_TRUE(uninstalled.removed.empty());
+    EXPECT_TRUE(uninstalled.failed.empty());
+    // An index without our entries stays byte for byte.
+    EXPECT_EQ(before, treeOf(temp.path()));
     EXPECT_TRUE(system.toolRuns.empty());
 }
 
@@ -192,25 +206,37 @@ TEST_P(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     makeBundle(real.installedApp(), "com.example.morlune");
     makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
     InstallerCore core(real, system);
-    EXPECT_EQ(std::vector<std::string>{"App"}, core.uninstall());
+    EXPECT_EQ(std::vector<std::string>{"App"}, core.uninstall().removed);
 
     std::multiset<std::string> resets;
     for (const auto& run : system.runsOf("tccutil")) resets.insert(run.at(2));
-    EXPECT_EQ(
-        (std::multiset<std::string>{appBundleIdentifier(), "com.example.morlune"}),
-        resets);
+    EXPECT_EQ((std::multiset<std::string>{appBundleIdentifier(), "com.example.morlune"}), resets);
 }
 
-TEST_P(Uninstall, FailedRemovalIsReportedAndTheRestGoesOn) {
+TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
     makeBundle(paths.installedApp(), "com.example.morlune");
     const fs::path stuck = paths.installedApp() / "Contents" / "Info.plist";
     writeFile(home(".claude/hooks/morlune-status.sh"), "x");
+    const std::string settings =
+        R"({"hooks":{"Stop":[{"hooks":[{"command":"~/.claude/hooks/morlune-status.sh done"}]}]}})";
+    writeFile(home(".claude/settings.json"), settings);
     ASSERT_TRUE(setImmutable(stuck, true));
+    ASSERT_TRUE(setImmutable(home(".claude/settings.json"), true));
     InstallerCore core(paths, system);
-    const auto found = core.uninstall();
+    const Uninstalled uninstalled = core.uninstall();
     setImmutable(stuck, false);
-    EXPECT_EQ((std::vector<std::string>{"App", L("hook 与状态文件", "hook & state files")}), found);
+    setImmutable(home(".claude/settings.json"), false);
+
+    EXPECT_EQ(std::vector<std::string>{L("hook 与状态文件", "hook & state files")},
+              uninstalled.removed);
+    EXPECT_EQ((std::vector<std::string>{L("App（", "App (") + paths.installedApp().string() +
+                                            ": Operation not permitted" + L("）", ")"),
+                                        L("settings.json 接线（", "settings.json wiring (") +
+                                            home(".claude/settings.json").string() +
+                                            ": Operation not permitted" + L("）", ")")}),
+              uninstalled.failed);
     EXPECT_TRUE(fs::exists(stuck));
+    EXPECT_EQ(settings, readFile(home(".claude/settings.json")));
     EXPECT_FALSE(fs::exists(home(".claude/hooks/morlune-status.sh")));
 }
 

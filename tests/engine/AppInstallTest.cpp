@@ -99,8 +99,14 @@ TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
         // Nothing can be created in the applications folder.
         {"folder not writable", [&] { ASSERT_TRUE(setImmutable(core.paths.applications, true)); },
          [&] { setImmutable(core.paths.applications, false); }},
-        // The copy is made and the old app moved aside, but the new one cannot take its place.
-        {"rename into place fails", [&] { system.fail(FaultySystem::Operation::move, 2, EIO); },
+        // The copy is made, but the swap fails.
+        {"swap fails", [&] { system.fail(FaultySystem::Operation::exchange, 1, EIO); }, [] {}},
+        // Without a swap: the old app is moved aside, but the new one cannot take its place.
+        {"rename into place fails",
+         [&] {
+             system.fail(FaultySystem::Operation::exchange, 1, ENOTSUP);
+             system.fail(FaultySystem::Operation::move, 2, EIO);
+         },
          [] {}},
     };
     for (const auto& c : cases) {
@@ -114,6 +120,65 @@ TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
                   readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
         EXPECT_TRUE(leftovers(core.paths.applications).empty());
     }
+}
+
+// Killed after each change to the disk in turn, with and without a swap in one step: the app is
+// whole at every kill point, old or new, and the next run, even one whose copy fails for a full
+// disk, still leaves a whole app.
+TEST_P(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
+    const fs::path binary = fs::path("Contents") / "MacOS" / "morlune";
+    for (const bool swaps : {true, false}) {
+        for (int killPoint = 0;; ++killPoint) {
+            SCOPED_TRACE(std::string(swaps ? "swap" : "two renames") + ", killed after change " +
+                         std::to_string(killPoint));
+            TempFolder box;
+            FaultySystem machine{box.path()};
+            machine.resources = system.resources;
+            StepContext core{{box / "Applications", box / "home", true}, machine};
+            writeFile(core.paths.installedApp() / binary, "old build");
+            if (!swaps) machine.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
+            machine.killAfter(killPoint);
+            bool killed = false;
+            try {
+                (void)AppStep(core).install();
+            } catch (const Killed&) {
+                killed = true;
+            }
+            // As a user finds it after the kill: the app in place is old or new, or, in the one
+            // moment of the two renames, the old one waits whole beside it.
+            const std::string inPlace = readFile(core.paths.installedApp() / binary);
+            const std::string retired =
+                readFile(core.paths.applications / ".Morlune.app.replaced" / binary);
+            EXPECT_TRUE(inPlace == "old build" || inPlace == "new build" ||
+                        (!swaps && inPlace.empty() && retired == "old build"))
+                << "in place: '" << inPlace << "', retired: '" << retired << "'";
+
+            machine.killAfter(-1);
+            machine.fail(FaultySystem::Operation::copy, 1, ENOSPC);
+            EXPECT_FALSE(AppStep(core).install().ok);
+            const std::string after = readFile(core.paths.installedApp() / binary);
+            EXPECT_TRUE(after == "old build" || after == "new build") << after;
+            if (!killed) break;
+        }
+    }
+}
+
+TEST_P(AppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
+    StepContext core{sandbox(), system};
+    const fs::path stuck = core.paths.installedApp() / "Contents" / "stuck";
+    writeFile(stuck, "old");
+    ASSERT_TRUE(setImmutable(stuck, true));
+    const StepResult result = AppStep(core).install();
+    const auto left = leftovers(core.paths.applications);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_TRUE(setImmutable(left[0] / "Contents" / "stuck", false));
+
+    EXPECT_TRUE(result.ok) << result.detail;
+    EXPECT_EQ(L("已安装到 ", "Installed to ") + core.paths.installedApp().string(), result.detail);
+    EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
+
+    ASSERT_TRUE(AppStep(core).install().ok);
+    EXPECT_TRUE(leftovers(core.paths.applications).empty());
 }
 
 TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {

@@ -232,14 +232,14 @@ TEST_F(DesktopEntryTest, InstallThenUninstallLeavesTheDesktopFoldersAsTheyWere) 
     // The user turns start at login on in the app.
     writeFile(autostartEntry(), readFile(menuEntry()) + "X-GNOME-Autostart-enabled=true\n");
 
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall());
+    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
     EXPECT_EQ(before, treeOf(temp / "home"));
     const std::vector<std::string> refresh{menuEntry().parent_path().string()};
     EXPECT_EQ(std::vector({refresh, refresh}), system.runsOf("update-desktop-database"));
 
     // Whatever of the desktop's was left behind alone still counts as the app.
     writeFile(theme() / "256x256" / "apps" / "morlune.png", "left behind");
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall());
+    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
     EXPECT_EQ(before, treeOf(temp / "home"));
 }
 
@@ -278,7 +278,7 @@ TEST_F(DesktopEntryTest, EntriesOfTheUsersOwnUnderOurNameAreLeftAlone) {
     writeFile(menuEntry(), own);
     writeFile(autostartEntry(), own);
     installDesktopEntry({paths, system});
-    EXPECT_TRUE(removeDesktopEntry({paths, system})) << "the icons were ours";
+    EXPECT_TRUE(removeDesktopEntry({paths, system}).found) << "the icons were ours";
     EXPECT_EQ(own, readFile(menuEntry()));
     EXPECT_EQ(own, readFile(autostartEntry()));
 }
@@ -293,7 +293,7 @@ TEST_F(DesktopEntryTest, ADesktopThatCannotTakeTheEntryLeavesTheAppStepAsItIs) {
     const StepResult result = AppStep(context).install();
     EXPECT_TRUE(result.ok);
     EXPECT_EQ("Installed to " + context.paths.installedApp().string(), result.detail);
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall());
+    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
     EXPECT_TRUE(fs::is_regular_file(theme()));
 }
 

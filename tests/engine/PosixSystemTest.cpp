@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +62,109 @@ TEST(PosixSystem, ReadFailuresSayWhy) {
     EXPECT_EQ(EISDIR, real.readFile(temp.path()).status().osError());
     EXPECT_FALSE(real.remove(temp / "missing").ok());
     EXPECT_FALSE(real.list(temp / "missing").ok());
+}
+
+TEST(PosixSystem, ReadsOnlyRegularFilesOfASaneSize) {
+    TempFolder temp;
+    ASSERT_EQ(0, ::mkfifo((temp / "pipe").c_str(), 0644));
+    fs::create_symlink("/dev/zero", temp / "zeros");
+    fs::create_symlink("pipe", temp / "to-pipe");
+    { std::ofstream(temp / "huge").close(); }
+    fs::resize_file(temp / "huge", System::largestReadableFile + 1);
+    writeFile(temp / "linked", "content");
+    fs::create_symlink("linked", temp / "link");
+    // A pipe nobody writes to would block a reader forever; these return at once.
+    for (const char* name : {"pipe", "zeros", "to-pipe"}) {
+        SCOPED_TRACE(name);
+        const auto read = real.readFile(temp / name);
+        EXPECT_EQ(EINVAL, read.status().osError());
+        EXPECT_EQ((temp / name).string() + ": not a regular file", read.status().description());
+    }
+    EXPECT_EQ(EFBIG, real.readFile(temp / "huge").status().osError());
+    ASSERT_TRUE(real.readFile(temp / "link").ok());
+    EXPECT_EQ("content", real.readFile(temp / "link").value());
+}
+
+TEST(PosixSystem, NewFilesArePrivateAndNeverReplaceAnything) {
+    TempFolder temp;
+    ASSERT_TRUE(real.writeNewFile(temp / "backup", "secret").ok());
+    EXPECT_EQ("secret", readFile(temp / "backup"));
+    EXPECT_EQ(fs::perms(0600), modeOf(temp / "backup"));
+
+    writeFile(temp / "target", "theirs");
+    fs::create_symlink("target", temp / "link");
+    fs::create_symlink("nowhere", temp / "dangling");
+    for (const char* name : {"backup", "link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(EEXIST, real.writeNewFile(temp / name, "other").osError());
+    }
+    EXPECT_EQ("secret", readFile(temp / "backup"));
+    EXPECT_EQ("theirs", readFile(temp / "target"));
+    EXPECT_FALSE(fs::exists(temp / "nowhere"));
+    EXPECT_EQ((std::vector<std::string>{"backup", "dangling", "link", "target"}),
+              namesIn(temp.path()));
+}
+
+TEST(PosixSystem, ReplacingAFileNeverLeavesTheNameEmpty) {
+    TempFolder temp;
+    writeFile(temp / "elsewhere", "keep");
+    fs::create_symlink("elsewhere", temp / "script.sh");
+    // A link in place is replaced by the file, not followed.
+    ASSERT_TRUE(real.replaceFile(temp / "script.sh", "new", fs::perms(0755)).ok());
+    EXPECT_FALSE(fs::is_symlink(temp / "script.sh"));
+    EXPECT_EQ("new", readFile(temp / "script.sh"));
+    EXPECT_EQ(fs::perms(0755), modeOf(temp / "script.sh"));
+    EXPECT_EQ("keep", readFile(temp / "elsewhere"));
+    EXPECT_EQ((std::vector<std::string>{"elsewhere", "script.sh"}), namesIn(temp.path()));
+}
+
+TEST(PosixSystem, ExchangeSwapsTwoTrees) {
+    TempFolder temp;
+    writeFile(temp / "a" / "f", "a");
+    writeFile(temp / "b" / "f", "b");
+    const Status swapped = real.exchange(temp / "a", temp / "b");
+    if (swapped.osError() == ENOTSUP) GTEST_SKIP() << "this file system cannot swap";
+    ASSERT_TRUE(swapped.ok()) << swapped.description();
+    EXPECT_EQ("b", readFile(temp / "a" / "f"));
+    EXPECT_EQ("a", readFile(temp / "b" / "f"));
+    EXPECT_TRUE(real.exchange(temp / "a", temp / "missing").isNotFound());
+}
+
+TEST(PosixSystem, RemovesOnlyItsOwnOldTemporaries) {
+    TempFolder temp;
+    const auto later = std::chrono::system_clock::now() + std::chrono::hours(1);
+    for (const char* name :
+         {".settings.json.tmp-Ab12Cd", ".settings.json.tmp-short", "settings.json.tmp-Ab12Cd",
+          ".settings.json.tmp-Ab12Cd.json", ".settings.json", "settings.json"})
+        writeFile(temp / name, "x");
+    fs::create_directories(temp / ".hooks.json.tmp-Folder");
+    real.removeLeftoverTemporaries(temp.path(),
+                                   std::chrono::system_clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(7u, namesIn(temp.path()).size()) << "nothing that new is touched";
+    real.removeLeftoverTemporaries(temp.path(), later);
+    EXPECT_EQ((std::vector<std::string>{
+                  ".hooks.json.tmp-Folder", ".settings.json", ".settings.json.tmp-Ab12Cd.json",
+                  ".settings.json.tmp-short", "settings.json", "settings.json.tmp-Ab12Cd"}),
+              namesIn(temp.path()));
+}
+
+TEST(PosixSystem, OneLockHolderAtATimeAndNothingLeftBehind) {
+    TempFolder temp;
+    const fs::path file = temp / ".lock";
+    {
+        auto first = real.tryLockExclusively(file);
+        ASSERT_TRUE(first.ok()) << first.status().description();
+        // Another process is refused while the first holds it.
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(real.tryLockExclusively(file).status().osError() == EWOULDBLOCK ? 0 : 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(real.tryLockExclusively(file).ok());
+    EXPECT_TRUE(real.tryLockExclusively(temp / "missing" / ".lock").status().isNotFound());
 }
 
 TEST(PosixSystem, AtomicWriteKeepsModeAndLinks) {

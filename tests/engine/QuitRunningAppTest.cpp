@@ -32,20 +32,23 @@ class App {
         const fs::path executable = bundle / "Contents" / "MacOS" / "standin";
         const bool lingers = onQuit == OnQuit::exitAfterAMoment;
         fs::copy_file(lingers ? "/bin/sh" : "/bin/sleep", executable);
+        // A lingering app says when its trap is set: a request to quit before that would end it
+        // at once.
+        const fs::path ready = bundle / "ready";
         pid_ = fork();
         if (pid_ == 0) {
             if (onQuit == OnQuit::ignore) signal(SIGTERM, SIG_IGN);
             if (lingers)
                 execl(executable.c_str(), "standin", "-c",
-                      "trap 'kill $!; sleep 0.03; exit 0' TERM; sleep 30 & wait",
-                      static_cast<char*>(nullptr));
+                      "trap 'kill $!; sleep 0.03; exit 0' TERM; : > \"$1\"; sleep 30 & wait",
+                      "standin", ready.c_str(), static_cast<char*>(nullptr));
             else
                 execl(executable.c_str(), "standin", "30", static_cast<char*>(nullptr));
             _exit(127);
         }
         // Wait until the process runs the bundle's executable, not the test's.
         for (int i = 0; i < 1000 && !started_; ++i) {
-            started_ = runsExecutable(executable);
+            started_ = runsExecutable(executable) && (!lingers || fs::exists(ready));
             if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }

@@ -135,7 +135,7 @@ TEST(ExtensionIndex, MissingIndex) {
               json::parse(readFile(index.file)).dump());
 }
 
-TEST(ExtensionIndex, RewritesAReadableIndexWithoutAnEntry) {
+TEST(ExtensionIndex, WithoutAnEntryRewritesOnlyAnIndexThatListsOurs) {
     Index index;
     const std::string others =
         R"([{"identifier": {"id": "a.b"}, "version": "1"}, {"identifier": {"id": "c.d"}}])";
@@ -144,9 +144,10 @@ TEST(ExtensionIndex, RewritesAReadableIndexWithoutAnEntry) {
     EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_EQ(json::parse(others).dump(), readFile(index.file));
 
+    // Nothing of ours listed: the editor's file stays as it wrote it.
     writeFile(index.file, others);
     EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
-    EXPECT_EQ(json::parse(others).dump(), readFile(index.file));
+    EXPECT_EQ(others, readFile(index.file));
 }
 
 TEST(ExtensionIndex, EntryNamesTheFolderItself) {

@@ -59,7 +59,7 @@ TEST_F(StartAtLoginTest, TheAutostartEntryIsTheInstallersEntryTurnedOn) {
 
     // The uninstall knows the entry for the installer's own.
     ASSERT_TRUE(login.set(true));
-    EXPECT_TRUE(removeDesktopEntry({{temp / "Applications", home, true}, system}));
+    EXPECT_TRUE(removeDesktopEntry({{temp / "Applications", home, true}, system}).found);
     EXPECT_FALSE(std::filesystem::exists(autostart));
 }
 

@@ -6,32 +6,62 @@ void FaultySystem::fail(Operation operation, int nth, int osError) {
     faults_[operation] = {nth, osError};
 }
 
+void FaultySystem::failAlways(Operation operation, int osError) {
+    faults_[operation] = {0, osError};
+}
+
 int FaultySystem::faultOf(Operation operation) {
     const auto fault = faults_.find(operation);
-    if (fault == faults_.end() || --fault->second.callsLeft != 0) return 0;
-    return fault->second.osError;
+    if (fault == faults_.end()) return 0;
+    if (fault->second.callsLeft == 0) return fault->second.osError;
+    if (--fault->second.callsLeft != 0) return 0;
+    const int error = fault->second.osError;
+    faults_.erase(fault);
+    return error;
+}
+
+void FaultySystem::change() {
+    if (changesLeft_ == 0) throw Killed{};
+    if (changesLeft_ > 0) --changesLeft_;
+    ++changes_;
 }
 
 Status FaultySystem::copy(const fs::path& from, const fs::path& to) {
+    change();
     if (const int error = faultOf(Operation::copy)) return Status::fromErrno(error, to.string());
     return TestSystem::copy(from, to);
 }
 
 Status FaultySystem::move(const fs::path& from, const fs::path& to) {
+    change();
     if (const int error = faultOf(Operation::move)) return Status::fromErrno(error, to.string());
     return TestSystem::move(from, to);
 }
 
+Status FaultySystem::exchange(const fs::path& first, const fs::path& second) {
+    change();
+    if (const int error = faultOf(Operation::exchange))
+        return Status::fromErrno(error, first.string());
+    return TestSystem::exchange(first, second);
+}
+
 Status FaultySystem::remove(const fs::path& path) {
+    change();
     if (const int error = faultOf(Operation::remove))
         return Status::fromErrno(error, path.string());
     return TestSystem::remove(path);
 }
 
 Status FaultySystem::makeFolder(const fs::path& path) {
+    change();
     if (const int error = faultOf(Operation::makeFolder))
         return Status::fromErrno(error, path.string());
     return TestSystem::makeFolder(path);
+}
+
+Status FaultySystem::setMode(const fs::path& path, fs::perms mode) {
+    change();
+    return TestSystem::setMode(path, mode);
 }
 
 Result<std::string> FaultySystem::readFile(const fs::path& path) {
@@ -41,9 +71,24 @@ Result<std::string> FaultySystem::readFile(const fs::path& path) {
 }
 
 Status FaultySystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    change();
     if (const int error = faultOf(Operation::writeFile))
         return Status::fromErrno(error, path.string());
     return TestSystem::writeFileAtomically(path, bytes);
+}
+
+Status FaultySystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+    change();
+    if (const int error = faultOf(Operation::replaceFile))
+        return Status::fromErrno(error, path.string());
+    return TestSystem::replaceFile(path, bytes, mode);
+}
+
+Status FaultySystem::writeNewFile(const fs::path& path, const std::string& bytes) {
+    change();
+    if (const int error = faultOf(Operation::writeNewFile))
+        return Status::fromErrno(error, path.string());
+    return TestSystem::writeNewFile(path, bytes);
 }
 
 }  // namespace morlune::test

@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 
 #include "WiringFixture.h"
@@ -101,18 +102,81 @@ TEST_P(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
     EXPECT_TRUE(root["nothing"].is_null());
 }
 
-TEST_P(WiringTest, LoadConfigKeepsAnEarlierBackupOfTheSameMoment) {
-    const std::string backupName = std::string("hooks.json.bak-") + fixedStamp;
-    writeFile(temp / "hooks.json", "not json");
-    writeFile(temp / backupName, "the earlier one");
+TEST_P(WiringTest, ABackupNeverTakesANameInUse) {
+    const std::string stamped = std::string("hooks.json.bak-") + fixedStamp;
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> arrange;
+        std::string backupName;
+    } cases[] = {
+        {"an earlier backup of the same second",
+         [&](const fs::path& folder) { writeFile(folder / stamped, "the earlier one"); },
+         stamped + "-2"},
+        {"two of them",
+         [&](const fs::path& folder) {
+             writeFile(folder / stamped, "the earlier one");
+             writeFile(folder / (stamped + "-2"), "the one after");
+         },
+         stamped + "-3"},
+        {"a dangling link",
+         [&](const fs::path& folder) { fs::create_symlink("nowhere", folder / stamped); },
+         stamped + "-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = temp / c.name;
+        writeFile(folder / "hooks.json", "not json");
+        c.arrange(folder);
+        const auto before = treeOf(folder);
 
-    const Result<ConfigDocument> loaded = loadConfig(system, temp / "hooks.json");
+        const Result<ConfigDocument> loaded = loadConfig(system, folder / "hooks.json");
 
-    ASSERT_TRUE(loaded.ok());
-    EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建",
-                "hooks.json was unreadable — backed up as " + backupName + ", rebuilt"),
-              loaded.value().backupNote.value_or("(none)"));
-    EXPECT_EQ("the earlier one", readFile(temp / backupName));
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + c.backupName + " 后重建",
+                    "hooks.json was unreadable — backed up as " + c.backupName + ", rebuilt"),
+                  loaded.value().backupNote.value_or("(none)"));
+        auto after = treeOf(folder);
+        EXPECT_EQ("not json", after[c.backupName]);
+        EXPECT_EQ(fs::perms(0600), modeOf(folder / c.backupName));
+        after.erase(c.backupName);
+        EXPECT_EQ(before, after) << "nothing that was there changed";
+    }
+}
+
+TEST_P(WiringTest, AFileIsReadWholeOrNotUsed) {
+    const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
+    const struct Case {
+        const char* name;
+        std::string content;
+        bool parses;  // else it is backed up and rebuilt
+        bool exactNumbers = true;
+    } cases[] = {
+        {"a NUL and more after the object", std::string("{\"a\": 1}\0{\"b\": 2}", 17), false},
+        {"a NUL inside", std::string("{\"a\": \0 1}", 10), false},
+        {"a second value", "{\"a\": 1} {\"b\": 2}", false},
+        {"text after the value", "{\"a\": 1} trailing", false},
+        {"an integer beyond 64 bits", "{\"n\": 123456789012345678901234567890}", true, false},
+        {"more digits than a double holds", "{\"n\": 0.1000000000000000000000001}", true, false},
+        {"a number too large for a double", "{\"n\": 1e400}", false},
+        {"the largest 64-bit integers", "{\"n\": [18446744073709551615, -9223372036854775808]}",
+         true},
+        {"the same value written otherwise", "{\"n\": [1e2, 100.0, 0.5e-3, -0.0, 1E+2]}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = temp / c.name;
+        writeFile(folder / "settings.json", c.content);
+
+        const Result<ConfigDocument> loaded = loadConfig(system, folder / "settings.json");
+
+        ASSERT_TRUE(loaded.ok()) << loaded.status().description();
+        EXPECT_EQ(c.parses, !loaded.value().backupNote);
+        EXPECT_EQ(c.exactNumbers, loaded.value().exactNumbers);
+        if (!c.parses) {
+            EXPECT_EQ(json::object(), loaded.value().root);
+            EXPECT_EQ(c.content, readFile(folder / backupName));
+        }
+    }
 }
 
 }  // namespace

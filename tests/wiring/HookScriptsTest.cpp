@@ -104,6 +104,16 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
                        readFile(hooksDir() / "morlune-status.sh"));
              EXPECT_EQ("locked", readFile(hooksDir() / "morlune-usage.py"));
          }},
+        // The wired command keeps running the old script: it is replaced, never deleted first.
+        {"disk full while replacing the status script",
+         [&] {
+             writeFile(hooksDir() / "morlune-status.sh", "old script");
+             system.fail(FaultySystem::Operation::replaceFile, 1, ENOSPC);
+         },
+         [&] {
+             EXPECT_EQ("old script", readFile(hooksDir() / "morlune-status.sh"));
+             EXPECT_EQ(std::vector<std::string>{"morlune-status.sh"}, namesIn(hooksDir()));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

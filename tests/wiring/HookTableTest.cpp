@@ -90,12 +90,18 @@ TEST_P(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
         std::optional<std::string> before;
         bool answer;
         std::optional<json> after;  // none: the file stays byte for byte
+        bool backup = false;        // more than exact own entries left: the file as it was is kept
     } cases[] = {
         {"only the installer's hooks",
          R"({"model": "opus", "env": {"A": "1"}, "hooks": {
                 "Stop": [{"hooks": [{"type": "command", "command": "~/.claude/hooks/morlune-status.sh done"}]}],
                 "PreToolUse": [{"hooks": [{"type": "command", "command": "x/morlune-status.sh working"}]}]}})",
-         true, R"({"model": "opus", "env": {"A": "1"}})"_json},
+         true, R"({"model": "opus", "env": {"A": "1"}})"_json, true},
+        {"only exact own entries",
+         R"({"model": "opus", "hooks": {
+                "Stop": [{"hooks": [{"type": "command", "command": "~/.claude/hooks/morlune-status.sh done"}]}],
+                "Notification": [{"hooks": [{"command": "~/.claude/hooks/quillhaven-status.sh needs"}]}]}})",
+         true, R"({"model": "opus"})"_json},
         {"mixed with the user's",
          R"({"hooks": {
                 "PreToolUse": [{"matcher": "Bash", "hooks": [{"command": "lint"}, {"command": "morlune w"}]}],
@@ -107,7 +113,8 @@ TEST_P(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
          R"({"hooks": {
                 "PreToolUse": [{"matcher": "Bash", "hooks": [{"command": "lint"}]}],
                 "Stop": "plain",
-                "UserPromptSubmit": [{"hooks": [{"command": "note"}]}]}})"_json},
+                "UserPromptSubmit": [{"hooks": [{"command": "note"}]}]}})"_json,
+         true},
         {"no own entries", untouched, false, std::nullopt},
         {"malformed", "{\"hooks\": {\"Stop\": [{\"command\": \"morlune\"}", false, std::nullopt},
         {"top-level array", "[{\"hooks\": {}}]", false, std::nullopt},
@@ -122,16 +129,26 @@ TEST_P(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
         fs::create_directories(folder);
         if (c.before) writeFile(file, *c.before);
 
-        EXPECT_EQ(c.answer, unwireConfig(system, file));
+        const auto unwired = unwireConfig(system, file, settingsOwnCommands());
+        EXPECT_EQ(c.answer, unwired.has_value());
+        if (unwired) {
+            EXPECT_TRUE(unwired->ok()) << unwired->description();
+        }
 
         if (c.after) {
             EXPECT_EQ(*c.after, json::parse(readFile(file)));
         } else if (c.before) {
             EXPECT_EQ(*c.before, readFile(file));
         }
-        // Neither a backup nor a leftover temporary file.
-        EXPECT_EQ(c.before ? std::vector<std::string>{"settings.json"} : std::vector<std::string>{},
-                  namesIn(folder));
+        // No leftover temporary file, and a backup only where something not exactly ours went.
+        const std::string backup = std::string("settings.json.bak-") + fixedStamp;
+        std::vector<std::string> expected;
+        if (c.before) expected.push_back("settings.json");
+        if (c.backup) expected.push_back(backup);
+        EXPECT_EQ(expected, namesIn(folder));
+        if (c.backup) {
+            EXPECT_EQ(*c.before, readFile(folder / backup));
+        }
     }
 }
 

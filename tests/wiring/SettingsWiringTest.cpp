@@ -1,8 +1,11 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "WiringFixture.h"
 #include "engine/Lang.h"
@@ -251,6 +254,91 @@ TEST_P(SettingsWiringTest, NoRebuildWithoutABackup) {
     EXPECT_EQ("{ mine, not json", readFile(dotfiles));
     EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
     EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+}
+
+// The resulting table is the same either way; what differs is whether the file as it was goes
+// aside first: always, unless all that leaves it is entries exactly as the installer writes them.
+TEST_P(SettingsWiringTest, WhatIsNotExactlyOursNeverLeavesWithoutABackup) {
+    const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
+    const std::string own =
+        R"({"type": "command", "command": "~/.claude/hooks/morlune-status.sh done"})";
+    const struct Case {
+        const char* name;
+        std::string hooks;  // the value under "hooks"
+        bool backup;
+    } cases[] = {
+        {"only the installer's entries", R"({"Stop": [{"hooks": [)" + own + "]}]}", false},
+        {"the predecessor's entries",
+         R"({"Stop": [{"hooks": [{"command": "~/.claude/hooks/quillhaven-status.sh done"}]}]})",
+         false},
+        {"the user's groups beside ours",
+         R"({"Stop": [{"matcher": "*", "hooks": [{"command": "say hi"}, )" + own + "]}]}", false},
+        {"hooks not an object", R"(["mine"])", true},
+        {"an event list with one non-object", R"({"Stop": [{"hooks": [{"command": "a"}]}, 7]})",
+         true},
+        {"a group without an entry list", R"({"Stop": [{"matcher": "*"}]})", true},
+        {"a group of ours with a key of the user's",
+         R"({"Stop": [{"matcher": "x", "hooks": [)" + own + "]}]}", true},
+        {"a command that only mentions the product",
+         R"({"Stop": [{"hooks": [{"command": "~/projects/morlune-notes/log.sh"}]}]})", true},
+        {"an event that is plain text", R"({"Stop": "mine"})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(claude());
+        const std::string before = R"({"model": "opus", "hooks": )" + c.hooks + "}";
+        writeFile(settings(), before);
+
+        const SettingsWiring wired = wireSettings(context);
+
+        ASSERT_TRUE(wired.ok) << wired.note;
+        expectWired(settings());
+        EXPECT_EQ("opus", json::parse(readFile(settings()))["model"]);
+        EXPECT_EQ(c.backup, fs::exists(claude() / backupName));
+        if (c.backup) {
+            EXPECT_EQ(before, readFile(claude() / backupName));
+            EXPECT_EQ(fs::perms(0600), modeOf(claude() / backupName));
+        }
+    }
+}
+
+// A number the rewrite would change is kept by a backup.
+TEST_P(SettingsWiringTest, NumbersThatWouldChangeAreBackedUp) {
+    const std::string before = R"({"limit": 123456789012345678901234567890})";
+    writeFile(settings(), before);
+    ASSERT_TRUE(wireSettings(context).ok);
+    EXPECT_EQ(before, readFile(claude() / (std::string("settings.json.bak-") + fixedStamp)));
+}
+
+// A pipe, a device or an oversized file is not a settings file: the step fails at once, and
+// the thing is left as it is.
+TEST_P(SettingsWiringTest, OnlyRegularFilesAreReadAndNothingElseIsOverwritten) {
+    const struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(0, ::mkfifo(settings().c_str(), 0644)); }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", settings()); }},
+        {"too large",
+         [&] {
+             { std::ofstream(settings()).close(); }
+             fs::resize_file(settings(), System::largestReadableFile + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(claude());
+        fs::create_directories(claude());
+        c.arrange();
+        const auto before = fs::symlink_status(settings()).type();
+
+        const SettingsWiring wired = wireSettings(context);
+
+        EXPECT_FALSE(wired.ok);
+        EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
+        EXPECT_EQ(before, fs::symlink_status(settings()).type());
+        EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+    }
 }
 
 MORLUNE_IN_BOTH_LANGUAGES(SettingsWiringTest);

@@ -4,6 +4,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -119,6 +120,59 @@ fs::path linkTarget(fs::path path) {
     return path;
 }
 
+// A rename is on disk only once the folder holding the name is: without this, a power cut can
+// bring back the old name.
+void syncFolder(const fs::path& of) {
+    const fs::path folder = of.parent_path().empty() ? fs::path(".") : of.parent_path();
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) (void)::fsync(directory.get());
+}
+
+// What the writers below call their temporary files: a dot, the final name, ".tmp-" and six
+// characters from mkstemp. A run killed mid-write leaves one behind, and only one of this shape.
+constexpr const char* temporaryMark = ".tmp-";
+constexpr size_t temporarySuffixLength = 6;
+
+bool isTemporaryName(const std::string& name) {
+    const size_t mark = name.rfind(temporaryMark);
+    return name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1 &&
+           name.size() == mark + std::strlen(temporaryMark) + temporarySuffixLength;
+}
+
+// The bytes in a fresh temporary file beside `target`, private until `mode` is set, flushed to
+// disk. Returns its path; on failure nothing is left.
+Result<std::string> writeTemporary(const fs::path& target, const std::string& bytes, mode_t mode,
+                                   const struct stat* owner) {
+    std::string temporary =
+        (target.parent_path() / ("." + target.filename().string() + temporaryMark + "XXXXXX"))
+            .string();
+    Descriptor out(::mkstemp(temporary.data()));
+    if (!out.valid()) return lastError(target);
+    auto fail = [&](int osError) {
+        ::unlink(temporary.c_str());
+        return Status::fromErrno(osError, target.string());
+    };
+    if (Status written = writeAll(out.get(), bytes.data(), bytes.size(), target); !written.ok())
+        return fail(written.osError());
+    if (::fchmod(out.get(), mode) != 0) return fail(errno);
+    // Keep the owner when root rewrites a user's file; a failure here changes nothing else.
+    if (owner) (void)::fchown(out.get(), owner->st_uid, owner->st_gid);
+    if (::fsync(out.get()) != 0) return fail(errno);
+    if (!out.close()) return fail(errno);
+    return temporary;
+}
+
+// Renames the temporary file over `target` and makes the rename durable.
+Status renameInto(const std::string& temporary, const fs::path& target, const fs::path& reported) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Status::fromErrno(error, reported.string());
+    }
+    syncFolder(target);
+    return Status::success();
+}
+
 mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -161,6 +215,19 @@ Status PosixSystem::copy(const fs::path& from, const fs::path& to) {
 Status PosixSystem::move(const fs::path& from, const fs::path& to) {
     if (exists(to)) return Status::fromErrno(EEXIST, to.string());
     if (::rename(from.c_str(), to.c_str()) != 0) return lastError(from);
+    syncFolder(to);
+    if (from.parent_path() != to.parent_path()) syncFolder(from);
+    return Status::success();
+}
+
+Status PosixSystem::exchange(const fs::path& first, const fs::path& second) {
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) {
+        // Older kernels and some file systems (FAT, many network ones) cannot swap.
+        if (errno == EINVAL || errno == ENOSYS) return Status::fromErrno(ENOTSUP, first.string());
+        return lastError(first);
+    }
+    syncFolder(second);
+    if (first.parent_path() != second.parent_path()) syncFolder(first);
     return Status::success();
 }
 
@@ -200,8 +267,18 @@ std::vector<fs::path> PosixSystem::walk(const fs::path& folder) {
 }
 
 Result<std::string> PosixSystem::readFile(const fs::path& path) {
-    Descriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking keeps a named pipe from holding the installer up before it is recognised.
+    Descriptor in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!in.valid()) return lastError(path);
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0) return lastError(path);
+    if (S_ISDIR(info.st_mode)) return Status::fromErrno(EISDIR, path.string());
+    if (!S_ISREG(info.st_mode))
+        return Status::failure(EINVAL, path.string() + ": not a regular file");
+    const auto tooLarge = [&] {
+        return Status::failure(EFBIG, path.string() + ": larger than 16 MiB");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > largestReadableFile) return tooLarge();
     std::string bytes;
     char buffer[1 << 16];
     for (;;) {
@@ -212,6 +289,8 @@ Result<std::string> PosixSystem::readFile(const fs::path& path) {
         }
         if (got == 0) return bytes;
         bytes.append(buffer, static_cast<size_t>(got));
+        // The file may grow while it is read.
+        if (bytes.size() > largestReadableFile) return tooLarge();
     }
 }
 
@@ -220,26 +299,46 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) return Status::fromErrno(EISDIR, path.string());
-
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    Descriptor out(::mkstemp(temporary.data()));
-    if (!out.valid()) return lastError(path);
-    auto fail = [&](int osError) {
-        ::unlink(temporary.c_str());
-        return Status::fromErrno(osError, path.string());
-    };
-
     const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-    if (Status written = writeAll(out.get(), bytes.data(), bytes.size(), path); !written.ok())
-        return fail(written.osError());
-    if (::fchmod(out.get(), mode) != 0) return fail(errno);
-    // Keep the owner when root rewrites a user's file; a failure here changes nothing else.
-    if (replacing) (void)::fchown(out.get(), existing.st_uid, existing.st_gid);
-    if (::fsync(out.get()) != 0) return fail(errno);
-    if (!out.close()) return fail(errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+    const auto temporary = writeTemporary(target, bytes, mode, replacing ? &existing : nullptr);
+    if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
+    return renameInto(temporary.value(), target, path);
+}
+
+Status PosixSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return Status::fromErrno(EISDIR, path.string());
+    const auto temporary = writeTemporary(path, bytes, static_cast<mode_t>(mode), nullptr);
+    if (!temporary.ok()) return temporary.status();
+    return renameInto(temporary.value(), path, path);
+}
+
+Status PosixSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
+    // mkstemp makes the file 0600, so it is private before a byte is in it; link() then puts it
+    // in place only where nothing is, a dangling link included.
+    const auto temporary = writeTemporary(path, bytes, 0600, nullptr);
+    if (!temporary.ok()) return temporary.status();
+    const int linked = ::link(temporary.value().c_str(), path.c_str());
+    const int error = errno;
+    ::unlink(temporary.value().c_str());
+    if (linked != 0) return Status::fromErrno(error, path.string());
+    syncFolder(path);
     return Status::success();
+}
+
+void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
+                                            std::chrono::system_clock::time_point olderThan) {
+    const auto names = list(folder);
+    if (!names.ok()) return;
+    const time_t before = std::chrono::system_clock::to_time_t(olderThan);
+    for (const auto& name : names.value()) {
+        if (!isTemporaryName(name)) continue;
+        const fs::path item = folder / name;
+        struct stat info {};
+        if (::lstat(item.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < before)
+            (void)::unlink(item.c_str());
+    }
 }
 
 void PosixSystem::clearQuarantine(const fs::path& path) {

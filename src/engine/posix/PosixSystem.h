@@ -12,12 +12,18 @@ class PosixSystem final : public System {
     Status makeFolder(const fs::path& path) override;
     Status copy(const fs::path& from, const fs::path& to) override;
     Status move(const fs::path& from, const fs::path& to) override;
+    Status exchange(const fs::path& first, const fs::path& second) override;
     Status remove(const fs::path& path) override;
     Result<std::vector<std::string>> list(const fs::path& folder) override;
     Status setMode(const fs::path& path, fs::perms mode) override;
     std::vector<fs::path> walk(const fs::path& folder) override;
     Result<std::string> readFile(const fs::path& path) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
+    Status writeNewFile(const fs::path& path, const std::string& bytes) override;
+    void removeLeftoverTemporaries(const fs::path& folder,
+                                   std::chrono::system_clock::time_point olderThan) override;
+    Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
     void clearQuarantine(const fs::path& path) override;
 
     std::optional<std::string> bundleIdentifier(const fs::path& bundle) override;

@@ -1,0 +1,16 @@
+#include "core/InstallLock.h"
+
+namespace morlune {
+
+Result<std::unique_ptr<HeldLock>> waitForInstallLock(System& system, const fs::path& lockFile,
+                                                     std::chrono::milliseconds longest) {
+    const auto deadline = system.steadyNow() + longest;
+    for (;;) {
+        auto lock = system.tryLockExclusively(lockFile);
+        if (lock.ok() || lock.status().osError() != EWOULDBLOCK) return lock;
+        if (system.steadyNow() >= deadline) return lock;
+        system.sleepFor(std::chrono::milliseconds(100));
+    }
+}
+
+}  // namespace morlune

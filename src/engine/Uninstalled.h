@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Status.h"
+
+namespace morlune {
+
+// What became of one item of the uninstall's report (the app, the hook files, a wiring...),
+// gathered over the removals that make it up.
+struct Removal {
+    bool found = false;             // something of it was there
+    std::optional<Status> failure;  // the first removal that did not work
+
+    // Counts one removal: none when nothing was there, else how removing it went.
+    void add(const std::optional<Status>& outcome);
+};
+
+// What an uninstall did, as short texts in the user's language, in step order.
+struct Uninstalled {
+    std::vector<std::string> removed;  // found and taken away
+    std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
+
+    // Files `item` under `removed` or `failed`; nothing when none of it was found.
+    void record(const std::string& item, const Removal& removal);
+    void append(const Uninstalled& other);
+};
+
+}  // namespace morlune
