@@ -34,7 +34,7 @@ constexpr int uninstallGap = 9;
 constexpr int uninstallHeight = 18;
 constexpr int bottomInset = 22;
 
-struct CardSpec {
+struct CardFace {
     InstallStep step;
     const char* symbol;
     const ThemeColor& tint;
@@ -62,7 +62,7 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
       progress_(new ProgressBar),
       slot_(new ButtonSlot(primary_, progress_, this)),
       uninstallButton_(new LinkButton(text("卸载 Morlune", "Uninstall Morlune"), this)) {
-    const CardSpec specs[] = {
+    const CardFace faces[] = {
         {InstallStep::app, "macwindow", IColor::working(), QStringLiteral("App"),
          text("应用程序", "Applications")},
         {InstallStep::hooks, "link", IColor::done(), QStringLiteral("hook"),
@@ -73,14 +73,14 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
     auto* row = new QHBoxLayout(cardRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(cardSpacing);
-    for (const CardSpec& spec : specs) {
+    for (const CardFace& face : faces) {
         auto* card =
-            new CapabilityCard(QString::fromLatin1(spec.symbol), spec.tint, spec.name, spec.status);
-        card->setAccessibleDescription(QString::fromStdString(title(spec.step)));
+            new CapabilityCard(QString::fromLatin1(face.symbol), face.tint, face.name, face.status);
+        card->setAccessibleDescription(QString::fromStdString(title(face.step)));
         // Equal stretch and no say of their own: the three share the row's width equally.
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         row->addWidget(card, 1);
-        cards_[spec.step] = card;
+        cards_[face.step] = card;
     }
     progress_->hide();
     uninstallButton_->hide();
