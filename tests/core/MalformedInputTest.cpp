@@ -68,13 +68,19 @@ json othersIn(const std::string& index) {
     return others;
 }
 
+// An engine over a fresh sandbox that installs the payload the build carries.
+struct Sandbox {
+    Sandbox() { system.resources = MORLUNE_RESOURCES; }
+    TempFolder temp;
+    TestSystem system{temp.path()};
+    InstallerCore core{InstallPaths{temp / "Applications", temp / "home", true}, system};
+};
+
 TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
     for (const auto& sample : corpusFiles({"settings", "hooks"})) {
         SCOPED_TRACE(sample.filename().string());
-        TempFolder temp;
-        TestSystem system(temp.path());
-        system.resources = MORLUNE_RESOURCES;
-        InstallerCore core({temp / "Applications", temp / "home", true}, system);
+        Sandbox box;
+        InstallerCore& core = box.core;
         const std::string original = readFile(sample);
         const fs::path settings = core.paths.settings(), codex = core.paths.codexConfig();
         writeFile(settings, original);
@@ -109,10 +115,8 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
 TEST(MalformedInput, EditorIndexesSurviveAnInstallAndAnUninstall) {
     for (const auto& sample : corpusFiles({"extensions", "settings"})) {
         SCOPED_TRACE(sample.filename().string());
-        TempFolder temp;
-        TestSystem system(temp.path());
-        system.resources = MORLUNE_RESOURCES;
-        InstallerCore core({temp / "Applications", temp / "home", true}, system);
+        Sandbox box;
+        InstallerCore& core = box.core;
         const std::string original = readFile(sample);
         const fs::path index = core.paths.home / ".vscode" / "extensions" / "extensions.json";
         writeFile(index, original);
