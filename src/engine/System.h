@@ -69,6 +69,8 @@ class System {
     // --- Files ---------------------------------------------------------------------------
     // True when anything, even a dangling symbolic link, is at `path`.
     virtual bool exists(const fs::path& path) = 0;
+    // True when a regular file is at `path` itself; false for a link, even to one.
+    virtual bool isPlainFile(const fs::path& path) = 0;
     // True when the current user may write into `path`.
     virtual bool isWritable(const fs::path& path) = 0;
     // Creates `path` and any missing parents; an existing folder is success.
@@ -115,9 +117,11 @@ class System {
     virtual void removeLeftoverTemporaries(const fs::path& folder,
                                            std::chrono::system_clock::time_point olderThan) = 0;
     // Takes the exclusive lock that `path` stands for, creating the file when missing, without
-    // waiting. Fails with EWOULDBLOCK while another process holds it. The file is removed again
-    // when the lock is given up, and a process that locked a file removed meanwhile takes the
-    // new one instead, so two holders never run at once.
+    // waiting. Fails with EWOULDBLOCK while another process holds it, and with EEXIST, leaving it
+    // alone, when what is at `path` is not a lock file (a link, a pipe, a file with content).
+    // The file is removed again when the lock is given up, and a process that locked a file
+    // removed meanwhile takes the new one instead, so two holders never run at once. Made by
+    // root in a folder of another user, it belongs to that user.
     virtual Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) = 0;
     // Removes the quarantine attribute from `path` itself, not following a link. Never fails.
     virtual void clearQuarantine(const fs::path& path) = 0;

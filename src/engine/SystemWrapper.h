@@ -10,6 +10,7 @@ class SystemWrapper : public System {
     explicit SystemWrapper(System& target) : target_(target) {}
 
     bool exists(const fs::path& path) override { return target_.exists(path); }
+    bool isPlainFile(const fs::path& path) override { return target_.isPlainFile(path); }
     bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
     Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
     Status copy(const fs::path& from, const fs::path& to) override {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -165,6 +166,37 @@ TEST(PosixSystem, OneLockHolderAtATimeAndNothingLeftBehind) {
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(real.tryLockExclusively(file).ok());
     EXPECT_TRUE(real.tryLockExclusively(temp / "missing" / ".lock").status().isNotFound());
+}
+
+// A child process's exit status: 0 when `body` returned true.
+int statusOfChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PosixSystem, ALockThatRootMakesInAUsersFolderNeverKeepsTheUserOut) {
+    TempFolder temp;
+    fs::permissions(temp.path(), fs::perms(0755));
+    const fs::path home = temp / "home";
+    fs::create_directories(home);
+    ASSERT_EQ(0, ::chown(home.c_str(), 65534, 65534));
+    const fs::path file = home / ".morlune-installer.lock";
+    // A root run killed while it held the lock leaves the file behind.
+    ASSERT_EQ(0, statusOfChild([&] {
+                  auto lock = real.tryLockExclusively(file);
+                  return lock.ok() && lock.value().release();
+              }));
+    struct stat info {};
+    ASSERT_EQ(0, ::lstat(file.c_str(), &info));
+    EXPECT_EQ(65534u, info.st_uid);
+    // The user's own run takes it.
+    EXPECT_EQ(0, statusOfChild([&] {
+                  return ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                         real.tryLockExclusively(file).ok();
+              }));
 }
 
 TEST(PosixSystem, AtomicWriteKeepsModeAndLinks) {

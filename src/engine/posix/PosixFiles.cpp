@@ -189,6 +189,11 @@ bool PosixSystem::exists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool PosixSystem::isPlainFile(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool PosixSystem::isWritable(const fs::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
@@ -331,13 +336,16 @@ void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
                                             std::chrono::system_clock::time_point olderThan) {
     const auto names = list(folder);
     if (!names.ok()) return;
-    const time_t before = std::chrono::system_clock::to_time_t(olderThan);
+    // To the nanosecond: a run killed a moment ago, within the same second, left its file too.
+    const auto before = olderThan.time_since_epoch();
     for (const auto& name : names.value()) {
         if (!isTemporaryName(name)) continue;
         const fs::path item = folder / name;
         struct stat info {};
-        if (::lstat(item.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < before)
-            (void)::unlink(item.c_str());
+        if (::lstat(item.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) +
+                             std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+        if (changed < before) (void)::unlink(item.c_str());
     }
 }
 
