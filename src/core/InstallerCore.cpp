@@ -1,6 +1,8 @@
 #include "core/InstallerCore.h"
 
 #include "core/InstallLock.h"
+#include "engine/DesktopEntry.h"
+#include "engine/InstallRecord.h"
 #include "engine/Lang.h"
 
 namespace morlune {
@@ -11,9 +13,10 @@ InstallerCore::InstallerCore(System& system)
 InstallerCore::InstallerCore(InstallPaths paths, System& system)
     : paths(std::move(paths)),
       system_(system),
-      app_({this->paths, system}),
-      hooks_({this->paths, system}),
-      extensions_({this->paths, system}) {}
+      log_(system, this->paths.home),
+      app_({this->paths, log_}),
+      hooks_({this->paths, log_}),
+      extensions_({this->paths, log_}) {}
 
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
     // The install fills the home folder anyway; the lock needs it first.
@@ -26,6 +29,7 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
         return results;
     }
     removeLeftovers(system_.now());
+    log_.clear();
     std::vector<StepResult> results;
     progress(InstallStep::app);
     results.push_back(app_.install());
@@ -33,7 +37,18 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
     results.push_back(hooks_.install());
     progress(InstallStep::extensions);
     results.push_back(extensions_.install());
+    recordCreations();
     return results;
+}
+
+void InstallerCore::recordCreations() {
+    // The record's own folder may be new as well, when no step got as far as to make it.
+    (void)log_.makeFolder(InstallRecord::location(paths).parent_path());
+    InstallRecord record = InstallRecord::load(system_, paths).value_or(InstallRecord{});
+    record.add(log_.created());
+    // Without it, the uninstall can only take out what is ours by name, and leaves the folders
+    // that this install made; the install itself is whole either way.
+    (void)record.save(system_, paths);
 }
 
 Uninstalled InstallerCore::uninstall() {
@@ -42,9 +57,16 @@ Uninstalled InstallerCore::uninstall() {
     if (!lock.ok() && !lock.status().isNotFound())
         return {.removed = {}, .failed = {notLocked(lock.status())}};
     removeLeftovers(system_.now());
+    auto record = InstallRecord::load(system_, paths);
     Uninstalled uninstalled;
     for (const auto& step : {app_.uninstall(), hooks_.uninstall(), extensions_.uninstall()})
         uninstalled.append(step);
+    // An install by a build that kept no record: the folders stay, as none is ours by name.
+    if (record) {
+        record->sweep(system_, paths);
+        // What stays is taken out by a later uninstall, which needs the record as much.
+        if (!uninstalled.failed.empty()) (void)record->save(system_, paths);
+    }
     return uninstalled;
 }
 
@@ -57,6 +79,10 @@ std::string InstallerCore::notLocked(const Status& failure) {
         return L("另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
                  "Another installer is still running — gave up after waiting 60 s; try again "
                  "once it has finished");
+    if (failure.osError() == EEXIST)
+        return L("~/.morlune-installer.lock 不是安装程序的锁文件，已原样保留；请把它移走后再试",
+                 "~/.morlune-installer.lock is not the installer's lock file and was left as it "
+                 "is — move it away and try again");
     return L("无法锁定安装：", "Could not take the installer's lock: ") + failure.description();
 }
 
@@ -65,6 +91,7 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
                                   paths.codexHooks()};
     for (const auto& editor : editors())
         folders.push_back(paths.home / editor.folder / "extensions");
+    for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
     for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/AppStep.h"
+#include "engine/CreationLog.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"
 #include "engine/System.h"
@@ -31,9 +32,12 @@ class InstallerCore {
     // Waits while another installer works on the same home, and fails all three steps when it
     // does for longer than `longestLockWait`.
     std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
+    // Keeps a record of what it created in the home folder that was not there before.
     // Removes everything an install put on the machine, best effort; names what it removed, and
     // what it found but could not remove, in step order. Both empty when nothing was installed.
-    // Waits for another installer as `install` does.
+    // Of the folders and config files an install created, those left holding nothing go too;
+    // nothing the user had before the install is removed. Waits for another installer as
+    // `install` does.
     Uninstalled uninstall();
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
@@ -45,8 +49,12 @@ class InstallerCore {
     static std::string notLocked(const Status& failure);
     // Removes what a run killed mid-write left in the folders the installer writes to.
     void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
+    // Adds what this install created to the record of earlier ones.
+    void recordCreations();
 
     System& system_;
+    // The steps reach the machine through it, so that what they create is known.
+    CreationLog log_;
     AppStep app_;
     HooksStep hooks_;
     ExtensionsStep extensions_;

@@ -90,12 +90,13 @@ Uninstalled AppStep::uninstall() {
         resetAppAccessibility(context_.system, bundles);
     }
     Removal app;
+    // The menu entry, icon or autostart entry of ours that stays shows the app as still there.
+    // They go first: telling our icons from the user's needs the icons the app carries.
+    app.add(removeDesktopEntry(context_));
     for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle));
     // What a killed install left beside the app is a copy of it too.
     for (const auto& leftover : {stagedCopy(context_.paths), retiredCopy(context_.paths)})
         app.add(context_.removeIfPresent(leftover));
-    // The menu entry goes quietly: a failure to remove it is not the app's.
-    if (removeDesktopEntry(context_).found) app.add(Status::success());
     Uninstalled uninstalled;
     uninstalled.record("App", app);
     return uninstalled;

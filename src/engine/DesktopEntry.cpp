@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/InstallRecord.h"
+
 namespace morlune {
 
 namespace {
@@ -30,8 +32,11 @@ bool hasLine(const std::string& text, const std::string& line) {
     return false;
 }
 
-// The entry at `path` when it is one of ours; none when nothing or someone else's is there.
+// The entry at `path` when it is one of ours; none when nothing, someone else's or a link is
+// there. A link is never ours: the installer writes none, and writing through it would change
+// the file it leads to.
 std::optional<std::string> ownEntry(System& system, const fs::path& path) {
+    if (!system.isPlainFile(path)) return std::nullopt;
     auto text = system.readFile(path);
     if (!text.ok() || !hasLine(text.value(), ownMark)) return std::nullopt;
     return std::move(text.value());
@@ -50,6 +55,29 @@ std::vector<fs::path> iconsIn(System& system, const fs::path& theme) {
     return icons;
 }
 
+fs::path carriedIconTheme(const fs::path& app) {
+    return app / "Contents" / "Resources" / "icons" / "hicolor";
+}
+
+// An icon file carries no mark of ours, so the icon at `icon` in the theme is ours when an
+// install created it, or when it is byte for byte the one the installed app, or the app the
+// installer carries, holds. Anything else there is the user's, even under our name.
+bool isOwnIcon(const StepContext& context, const InstallRecord& record, const fs::path& icon) {
+    System& system = context.system;
+    const fs::path placed = iconTheme(context.paths) / icon;
+    if (!system.isPlainFile(placed)) return false;
+    if (record.holds(placed)) return true;
+    const auto bytes = system.readFile(placed);
+    if (!bytes.ok()) return false;
+    std::vector<fs::path> apps{context.paths.installedApp()};
+    if (const auto carried = context.payloadApp()) apps.push_back(*carried);
+    for (const auto& app : apps) {
+        const auto original = system.readFile(carriedIconTheme(app) / icon);
+        if (original.ok() && original.value() == bytes.value()) return true;
+    }
+    return false;
+}
+
 // The desktop caches which entries open which file types. Ours opens none, so the cache only
 // needs a refresh where there is one; a folder without it is left without it.
 void refreshDesktopDatabase(System& system, const fs::path& folder) {
@@ -57,17 +85,13 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()}, false);
 }
 
-// The folders that the install made for our files go with them, so that a home without a desktop
-// looks as it did; a folder that holds anything else stays.
-void removeEmptyFolders(System& system, fs::path folder, const fs::path& home) {
-    for (; folder != home && folder.has_relative_path(); folder = folder.parent_path()) {
-        const auto names = system.list(folder);
-        if (!names.ok() || !names.value().empty() || !system.remove(folder).ok()) return;
-    }
-}
-
+// Puts a file of ours in place, replacing a link rather than writing through it.
 void writeEntry(System& system, const fs::path& path, const std::string& text) {
-    if (system.makeFolder(path.parent_path()).ok()) (void)system.writeFileAtomically(path, text);
+    using fs::perms;
+    if (system.makeFolder(path.parent_path()).ok())
+        (void)system.replaceFile(
+            path, text,
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 }  // namespace
@@ -137,9 +161,11 @@ void installDesktopEntry(const StepContext& context) {
     const auto program = system.bundleExecutable(paths.installedApp());
     if (!program) return;
 
-    const fs::path carriedIcons =
-        paths.installedApp() / "Contents" / "Resources" / "icons" / "hicolor";
+    const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
+    const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
     for (const auto& icon : iconsIn(system, carriedIcons)) {
+        // An icon of the user's own under our name stays as the user made it.
+        if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon)) continue;
         const auto drawing = system.readFile(carriedIcons / icon);
         if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
     }
@@ -161,6 +187,7 @@ void installDesktopEntry(const StepContext& context) {
 Removal removeDesktopEntry(const StepContext& context) {
     System& system = context.system;
     const InstallPaths& paths = context.paths;
+    const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     Removal removal;
     const fs::path menuEntry = menuFolder(paths) / entryName;
     if (ownEntry(system, menuEntry)) {
@@ -169,14 +196,17 @@ Removal removeDesktopEntry(const StepContext& context) {
     }
     if (ownEntry(system, autostartEntry(paths)))
         removal.add(context.removeIfPresent(autostartEntry(paths)));
-    for (const auto& icon : iconsIn(system, iconTheme(paths))) {
-        removal.add(context.removeIfPresent(iconTheme(paths) / icon));
-        removeEmptyFolders(system, (iconTheme(paths) / icon).parent_path(), paths.home);
-    }
-    removeEmptyFolders(system, menuFolder(paths), paths.home);
-    removeEmptyFolders(system, iconTheme(paths), paths.home);
-    removeEmptyFolders(system, autostartEntry(paths).parent_path(), paths.home);
+    for (const auto& icon : iconsIn(system, iconTheme(paths)))
+        if (isOwnIcon(context, record, icon))
+            removal.add(context.removeIfPresent(iconTheme(paths) / icon));
     return removal;
+}
+
+std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths) {
+    std::vector<fs::path> folders{menuFolder(paths), autostartEntry(paths).parent_path()};
+    if (const auto sizes = system.list(iconTheme(paths)); sizes.ok())
+        for (const auto& size : sizes.value()) folders.push_back(iconTheme(paths) / size / "apps");
+    return folders;
 }
 
 }  // namespace morlune

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/StepContext.h"
 #include "engine/Uninstalled.h"
@@ -14,7 +15,9 @@ namespace morlune {
 // ~/.config/autostart that the app writes when the user asks it to start at login.
 // The installer writes the menu entry and icons; the autostart entry is the user's choice, which
 // the installer only keeps up to date. Every entry of ours carries "X-Morlune-Installed=true",
-// so that one the user made under the same name is never taken for ours.
+// so that one the user made under the same name is never taken for ours; an icon is ours when
+// the install record says an install created it, or it is the very icon the app carries. What is
+// not ours, and any link, is neither written nor removed.
 
 // The text of the app's desktop entry for the program at `program`. With `autostartEnabled`, the
 // entry is the autostart one and carries X-GNOME-Autostart-enabled with that value.
@@ -29,8 +32,13 @@ std::string desktopExecValue(const fs::path& program);
 // autostart entry. Best effort: a failure leaves the desktop without the entry, and says nothing.
 void installDesktopEntry(const StepContext& context);
 
-// Removes the menu entry, the icons and the autostart entry of ours, and the folders they leave
-// empty. Found when any of them was there, even if removing it then failed.
+// Removes the menu entry, the icons and the autostart entry of ours; the folders an install made
+// for them go with the install record. Found when any of them was there, even if removing it
+// then failed. Reads the icons the installed app carries, so it comes before the app goes.
 Removal removeDesktopEntry(const StepContext& context);
+
+// The folders the entries and icons are written into, where a killed run may have left a
+// temporary file.
+std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths);
 
 }  // namespace morlune

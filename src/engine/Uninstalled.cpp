@@ -10,6 +10,10 @@ void Removal::add(const std::optional<Status>& outcome) {
     if (!outcome->ok() && !failure) failure = *outcome;
 }
 
+void Removal::add(const Removal& part) {
+    if (part.found) add(part.failure.value_or(Status::success()));
+}
+
 void Uninstalled::record(const std::string& item, const Removal& removal) {
     if (!removal.found) return;
     if (!removal.failure) {

@@ -16,6 +16,8 @@ struct Removal {
 
     // Counts one removal: none when nothing was there, else how removing it went.
     void add(const std::optional<Status>& outcome);
+    // Counts the removals that make up `part`.
+    void add(const Removal& part);
 };
 
 // What an uninstall did, as short texts in the user's language, in step order.

@@ -105,20 +105,35 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     }
 }
 
-TEST_F(InstallerCoreTest, TemporariesOfAKilledRunAreRemoved) {
-    const fs::path claude = core.paths.claudeDir(),
-                   vscode = core.paths.home / ".vscode" / "extensions";
-    for (const fs::path& file :
-         {claude / ".settings.json.tmp-a1B2c3", vscode / ".extensions.json.tmp-x9Y8z7"}) {
+TEST_F(InstallerCoreTest, TemporariesOfAKilledRunAreRemovedFromEveryFolderItWritesTo) {
+    const fs::path home = core.paths.home;
+    const fs::path desktop = home / ".local" / "share";
+    // Each folder the install writes into, with what a run killed there leaves; a run killed a
+    // moment ago, within this very second, counts as well.
+    const fs::path leftovers[] = {
+        home / ".claude" / ".settings.json.tmp-a1B2c3",
+        home / ".claude" / "hooks" / ".morlune-status.sh.tmp-Qw3rTy",
+        home / ".claude" / "..morlune-install-record.json.tmp-000000",
+        home / ".codex" / "hooks" / ".morlune-status.sh.tmp-zZ9yY8",
+        home / ".codex" / ".hooks.json.tmp-aaaaaa",
+        home / ".vscode" / "extensions" / ".extensions.json.tmp-x9Y8z7",
+        desktop / "applications" / ".morlune.desktop.tmp-bBcCdD",
+        desktop / "icons" / "hicolor" / "scalable" / "apps" / ".morlune.svg.tmp-eEfFgG",
+        desktop / "icons" / "hicolor" / "48x48" / "apps" / ".morlune.png.tmp-hHiIjJ",
+        home / ".config" / "autostart" / ".morlune.desktop.tmp-kKlLmM",
+    };
+    bool backdate = true;
+    for (const auto& file : leftovers) {
         writeFile(file, "{\"half\":");
-        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        if (backdate)
+            fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        backdate = !backdate;
     }
-    writeFile(claude / ".notes.tmp-mine", "the user's");
+    writeFile(home / ".claude" / ".notes.tmp-mine", "the user's");
     for (const auto& result : core.install([](InstallStep) {}))
         EXPECT_TRUE(result.ok) << result.detail;
-    EXPECT_FALSE(fs::exists(claude / ".settings.json.tmp-a1B2c3"));
-    EXPECT_FALSE(fs::exists(vscode / ".extensions.json.tmp-x9Y8z7"));
-    EXPECT_TRUE(fs::exists(claude / ".notes.tmp-mine"));
+    for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(home / ".claude" / ".notes.tmp-mine"));
 }
 
 }  // namespace

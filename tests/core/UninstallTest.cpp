@@ -75,7 +75,6 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
                   {".claude/hooks/my-hook.sh", "echo mine"},
                   {".claude/settings.json", ""},
                   {".codex", "/"},
-                  {".codex/hooks", "/"},
                   {".codex/hooks.json", ""},
                   {".cursor", "/"},
                   {".cursor/extensions", "/"},

@@ -211,7 +211,13 @@ TEST_F(DesktopEntryTest, IconsOfTheAppGoIntoTheIconThemeUnderTheEntrysIconName) 
               treeOf(theme()));
 }
 
-TEST_F(DesktopEntryTest, InstallThenUninstallLeavesTheDesktopFoldersAsTheyWere) {
+// The files of a tree, without its folders: which folders go is the install record's call.
+std::map<std::string, std::string> filesOf(std::map<std::string, std::string> tree) {
+    std::erase_if(tree, [](const auto& item) { return item.second == "/"; });
+    return tree;
+}
+
+TEST_F(DesktopEntryTest, UninstallTakesOutOurEntriesAndIconsAndLeavesTheUsers) {
     system.resources = temp / "Resources";
     const InstallPaths carried{temp / "Resources", temp / "unused", true};
     placeApp(carried);
@@ -233,14 +239,15 @@ TEST_F(DesktopEntryTest, InstallThenUninstallLeavesTheDesktopFoldersAsTheyWere) 
     writeFile(autostartEntry(), readFile(menuEntry()) + "X-GNOME-Autostart-enabled=true\n");
 
     EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
-    EXPECT_EQ(before, treeOf(temp / "home"));
+    EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
     const std::vector<std::string> refresh{menuEntry().parent_path().string()};
     EXPECT_EQ(std::vector({refresh, refresh}), system.runsOf("update-desktop-database"));
 
-    // Whatever of the desktop's was left behind alone still counts as the app.
-    writeFile(theme() / "256x256" / "apps" / "morlune.png", "left behind");
+    // An icon of ours left behind alone, the very one the installer carries, still counts as
+    // the app.
+    writeFile(theme() / "48x48" / "apps" / "morlune.png", "png");
     EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
-    EXPECT_EQ(before, treeOf(temp / "home"));
+    EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
 }
 
 TEST_F(DesktopEntryTest, ReinstallFollowsTheAppAndKeepsTheUsersStartAtLoginChoice) {

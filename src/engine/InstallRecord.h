@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <set>
+
+#include "engine/InstallPaths.h"
+#include "engine/System.h"
+
+namespace morlune {
+
+// What installs created in the home folder that was not there before them: files and folders,
+// whatever step made them. Kept between runs in ~/.claude/.morlune-install-record.json, so
+// that the uninstall takes away what the install added, and only that, and leaves every folder
+// and file that the user had, even an empty one. A reinstall adds to the record: what the first
+// install created stays created.
+class InstallRecord {
+  public:
+    static fs::path location(const InstallPaths& paths);
+
+    // The record of earlier installs; none when there is none (no install, or one by a build
+    // that kept no record) or it cannot be read. Entries that would lie outside the home
+    // folder are never taken from the file.
+    static std::optional<InstallRecord> load(System& system, const InstallPaths& paths);
+
+    // True when an install created what is at `path`.
+    bool holds(const fs::path& path) const { return created_.contains(path); }
+    void add(const std::set<fs::path>& created) { created_.insert(created.begin(), created.end()); }
+
+    // Writes the record, without the entries that are gone by now. Done again after an uninstall
+    // that left something, so that the next one still knows.
+    Status save(System& system, const InstallPaths& paths);
+
+    // Once the steps have taken out what is theirs: removes, deepest first, everything an install
+    // created that now holds nothing (an empty folder, a config document that is {} or []),
+    // then the record itself. What holds anything else stays. Best effort.
+    void sweep(System& system, const InstallPaths& paths) const;
+
+  private:
+    std::set<fs::path> created_;
+};
+
+}  // namespace morlune

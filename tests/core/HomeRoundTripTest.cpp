@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "core/InstallerCore.h"
+#include "engine/InstallRecord.h"
+#include "support/FaultySystem.h"
+#include "support/TempFolder.h"
+#include "support/TreeSnapshot.h"
+
+namespace morlune::test {
+namespace {
+
+class HomeRoundTrip : public testing::Test {
+  protected:
+    HomeRoundTrip() {
+        system.resources = MORLUNE_RESOURCES;  // the payload the build carries
+        fs::create_directories(paths.applications);
+        fs::create_directories(paths.home);
+    }
+    fs::path home(const fs::path& relative) const { return paths.home / relative; }
+    void folder(const fs::path& relative) const { fs::create_directories(home(relative)); }
+    void file(const fs::path& relative, const std::string& content, fs::perms mode) const {
+        writeFile(home(relative), content);
+        fs::permissions(home(relative), mode);
+    }
+    void installAllWell(InstallerCore& core) {
+        for (const auto& result : core.install([](InstallStep) {}))
+            ASSERT_TRUE(result.ok) << result.detail;
+    }
+
+    TempFolder temp;
+    FaultySystem system{temp.path()};
+    InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
+};
+
+constexpr auto privateFile = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto plainFile = privateFile | fs::perms::group_read | fs::perms::others_read;
+
+TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
+    const std::string icon = "<svg>the user's own</svg>";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        int installs = 1;
+    } homes[] = {
+        {"nothing before", [] {}},
+        {"nothing before, installed twice", [] {}, 2},
+        {"empty folders of the desktop before",
+         [&] {
+             folder(".config/autostart");
+             folder(".local/share/applications");
+             folder(".local/share/icons/hicolor/scalable/apps");
+         }},
+        {"Codex and an editor present",
+         [&] {
+             folder(".codex");
+             folder(".vscode");
+         }},
+        {"config files of the user's own",
+         [&] {
+             file(".claude/settings.json",
+                  "{\n  \"hooks\": {\n    \"Stop\": [\n      {\n        \"hooks\": [\n"
+                  "          {\n            \"command\": \"say done\",\n"
+                  "            \"type\": \"command\"\n          }\n        ]\n      }\n"
+                  "    ]\n  },\n  \"model\": \"opus\"\n}\n",
+                  privateFile);
+             file(".codex/hooks.json", "{\n  \"x\": 1\n}\n", plainFile);
+             file(".vscode/extensions/extensions.json",
+                  R"([{"identifier":{"id":"acme.tool"},"version":"2.0.0"}])", plainFile);
+             folder(".claude/hooks");
+         }},
+        {"desktop files of the user's own under our names",
+         [&] {
+             file(".local/share/icons/hicolor/scalable/apps/morlune.svg", icon, privateFile);
+             file(".local/share/icons/hicolor/48x48/apps/morlune.png", "PNG", plainFile);
+             file(".local/share/applications/morlune.desktop",
+                  "[Desktop Entry]\nName=Mine\nExec=true\n", plainFile);
+         }},
+        {"links of the user's under our names",
+         [&] {
+             file("dotfiles/morlune.svg", icon, plainFile);
+             folder(".local/share/icons/hicolor/scalable/apps");
+             fs::create_symlink("../../../../../../dotfiles/morlune.svg",
+                                home(".local/share/icons/hicolor/scalable/apps/morlune.svg"));
+             // A link to an entry that even carries our mark is still the user's link.
+             file("dotfiles/morlune.desktop", "[Desktop Entry]\nX-Morlune-Installed=true\n",
+                  plainFile);
+             folder(".local/share/applications");
+             fs::create_symlink(home("dotfiles/morlune.desktop"),
+                                home(".local/share/applications/morlune.desktop"));
+         }},
+    };
+    for (const auto& c : homes) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(paths.home);
+        fs::create_directories(paths.home);
+        c.arrange();
+        const auto before = snapshotOf(paths.home);
+
+        InstallerCore core(paths, system);
+        for (int run = 0; run < c.installs; ++run) installAllWell(core);
+        EXPECT_TRUE(fs::exists(home(".claude/hooks/morlune-status.sh")));
+        const Uninstalled uninstalled = core.uninstall();
+        EXPECT_TRUE(uninstalled.failed.empty()) << uninstalled.failed.front();
+        EXPECT_EQ(before, snapshotOf(paths.home));
+    }
+}
+
+TEST_F(HomeRoundTrip, WithoutARecordOurFilesGoAndFoldersNotOursByNameStay) {
+    InstallerCore core(paths, system);
+    installAllWell(core);
+    // As an install by a build that kept no record leaves it.
+    fs::remove(InstallRecord::location(paths));
+    EXPECT_TRUE(core.uninstall().failed.empty());
+    const auto after = snapshotOf(paths.home);
+    for (const char* kept :
+         {".claude/hooks", ".local/share/applications", ".local/share/icons/hicolor/scalable/apps"})
+        EXPECT_TRUE(after.contains(kept)) << kept;
+    for (const auto& [relative, what] : after)
+        EXPECT_TRUE(what.starts_with("folder") || relative == ".claude/settings.json")
+            << relative << ": " << what;
+}
+
+TEST_F(HomeRoundTrip, AnUninstallThatLeavesSomethingKeepsTheRecordForTheNextOne) {
+    const auto before = snapshotOf(paths.home);
+    InstallerCore core(paths, system);
+    installAllWell(core);
+    // The menu entry cannot be removed: it stays, and says so.
+    system.fail(FaultySystem::Operation::remove, 1, EACCES);
+    const Uninstalled first = core.uninstall();
+    ASSERT_EQ(1u, first.failed.size());
+    EXPECT_TRUE(first.failed.front().starts_with("App (")) << first.failed.front();
+    EXPECT_NE(std::string::npos, first.failed.front().find("morlune.desktop"));
+    EXPECT_TRUE(fs::exists(home(".local/share/applications/morlune.desktop")));
+
+    const Uninstalled second = core.uninstall();
+    EXPECT_TRUE(second.failed.empty());
+    EXPECT_EQ(std::vector<std::string>{"App"}, second.removed);
+    EXPECT_EQ(before, snapshotOf(paths.home));
+}
+
+TEST_F(HomeRoundTrip, SomethingElseAtTheLockPathIsLeftAloneAndNothingRuns) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } occupants[] = {
+        {"a file of the user's", [](const fs::path& at) { writeFile(at, "my notes"); }},
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(0, ::mkfifo(at.c_str(), 0644)); }},
+        {"a link", [](const fs::path& at) { fs::create_symlink("elsewhere", at); }},
+    };
+    for (const auto& c : occupants) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(paths.home);
+        fs::create_directories(paths.home);
+        c.make(home(".morlune-installer.lock"));
+        const auto before = snapshotOf(temp.path());
+        InstallerCore core(paths, system);
+        for (const auto& result : core.install([](InstallStep) {})) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(
+                "~/.morlune-installer.lock is not the installer's lock file and was left "
+                "as it is — move it away and try again",
+                result.detail);
+        }
+        EXPECT_EQ(1u, core.uninstall().failed.size());
+        EXPECT_EQ(before, snapshotOf(temp.path()));
+    }
+}
+
+}  // namespace
+}  // namespace morlune::test
