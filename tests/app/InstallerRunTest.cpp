@@ -1,7 +1,9 @@
 // The installer as a user starts it: the built program, steered by its environment alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ProgramRun.h"
+#include "support/TreeSnapshot.h"
 
 namespace morlune::test {
 namespace {
@@ -113,6 +115,53 @@ TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
                   "not removed: settings.json wiring (" + settings.string() +
                   ": Operation not permitted)\n",
               run.out);
+}
+
+TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run as root";
+    const fs::path theirs = temp / "theirs";
+    fs::create_directories(theirs / ".claude");
+    ASSERT_EQ(0, ::chown(theirs.c_str(), 65534, 65534));
+    const auto before = snapshotOf(theirs);
+    const fs::path scratch = temp / "scratch";
+    fs::create_directories(scratch);
+    const std::string home = "HOME=" + theirs.string();
+    const std::string english =
+        "morlune-installer: running as root, but the home folder " + theirs.string() +
+        " belongs to nobody: what an install put there would belong to root, out of nobody's "
+        "reach. Nothing was changed. Run the installer as nobody, or set MORLUNE_INSTALL_ROOT "
+        "to install into a sandbox.\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> variables;
+        std::string ProgramRun::*channel;
+        std::string expected;
+    } runs[] = {
+        {"headless",
+         {home, "LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1"},
+         &ProgramRun::out,
+         english},
+        {"headless uninstall, in Chinese",
+         {home, "LANG=zh_CN.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+          "MORLUNE_INSTALL_ACTION=uninstall"},
+         &ProgramRun::out,
+         "morlune-installer：以 root 身份运行，但主文件夹 " + theirs.string() +
+             " 属于 nobody：装进去的文件会归 root 所有，nobody 之后无法更改。什么都没有改动。"
+             "请以 nobody 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙盒。\n"},
+        {"window", {home, "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"}, &ProgramRun::err, english},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        const ProgramRun run = runInstaller(r.variables, scratch);
+        EXPECT_EQ(2, run.status);
+        EXPECT_EQ(r.expected, run.*r.channel);
+        EXPECT_EQ(before, snapshotOf(theirs));
+    }
+    // A sandbox is the way to try it there.
+    const ProgramRun sandboxed = runInstaller({home, "LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                                               "MORLUNE_INSTALL_ROOT=" + root.string()},
+                                              scratch);
+    EXPECT_EQ(0, sandboxed.status) << sandboxed.out;
 }
 
 }  // namespace
