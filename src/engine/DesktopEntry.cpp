@@ -13,14 +13,43 @@ constexpr const char* ownMark = "X-Morlune-Installed=true";
 constexpr const char* autostartKey = "X-GNOME-Autostart-enabled";
 constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 
-fs::path menuFolder(const InstallPaths& paths) {
-    return paths.home / ".local" / "share" / "applications";
+// A folder of the desktop's: where our files in it go, and the folder above which an uninstall
+// removes none that it emptied (the home, or the folder the user named, which stays).
+struct DesktopFolder {
+    fs::path path;
+    fs::path kept;
+};
+
+// The folder that an XDG base-folder variable names when it holds an absolute path, as the
+// desktop reads it, else `usual` under the home. A sandbox keeps everything under its own home.
+DesktopFolder desktopFolder(const StepContext& context, const char* variable,
+                            const fs::path& usual) {
+    const InstallPaths& paths = context.paths;
+    if (!paths.isSandboxed) {
+        const Environment environment = context.system.environment();
+        const auto found = environment.find(variable);
+        if (found != environment.end() && fs::path(found->second).is_absolute()) {
+            fs::path moved = fs::path(found->second).lexically_normal();
+            if (!moved.has_filename()) moved = moved.parent_path();
+            return {moved, moved};
+        }
+    }
+    return {paths.home / usual, paths.home};
 }
-fs::path iconTheme(const InstallPaths& paths) {
-    return paths.home / ".local" / "share" / "icons" / "hicolor";
+DesktopFolder dataHome(const StepContext& context) {
+    return desktopFolder(context, "XDG_DATA_HOME", fs::path(".local") / "share");
 }
-fs::path autostartEntry(const InstallPaths& paths) {
-    return paths.home / ".config" / "autostart" / entryName;
+DesktopFolder configHome(const StepContext& context) {
+    return desktopFolder(context, "XDG_CONFIG_HOME", ".config");
+}
+fs::path menuFolder(const StepContext& context) {
+    return dataHome(context).path / "applications";
+}
+fs::path iconTheme(const StepContext& context) {
+    return dataHome(context).path / "icons" / "hicolor";
+}
+fs::path autostartEntry(const StepContext& context) {
+    return configHome(context).path / "autostart" / entryName;
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -64,6 +93,33 @@ void removeEmptyFolders(System& system, fs::path folder, const fs::path& home) {
         const auto names = system.list(folder);
         if (!names.ok() || !names.value().empty() || !system.remove(folder).ok()) return;
     }
+}
+
+// Whether `text` is well-formed UTF-8, which every string of a desktop entry must be: no stray
+// or missing continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80   ? 1
+                              : lead < 0xC2 ? 0
+                              : lead < 0xE0 ? 2
+                              : lead < 0xF0 ? 3
+                              : lead < 0xF5 ? 4
+                                            : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = codePoint << 6 | (next & 0x3F);
+        }
+        const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 void writeEntry(System& system, const fs::path& path, const std::string& text) {
@@ -123,7 +179,7 @@ std::string desktopEntry(const fs::path& program, std::optional<bool> autostartE
         "Icon=" +
         iconName +
         "\n"
-        "Categories=Development;Utility;\n"
+        "Categories=Development;\n"
         "StartupNotify=false\n" +
         ownMark + "\n";
     if (autostartEnabled)
@@ -135,47 +191,48 @@ void installDesktopEntry(const StepContext& context) {
     System& system = context.system;
     const InstallPaths& paths = context.paths;
     const auto program = system.bundleExecutable(paths.installedApp());
-    if (!program) return;
+    // No desktop can start an entry that is not UTF-8, and an icon without its entry is clutter.
+    if (!program || !isUtf8(program->string())) return;
 
     const fs::path carriedIcons =
         paths.installedApp() / "Contents" / "Resources" / "icons" / "hicolor";
     for (const auto& icon : iconsIn(system, carriedIcons)) {
         const auto drawing = system.readFile(carriedIcons / icon);
-        if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
+        if (drawing.ok()) writeEntry(system, iconTheme(context) / icon, drawing.value());
     }
 
     // A file of the user's own under our name stays as the user made it.
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = menuFolder(context) / entryName;
     if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
         writeEntry(system, menuEntry, desktopEntry(*program));
-        refreshDesktopDatabase(system, menuFolder(paths));
+        refreshDesktopDatabase(system, menuFolder(context));
     }
 
     // The app may have moved since the user turned start at login on or off.
-    if (const auto autostart = ownEntry(system, autostartEntry(paths))) {
+    if (const auto autostart = ownEntry(system, autostartEntry(context))) {
         const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
-        writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
+        writeEntry(system, autostartEntry(context), desktopEntry(*program, enabled));
     }
 }
 
 Removal removeDesktopEntry(const StepContext& context) {
     System& system = context.system;
-    const InstallPaths& paths = context.paths;
     Removal removal;
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = menuFolder(context) / entryName;
     if (ownEntry(system, menuEntry)) {
         removal.add(context.removeIfPresent(menuEntry));
-        refreshDesktopDatabase(system, menuFolder(paths));
+        refreshDesktopDatabase(system, menuFolder(context));
     }
-    if (ownEntry(system, autostartEntry(paths)))
-        removal.add(context.removeIfPresent(autostartEntry(paths)));
-    for (const auto& icon : iconsIn(system, iconTheme(paths))) {
-        removal.add(context.removeIfPresent(iconTheme(paths) / icon));
-        removeEmptyFolders(system, (iconTheme(paths) / icon).parent_path(), paths.home);
+    if (ownEntry(system, autostartEntry(context)))
+        removal.add(context.removeIfPresent(autostartEntry(context)));
+    for (const auto& icon : iconsIn(system, iconTheme(context))) {
+        removal.add(context.removeIfPresent(iconTheme(context) / icon));
+        removeEmptyFolders(system, (iconTheme(context) / icon).parent_path(),
+                           dataHome(context).kept);
     }
-    removeEmptyFolders(system, menuFolder(paths), paths.home);
-    removeEmptyFolders(system, iconTheme(paths), paths.home);
-    removeEmptyFolders(system, autostartEntry(paths).parent_path(), paths.home);
+    removeEmptyFolders(system, menuFolder(context), dataHome(context).kept);
+    removeEmptyFolders(system, iconTheme(context), dataHome(context).kept);
+    removeEmptyFolders(system, autostartEntry(context).parent_path(), configHome(context).kept);
     return removal;
 }
 
