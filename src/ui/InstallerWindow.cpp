@@ -1,7 +1,9 @@
 #include "ui/InstallerWindow.h"
 
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 #include "ui/Text.h"
 
@@ -46,6 +48,12 @@ void InstallerWindow::fitToContent() {
     setFixedSize(content_->sizeHint());
     content_->setGeometry(rect());
     move(topLeft);
+}
+
+void InstallerWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
+        return;
+    QWidget::mousePressEvent(event);
 }
 
 void InstallerWindow::centre() {
