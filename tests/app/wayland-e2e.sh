@@ -3,7 +3,7 @@
 # as a user drives it (keys sent with wtype):
 #   1. with X11 nowhere, the window opens as 440 × the layout report's height; Return installs
 #      into a sandbox, the window grows downward for the reload hint, and Return launches the app
-#      and ends the installer with status 0;
+#      (whose window shows, as there is no tray) and ends the installer with status 0;
 #   2. started again, Tab and Space ask to uninstall; Return answers the question and the app is
 #      gone; Ctrl+W closes the window with status 0.
 # After the install, a screen reader's view over AT-SPI (a private session bus) names the reload
@@ -98,6 +98,8 @@ for line in \
 done
 keys -k Return
 expect_exit 5
+# With no tray on this desktop, the launched app shows its sessions in a window of its own.
+await_window Morlune >/dev/null || fail "the launched app shows no window"
 
 # 2. Uninstall, asked first, then close with Ctrl+W.
 start
