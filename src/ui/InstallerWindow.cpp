@@ -1,9 +1,7 @@
 #include "ui/InstallerWindow.h"
 
-#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QWindow>
 
 #include "ui/Text.h"
 
@@ -48,12 +46,6 @@ void InstallerWindow::fitToContent() {
     setFixedSize(content_->sizeHint());
     content_->setGeometry(rect());
     move(topLeft);
-}
-
-void InstallerWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
-        return;
-    QWidget::mousePressEvent(event);
 }
 
 void InstallerWindow::centre() {

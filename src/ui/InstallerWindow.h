@@ -45,11 +45,6 @@ class InstallerWindow : public QWidget {
     void primaryTapped();
     void uninstallTapped();
 
-  protected:
-    // Dragging the window's background moves it. The window system does the moving, which is
-    // the only way a Wayland compositor allows.
-    void mousePressEvent(QMouseEvent* event) override;
-
   private:
     QPointer<WindowContent> content_;
 };
