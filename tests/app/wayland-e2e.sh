@@ -8,8 +8,10 @@
 #      gone; Ctrl+W closes the window with status 0.
 # After the install, a screen reader's view over AT-SPI (a private session bus) names the reload
 # hint with its whole instruction, keys included, each card with its status, and the button.
-# Without XDG_RUNTIME_DIR (WAYLAND_DISPLAY names the socket's full path), nothing of Qt's reaches
-# standard error. Screenshots (grim) go beside the X11 ones.
+# Nothing of Qt's reaches standard error. The installer and the app it launches have a runtime
+# folder of their own (WAYLAND_DISPLAY names the compositor's socket by its full path), so that
+# an app another test launched cannot stand in for this one. Screenshots (grim) go beside the X11
+# ones.
 # Usage: wayland-e2e.sh <installer> [folder for screenshots]
 set -euo pipefail
 e2e_name=wayland-e2e
@@ -40,6 +42,8 @@ mkdir -p "$HOME" "$MORLUNE_INSTALL_ROOT/home/.vscode"
 title='Install Morlune'
 
 start_sway
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Starts the installer and waits for its window, which sway gives the keyboard focus.
 start() {
