@@ -11,7 +11,9 @@ packages=(
     attr e2fsprogs
     xvfb xauth xdotool imagemagick
     hyperfine jq btrfs-progs
-    desktop-file-utils libglib2.0-bin
+    desktop-file-utils libglib2.0-bin dex
+    qt6-wayland sway grim waybar wtype
+    at-spi2-core python3-pyatspi dbus
     clang libclang-rt-14-dev
 )
 

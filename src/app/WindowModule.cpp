@@ -25,10 +25,9 @@ std::string headlessHint() {
 }  // namespace
 
 Display displayFor(RunMode mode, const Environment& environment) {
-    if (isSet(environment, "DISPLAY") || isSet(environment, "WAYLAND_DISPLAY") ||
-        isSet(environment, "QT_QPA_PLATFORM")) {
-        return Display::available;
-    }
+    if (isSet(environment, "QT_QPA_PLATFORM")) return Display::chosen;
+    if (isSet(environment, "WAYLAND_DISPLAY")) return Display::wayland;
+    if (isSet(environment, "DISPLAY")) return Display::x11;
     return mode == RunMode::layoutReport ? Display::offscreen : Display::missing;
 }
 
@@ -38,12 +37,22 @@ int runWindowModule(RunMode mode, const Environment& environment, int argc, char
     switch (displayFor(mode, environment)) {
         case Display::missing:
             // Qt would abort with a core dump here.
-            err << prefix << L("没有找到显示器。", "no display found. ") << headlessHint() << "\n";
+            err << prefix
+                << L("没有找到显示器（既没有 X11，也没有 Wayland）。",
+                     "no display found (neither X11 nor Wayland). ")
+                << headlessHint() << "\n";
             return cannotShowWindow;
         case Display::offscreen:
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
             break;
-        case Display::available:
+        case Display::wayland:
+            // X11, where the session serves it too, when Qt's Wayland support is not installed.
+            setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+            break;
+        case Display::x11:
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            break;
+        case Display::chosen:
             break;
     }
 

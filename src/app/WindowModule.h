@@ -6,12 +6,14 @@
 
 namespace morlune {
 
-// Whether the window can be drawn: on the user's display, offscreen, or not at all.
-enum class Display { available, offscreen, missing };
+// Where the window is drawn: as a native client of the Wayland compositor, on the X server, on
+// the platform the user chose for Qt, offscreen, or not at all.
+enum class Display { wayland, x11, chosen, offscreen, missing };
 
-// A display is there when DISPLAY or WAYLAND_DISPLAY is set and not empty, or when the user
-// chose Qt's platform through QT_QPA_PLATFORM. Without one, the layout report, which never shows
-// a window, is drawn offscreen, and the window cannot open.
+// The user's choice of Qt's platform (QT_QPA_PLATFORM) comes first; then a Wayland session
+// (WAYLAND_DISPLAY set and not empty), even where X11 clients are served too, then an X server
+// (DISPLAY). Without any, the layout report, which never shows a window, is drawn offscreen, and
+// the window cannot open.
 Display displayFor(RunMode mode, const Environment& environment);
 
 // Runs the windowed installer or the layout report (`mode`) in the window module, which is

@@ -15,14 +15,31 @@ constexpr const char* ownMark = "X-Morlune-Installed=true";
 constexpr const char* autostartKey = "X-GNOME-Autostart-enabled";
 constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 
-fs::path menuFolder(const InstallPaths& paths) {
-    return paths.home / ".local" / "share" / "applications";
+// The folder that an XDG base-folder variable names when it holds an absolute path, as the
+// desktop reads it, else `usual` under the home. A sandbox keeps everything under its own home.
+fs::path desktopFolder(System& system, const InstallPaths& paths, const char* variable,
+                       const fs::path& usual) {
+    if (!paths.isSandboxed) {
+        const Environment environment = system.environment();
+        const auto found = environment.find(variable);
+        if (found != environment.end() && fs::path(found->second).is_absolute()) {
+            fs::path moved = fs::path(found->second).lexically_normal();
+            if (!moved.has_filename()) moved = moved.parent_path();
+            return moved;
+        }
+    }
+    return paths.home / usual;
 }
-fs::path iconTheme(const InstallPaths& paths) {
-    return paths.home / ".local" / "share" / "icons" / "hicolor";
+fs::path menuFolder(System& system, const InstallPaths& paths) {
+    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share") /
+           "applications";
 }
-fs::path autostartEntry(const InstallPaths& paths) {
-    return paths.home / ".config" / "autostart" / entryName;
+fs::path iconTheme(System& system, const InstallPaths& paths) {
+    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share") / "icons" /
+           "hicolor";
+}
+fs::path autostartEntry(System& system, const InstallPaths& paths) {
+    return desktopFolder(system, paths, "XDG_CONFIG_HOME", ".config") / "autostart" / entryName;
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -64,7 +81,7 @@ fs::path carriedIconTheme(const fs::path& app) {
 // installer carries, holds. Anything else there is the user's, even under our name.
 bool isOwnIcon(const StepContext& context, const InstallRecord& record, const fs::path& icon) {
     System& system = context.system;
-    const fs::path placed = iconTheme(context.paths) / icon;
+    const fs::path placed = iconTheme(system, context.paths) / icon;
     if (!system.isPlainFile(placed)) return false;
     if (record.holds(placed)) return true;
     const auto bytes = system.readFile(placed);
@@ -83,6 +100,33 @@ bool isOwnIcon(const StepContext& context, const InstallRecord& record, const fs
 void refreshDesktopDatabase(System& system, const fs::path& folder) {
     if (system.exists(folder / "mimeinfo.cache"))
         (void)system.runTool(databaseTool, {folder.string()}, false);
+}
+
+// Whether `text` is well-formed UTF-8, which every string of a desktop entry must be: no stray
+// or missing continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80   ? 1
+                              : lead < 0xC2 ? 0
+                              : lead < 0xE0 ? 2
+                              : lead < 0xF0 ? 3
+                              : lead < 0xF5 ? 4
+                                            : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = codePoint << 6 | (next & 0x3F);
+        }
+        const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 // Puts a file of ours in place, replacing a link rather than writing through it.
@@ -147,7 +191,7 @@ std::string desktopEntry(const fs::path& program, std::optional<bool> autostartE
         "Icon=" +
         iconName +
         "\n"
-        "Categories=Development;Utility;\n"
+        "Categories=Development;\n"
         "StartupNotify=false\n" +
         ownMark + "\n";
     if (autostartEnabled)
@@ -159,28 +203,30 @@ void installDesktopEntry(const StepContext& context) {
     System& system = context.system;
     const InstallPaths& paths = context.paths;
     const auto program = system.bundleExecutable(paths.installedApp());
-    if (!program) return;
+    // No desktop can start an entry that is not UTF-8, and an icon without its entry is clutter.
+    if (!program || !isUtf8(program->string())) return;
 
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
     for (const auto& icon : iconsIn(system, carriedIcons)) {
         // An icon of the user's own under our name stays as the user made it.
-        if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon)) continue;
+        if (system.exists(iconTheme(system, paths) / icon) && !isOwnIcon(context, record, icon))
+            continue;
         const auto drawing = system.readFile(carriedIcons / icon);
-        if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
+        if (drawing.ok()) writeEntry(system, iconTheme(system, paths) / icon, drawing.value());
     }
 
     // A file of the user's own under our name stays as the user made it.
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = menuFolder(system, paths) / entryName;
     if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
         writeEntry(system, menuEntry, desktopEntry(*program));
-        refreshDesktopDatabase(system, menuFolder(paths));
+        refreshDesktopDatabase(system, menuFolder(system, paths));
     }
 
     // The app may have moved since the user turned start at login on or off.
-    if (const auto autostart = ownEntry(system, autostartEntry(paths))) {
+    if (const auto autostart = ownEntry(system, autostartEntry(system, paths))) {
         const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
-        writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
+        writeEntry(system, autostartEntry(system, paths), desktopEntry(*program, enabled));
     }
 }
 
@@ -189,23 +235,25 @@ Removal removeDesktopEntry(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     Removal removal;
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = menuFolder(system, paths) / entryName;
     if (ownEntry(system, menuEntry)) {
         removal.add(context.removeIfPresent(menuEntry));
-        refreshDesktopDatabase(system, menuFolder(paths));
+        refreshDesktopDatabase(system, menuFolder(system, paths));
     }
-    if (ownEntry(system, autostartEntry(paths)))
-        removal.add(context.removeIfPresent(autostartEntry(paths)));
-    for (const auto& icon : iconsIn(system, iconTheme(paths)))
+    if (ownEntry(system, autostartEntry(system, paths)))
+        removal.add(context.removeIfPresent(autostartEntry(system, paths)));
+    for (const auto& icon : iconsIn(system, iconTheme(system, paths)))
         if (isOwnIcon(context, record, icon))
-            removal.add(context.removeIfPresent(iconTheme(paths) / icon));
+            removal.add(context.removeIfPresent(iconTheme(system, paths) / icon));
     return removal;
 }
 
 std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths) {
-    std::vector<fs::path> folders{menuFolder(paths), autostartEntry(paths).parent_path()};
-    if (const auto sizes = system.list(iconTheme(paths)); sizes.ok())
-        for (const auto& size : sizes.value()) folders.push_back(iconTheme(paths) / size / "apps");
+    std::vector<fs::path> folders{menuFolder(system, paths),
+                                  autostartEntry(system, paths).parent_path()};
+    if (const auto sizes = system.list(iconTheme(system, paths)); sizes.ok())
+        for (const auto& size : sizes.value())
+            folders.push_back(iconTheme(system, paths) / size / "apps");
     return folders;
 }
 

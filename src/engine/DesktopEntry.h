@@ -12,7 +12,9 @@ namespace morlune {
 // How a Linux desktop finds the installed app: an entry in the application menu
 // (~/.local/share/applications/morlune.desktop), the app's icon in the icon theme
 // (~/.local/share/icons/hicolor/<size>/apps/morlune.<svg|png>), and the entry in
-// ~/.config/autostart that the app writes when the user asks it to start at login.
+// ~/.config/autostart that the app writes when the user asks it to start at login. A user who
+// moved the desktop's folders with XDG_DATA_HOME or XDG_CONFIG_HOME (absolute paths) finds them
+// there instead; a sandboxed run keeps them under the sandbox's home.
 // The installer writes the menu entry and icons; the autostart entry is the user's choice, which
 // the installer only keeps up to date. Every entry of ours carries "X-Morlune-Installed=true",
 // so that one the user made under the same name is never taken for ours; an icon is ours when

@@ -11,6 +11,17 @@ namespace morlune {
 
 namespace {
 
+QtMessageHandler qtMessages = nullptr;
+
+// Qt tells on standard error that XDG_RUNTIME_DIR is not set (as under su or sudo) when it takes
+// a folder of its own instead, which serves the installer as well: nothing the user needs to
+// hear. Every other message of Qt goes on as before.
+void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+    if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtMessages(type, context, message);
+}
+
 int runWindow() {
     InstallerDelegate delegate;
     QApplication::setQuitOnLastWindowClosed(
@@ -36,6 +47,7 @@ int printLayoutReport() {
 
 extern "C" int morlune_window_main(int run, int argc, char** argv) {
     using namespace morlune;
+    qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morlune Installer"));
     QApplication::setWindowIcon(bundleIcon(System::real()));

@@ -22,6 +22,7 @@ constexpr qreal radius = 5;
 KeyCap::KeyCap(const QString& key, QWidget* parent) : QWidget(parent), key_(key) {
     setFont(IFont::rounded(10.5, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(key);
     recolor();
 }
 

@@ -36,7 +36,7 @@ constexpr qreal textSize = 11.5;
 
 ReloadHintView::ReloadHintView(QWidget* parent)
     : QWidget(parent),
-      caps_{new KeyCap(QStringLiteral("⌘"), this), new KeyCap(QStringLiteral("⇧"), this),
+      caps_{new KeyCap(QStringLiteral("Ctrl"), this), new KeyCap(QStringLiteral("Shift"), this),
             new KeyCap(QStringLiteral("P"), this)},
       regular_(IFont::rounded(textSize)),
       bold_(IFont::rounded(textSize, QFont::Bold)) {
@@ -55,6 +55,12 @@ void ReloadHintView::configure(const std::vector<std::string>& editors) {
     body_ = QString::fromStdString(L(zh, en));
     instruction_ = QString::fromStdString(
         L("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"));
+    // A screen reader hears the whole instruction, keys included, which the strip shows in
+    // pieces.
+    setAccessibleName(line1());
+    setAccessibleDescription(
+        QString::fromStdString(L("按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
+                                 "Press Ctrl+Shift+P, then choose Reload Window, or restart it")));
     placeCaps();
     updateGeometry();
     update();

@@ -45,9 +45,20 @@ TEST(RunMode, DisplayForTheWindowRuns) {
     } cases[] = {
         {"nothing", {}, Display::missing, Display::offscreen},
         {"empty DISPLAY", {{"DISPLAY", ""}}, Display::missing, Display::offscreen},
-        {"X11", {{"DISPLAY", ":0"}}, Display::available, Display::available},
-        {"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, Display::available, Display::available},
-        {"platform chosen", {{"QT_QPA_PLATFORM", "vnc"}}, Display::available, Display::available},
+        {"X11", {{"DISPLAY", ":0"}}, Display::x11, Display::x11},
+        {"Wayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, Display::wayland, Display::wayland},
+        {"Wayland with X11 beside it",
+         {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+         Display::wayland,
+         Display::wayland},
+        {"empty WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", ""}, {"DISPLAY", ":0"}},
+         Display::x11,
+         Display::x11},
+        {"platform chosen",
+         {{"QT_QPA_PLATFORM", "vnc"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         Display::chosen,
+         Display::chosen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

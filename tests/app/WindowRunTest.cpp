@@ -47,6 +47,8 @@ TEST_F(WindowRun, LayoutReportWithoutAnyDisplay) {
         const ProgramRun run = runInstaller(all, temp.path());
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_TRUE(isLayoutReport(run.out));
+        // Not even Qt's note that XDG_RUNTIME_DIR is not set, which it is not here.
+        EXPECT_EQ("", run.err);
         // Twice the pixels, the same logical layout.
         if (variables.back() == "QT_SCALE_FACTOR=2") {
             EXPECT_EQ(first, run.out);
@@ -61,13 +63,16 @@ TEST_F(WindowRun, WindowWithoutDisplaySaysSo) {
         std::string message;
     } cases[] = {
         {{"LANG=C.UTF-8"},
-         "morlune-installer: no display found. To install without a window, set "
+         "morlune-installer: no display found (neither X11 nor Wayland). To install without a "
+         "window, set "
          "MORLUNE_INSTALL_HEADLESS=1\n"},
         {{"LANG=zh_CN.UTF-8", "DISPLAY="},
-         "morlune-installer：没有找到显示器。要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1\n"},
+         "morlune-installer：没有找到显示器（既没有 X11，也没有 Wayland）。要不开窗口安装，请设置 "
+         "MORLUNE_INSTALL_HEADLESS=1\n"},
         // Values that do not count leave the window to open.
         {{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=true", "MORLUNE_INSTALL_ACTION=uninstall"},
-         "morlune-installer: no display found. To install without a window, set "
+         "morlune-installer: no display found (neither X11 nor Wayland). To install without a "
+         "window, set "
          "MORLUNE_INSTALL_HEADLESS=1\n"},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,11 @@
 #      press Return again ("Launch Morlune"): it exits with status 0 within a few seconds;
 #   2. start it again and close its window (Ctrl+W): it exits with status 0;
 #   3. at QT_SCALE_FACTOR=2 its window is twice as large in pixels.
+# Without XDG_RUNTIME_DIR (as under su or sudo), nothing of Qt's reaches standard error.
 # Usage: window-e2e.sh <installer> [folder for screenshots]
 set -euo pipefail
+e2e_name=window-e2e
+source "$(dirname "$0")/../support/e2e.sh"
 
 if [ -z "${MORLUNE_E2E_XVFB:-}" ]; then
     export MORLUNE_E2E_XVFB=1
@@ -23,18 +26,13 @@ cleanup() {
 trap cleanup EXIT
 
 export MORLUNE_INSTALL_ROOT="$work/sandbox" HOME="$work/home" LANG=C.UTF-8
-unset MORLUNE_INSTALL_HEADLESS MORLUNE_INSTALL_DUMPLAYOUT QT_QPA_PLATFORM
+unset MORLUNE_INSTALL_HEADLESS MORLUNE_INSTALL_DUMPLAYOUT QT_QPA_PLATFORM XDG_RUNTIME_DIR
 mkdir -p "$HOME" "$MORLUNE_INSTALL_ROOT/home/.vscode" "$MORLUNE_INSTALL_ROOT/home/.cursor"
 app="$MORLUNE_INSTALL_ROOT/Applications/Morlune.app"
 
-fail() {
-    echo "window-e2e: $*" >&2
-    exit 1
-}
-
 # Starts the installer and waits for its window, which gets the keyboard focus.
 start() {
-    "$installer" &
+    "$installer" 2>>"$work/stderr" &
     installer_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Install Morlune$' | head -1)
     [ -n "$window" ] || fail "no window appeared"
@@ -42,31 +40,10 @@ start() {
     sleep 0.5
 }
 
-# Waits up to $1 seconds for the installer to exit and checks its status is 0.
-expect_exit() {
-    for _ in $(seq $(($1 * 10))); do
-        kill -0 "$installer_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$installer_pid" 2>/dev/null && fail "still running after $1 s"
-    local status=0
-    wait "$installer_pid" || status=$?
-    installer_pid=
-    [ "$status" -eq 0 ] || fail "exit status $status"
-}
-
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
     import -window "$window" "$shots/$1.png"
-}
-
-wait_for() {
-    for _ in $(seq 100); do
-        [ -e "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 did not appear"
 }
 
 # 1. Install with Return, then launch with Return.
@@ -98,4 +75,5 @@ width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
 xdotool key ctrl+w
 expect_exit 5
 
+[ ! -s "$work/stderr" ] || fail "the installer wrote to standard error: $(cat "$work/stderr")"
 echo "window-e2e: passed"

@@ -174,7 +174,7 @@ TEST_F(DesktopEntryTest, MenuEntryRunsTheInstalledProgramWhateverItsPathHolds) {
         EXPECT_EQ((std::map<std::string, std::string>{{"Type", "Application"},
                                                       {"Name", "Morlune"},
                                                       {"Icon", "morlune"},
-                                                      {"Categories", "Development;Utility;"},
+                                                      {"Categories", "Development;"},
                                                       {"StartupNotify", "false"},
                                                       {"X-Morlune-Installed", "true"}}),
                   keys);
@@ -182,7 +182,7 @@ TEST_F(DesktopEntryTest, MenuEntryRunsTheInstalledProgramWhateverItsPathHolds) {
         if (installed("desktop-file-validate")) {
             const auto check = runProgram({"desktop-file-validate", menuEntry()}, temp.path());
             EXPECT_EQ(0, check.status) << check.output;
-            EXPECT_EQ(std::string::npos, check.output.find("error")) << check.output;
+            EXPECT_EQ("", check.output) << "not even a hint";
         }
         // GLib, which most desktops use to start an entry, starts exactly our program.
         if (installed("gio")) {
@@ -248,6 +248,72 @@ TEST_F(DesktopEntryTest, UninstallTakesOutOurEntriesAndIconsAndLeavesTheUsers) {
     writeFile(theme() / "48x48" / "apps" / "morlune.png", "png");
     EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
     EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
+}
+
+TEST_F(DesktopEntryTest, DesktopFilesGoWhereTheUsersDesktopLooksForThem) {
+    const fs::path real = system.homeFolder, sandbox = temp / "sandbox" / "home";
+    const fs::path data = temp / "xdg" / "data", config = temp / "xdg" / "config";
+    const struct {
+        const char* name;
+        Environment variables;
+        fs::path data, config;
+    } cases[] = {
+        {"unset", {}, real / ".local" / "share", real / ".config"},
+        {"set to absolute paths",
+         {{"XDG_DATA_HOME", data.string() + "/"}, {"XDG_CONFIG_HOME", config.string()}},
+         data,
+         config},
+        {"set to relative paths, which do not count",
+         {{"XDG_DATA_HOME", "xdg/data"}, {"XDG_CONFIG_HOME", "xdg/config"}},
+         real / ".local" / "share",
+         real / ".config"},
+        {"sandboxed, which keeps everything under the sandbox's home",
+         {{"XDG_DATA_HOME", data.string()},
+          {"XDG_CONFIG_HOME", config.string()},
+          {"MORLUNE_INSTALL_ROOT", (temp / "sandbox").string()}},
+         sandbox / ".local" / "share",
+         sandbox / ".config"},
+    };
+    fs::create_directories(system.applicationsFolder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(data);
+        fs::create_directories(config);
+        system.variables = c.variables;
+        const InstallPaths paths = InstallPaths::resolve(system);
+        placeApp(paths);
+        const fs::path program = paths.installedApp() / "Contents" / "MacOS" / "morlune";
+        const fs::path menu = c.data / "applications" / "morlune.desktop";
+        const fs::path icon = c.data / "icons" / "hicolor" / "scalable" / "apps" / "morlune.svg";
+        const fs::path autostart = c.config / "autostart" / "morlune.desktop";
+        writeFile(autostart, desktopEntry("/moved/away", true));
+
+        installDesktopEntry({paths, system});
+        EXPECT_EQ(desktopEntry(program), readFile(menu));
+        EXPECT_TRUE(fs::exists(icon));
+        EXPECT_EQ(desktopEntry(program, true), readFile(autostart));
+
+        EXPECT_TRUE(removeDesktopEntry({paths, system}).found);
+        EXPECT_FALSE(fs::exists(menu));
+        EXPECT_FALSE(fs::exists(icon));
+        EXPECT_FALSE(fs::exists(autostart));
+        // The folders the user named stay, without a file of ours (which folders the install
+        // made inside them go is the install record's call).
+        EXPECT_TRUE(filesOf(treeOf(data)).empty());
+        EXPECT_TRUE(filesOf(treeOf(config)).empty());
+        fs::remove_all(paths.installedApp());
+    }
+}
+
+TEST_F(DesktopEntryTest, AnAppPathThatIsNotUtf8GetsNoEntryAndNoIcon) {
+    system.resources = temp / "Resources";
+    placeApp({temp / "Resources", temp / "unused", true});
+    const StepContext context{pathsIn("Apps \xff\xfe"), system};
+    const StepResult result = AppStep(context).install();
+    EXPECT_TRUE(result.ok) << result.detail;
+    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), result.detail);
+    EXPECT_TRUE(fs::exists(context.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
+    EXPECT_FALSE(fs::exists(temp / "home" / ".local"));
 }
 
 TEST_F(DesktopEntryTest, ReinstallFollowsTheAppAndKeepsTheUsersStartAtLoginChoice) {

@@ -73,6 +73,24 @@ TEST_F(StartAtLoginTest, AnEntryOfTheUsersOwnUnderOurNameIsNotOursToRemove) {
     EXPECT_EQ(own, readFile(autostart));
 }
 
+TEST_F(StartAtLoginTest, FollowsTheDesktopFoldersTheUserMovedAsTheInstallerDoes) {
+    const auto data = temp / "xdg" / "data", config = temp / "xdg" / "config";
+    system.variables = {{"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}};
+    for (const auto& [name, value] : system.variables) ::setenv(name.c_str(), value.c_str(), 1);
+    const InstallPaths paths{temp / "Applications", home, false};
+    test::makeBundle(paths.installedApp(), appBundleIdentifier(), "morlune");
+    installDesktopEntry({paths, system});
+
+    StartAtLogin login(home);
+    EXPECT_TRUE(login.isAvailable());
+    EXPECT_TRUE(login.set(true));
+    for (const auto& [name, value] : system.variables) ::unsetenv(name.c_str());
+    EXPECT_TRUE(std::filesystem::exists(config / "autostart" / "morlune.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(autostart));
+    EXPECT_TRUE(removeDesktopEntry({paths, system}).found);
+    EXPECT_FALSE(std::filesystem::exists(config / "autostart" / "morlune.desktop"));
+}
+
 TEST_F(StartAtLoginTest, TrayMenuItemTurnsItOnAndOff) {
     const auto folder = home / ".claude" / "morlune";
     {

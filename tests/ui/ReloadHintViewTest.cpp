@@ -47,8 +47,23 @@ TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
             EXPECT_EQ(c.line1, hint.line1());
             EXPECT_EQ(text("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"),
                       hint.line2());
+            // What a screen reader reads: the sentence, then the instruction with its keys.
+            EXPECT_EQ(c.line1, hint.accessibleName());
+            EXPECT_EQ(text("按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
+                           "Press Ctrl+Shift+P, then choose Reload Window, or restart it"),
+                      hint.accessibleDescription());
         }
     }
+}
+
+TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
+    const ReloadHintView hint;
+    QStringList keys;
+    for (const KeyCap* cap : hint.findChildren<KeyCap*>()) {
+        keys << cap->key();
+        EXPECT_EQ(cap->key(), cap->accessibleName());
+    }
+    EXPECT_EQ(QStringList({"Ctrl", "Shift", "P"}), keys);
 }
 
 TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {

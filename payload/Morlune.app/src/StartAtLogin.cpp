@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdlib>
 
 namespace morlune::radar {
 
@@ -17,13 +18,23 @@ QList<QByteArray> linesOf(const QString& path) {
     return file.readAll().split('\n');
 }
 
+// The desktop's folder that `variable` names when it holds an absolute path, where the installer
+// also looks, else the usual one under the home.
+std::filesystem::path desktopFolder(const char* variable, const std::filesystem::path& usual) {
+    const char* value = std::getenv(variable);
+    return value && *value == '/' ? std::filesystem::path(value) : usual;
+}
+
+QString entryIn(const std::filesystem::path& folder) {
+    return QString::fromStdString((folder / "morlune.desktop").string());
+}
+
 }  // namespace
 
 StartAtLogin::StartAtLogin(const std::filesystem::path& home)
-    : menuEntry_(QString::fromStdString(
-          (home / ".local" / "share" / "applications" / "morlune.desktop").string())),
-      autostartEntry_(
-          QString::fromStdString((home / ".config" / "autostart" / "morlune.desktop").string())) {}
+    : menuEntry_(
+          entryIn(desktopFolder("XDG_DATA_HOME", home / ".local" / "share") / "applications")),
+      autostartEntry_(entryIn(desktopFolder("XDG_CONFIG_HOME", home / ".config") / "autostart")) {}
 
 bool StartAtLogin::isAvailable() const {
     return linesOf(menuEntry_).contains(ownMark);

@@ -8,7 +8,8 @@ namespace morlune::radar {
 // Starting at login, which only the user turns on: an entry in ~/.config/autostart that is the
 // installer's entry of the app in the application menu with X-GNOME-Autostart-enabled=true
 // added. Copying that entry keeps the installer the one writer of its format, and keeps the
-// mark by which the installer knows the entry for its own, to update it and to remove it.
+// mark by which the installer knows the entry for its own, to update it and to remove it. Where
+// the user moved the desktop's folders (XDG_DATA_HOME, XDG_CONFIG_HOME), both entries are there.
 class StartAtLogin {
   public:
     explicit StartAtLogin(const std::filesystem::path& home);
