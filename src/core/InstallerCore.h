@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InstallLock.h"
 #include "engine/AppStep.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"
@@ -31,10 +32,13 @@ class InstallerCore {
     // Waits while another installer works on the same home, and fails all three steps when it
     // does for longer than `longestLockWait`.
     std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
-    // Removes everything an install put on the machine, best effort; names what it removed, and
-    // what it found but could not remove, in step order. Both empty when nothing was installed.
-    // Waits for another installer as `install` does.
-    Uninstalled uninstall();
+    // Removes everything an install put on the machine, best effort, calling `progress` just
+    // before each step's part; names what it removed, and what it found but could not remove,
+    // in step order. Both empty when nothing was installed. Waits for another installer as
+    // `install` does; when it gives up, all three steps are left.
+    Uninstalled uninstall(const std::function<void(InstallStep)>& progress = {});
+    // Asked, on the running thread, before each pause of a run's wait for another installer.
+    void setKeepWaiting(KeepWaiting keepWaiting) { keepWaiting_ = std::move(keepWaiting); }
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
 
@@ -50,6 +54,7 @@ class InstallerCore {
     AppStep app_;
     HooksStep hooks_;
     ExtensionsStep extensions_;
+    KeepWaiting keepWaiting_;
 };
 
 }  // namespace morlune
