@@ -144,7 +144,10 @@ void InstallerWindowController::primaryTapped() {
 }
 
 void InstallerWindowController::uninstallTapped() {
-    if (confirm_(window_.get())) runUninstall();
+    const bool confirmed = confirm_(window_.get());
+    // The keys go back to the window, also where no window manager hands them back.
+    if (window_->isVisible()) window_->activateWindow();
+    if (confirmed) runUninstall();
 }
 
 void InstallerWindowController::runInstall() {
