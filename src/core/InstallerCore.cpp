@@ -21,7 +21,7 @@ InstallerCore::InstallerCore(InstallPaths paths, System& system)
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
     // The install fills the home folder anyway; the lock needs it first.
     (void)system_.makeFolder(paths.home);
-    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait);
+    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
         std::vector<StepResult> results;
         for (InstallStep step : {InstallStep::app, InstallStep::hooks, InstallStep::extensions})
@@ -51,16 +51,26 @@ void InstallerCore::recordCreations() {
     (void)record.save(system_, paths);
 }
 
-Uninstalled InstallerCore::uninstall() {
+Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& progress) {
     // Without a home folder there is no lock to take, and nothing in it to take away.
-    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait);
-    if (!lock.ok() && !lock.status().isNotFound())
-        return {.removed = {}, .failed = {notLocked(lock.status())}};
+    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
+    if (!lock.ok() && !lock.status().isNotFound()) {
+        return {.removed = {},
+                .failed = {notLocked(lock.status())},
+                .left = {std::begin(allInstallSteps), std::end(allInstallSteps)}};
+    }
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
+    const auto announce = [&progress](InstallStep step) {
+        if (progress) progress(step);
+    };
     Uninstalled uninstalled;
-    for (const auto& step : {app_.uninstall(), hooks_.uninstall(), extensions_.uninstall()})
-        uninstalled.append(step);
+    announce(InstallStep::app);
+    uninstalled.append(InstallStep::app, app_.uninstall());
+    announce(InstallStep::hooks);
+    uninstalled.append(InstallStep::hooks, hooks_.uninstall());
+    announce(InstallStep::extensions);
+    uninstalled.append(InstallStep::extensions, extensions_.uninstall());
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
         record->sweep(system_, paths);
@@ -75,6 +85,8 @@ fs::path InstallerCore::lockFile() const {
 }
 
 std::string InstallerCore::notLocked(const Status& failure) {
+    if (failure.osError() == ECANCELED)
+        return L("已停止等待另一个安装程序", "Stopped waiting for another installer");
     if (failure.osError() == EWOULDBLOCK)
         return L("另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
                  "Another installer is still running — gave up after waiting 60 s; try again "

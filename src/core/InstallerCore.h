@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InstallLock.h"
 #include "engine/AppStep.h"
 #include "engine/CreationLog.h"
 #include "engine/InstallPaths.h"
@@ -31,14 +32,17 @@ class InstallerCore {
     // the calling thread. Always three results, in the same order; no step stops the next.
     // Waits while another installer works on the same home, and fails all three steps when it
     // does for longer than `longestLockWait`.
-    std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
     // Keeps a record of what it created in the home folder that was not there before.
-    // Removes everything an install put on the machine, best effort; names what it removed, and
-    // what it found but could not remove, in step order. Both empty when nothing was installed.
-    // Of the folders and config files an install created, those left holding nothing go too;
-    // nothing the user had before the install is removed. Waits for another installer as
-    // `install` does.
-    Uninstalled uninstall();
+    std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
+    // Removes everything an install put on the machine, best effort, calling `progress` just
+    // before each step's part; names what it removed, and what it found but could not remove,
+    // in step order. Both empty when nothing was installed. Of the folders and config files an
+    // install created, those left holding nothing go too; nothing the user had before the
+    // install is removed. Waits for another installer as `install` does; when it gives up, all
+    // three steps are left.
+    Uninstalled uninstall(const std::function<void(InstallStep)>& progress = {});
+    // Asked, on the running thread, before each pause of a run's wait for another installer.
+    void setKeepWaiting(KeepWaiting keepWaiting) { keepWaiting_ = std::move(keepWaiting); }
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
 
@@ -58,6 +62,7 @@ class InstallerCore {
     AppStep app_;
     HooksStep hooks_;
     ExtensionsStep extensions_;
+    KeepWaiting keepWaiting_;
 };
 
 }  // namespace morlune

@@ -22,6 +22,10 @@ std::vector<RunningApp> stillRunning(System& system) {
 
 }  // namespace
 
+bool isAppRunning(System& system) {
+    return !runningCopies(system).empty();
+}
+
 void quitRunningApp(System& system) {
     using std::chrono::milliseconds;
     const auto copies = runningCopies(system);

@@ -8,5 +8,7 @@ namespace morlune {
 // seconds for them, checking again as soon as one exits and at least every tenth of a second,
 // then forces those still running. Returns at once when none runs.
 void quitRunningApp(System& system);
+// True when a copy that `quitRunningApp` would quit is running.
+bool isAppRunning(System& system);
 
 }  // namespace morlune

@@ -155,9 +155,10 @@ class System {
     virtual bool waitForExit(const std::vector<RunningApp>& apps,
                              std::chrono::milliseconds atMost) = 0;
     // Starts the executable named by the bundle's CFBundleExecutable, detached in a session of
-    // its own, and does not wait for it. Fails when the bundle names no executable or it cannot
-    // be started.
-    virtual Status launchApplication(const fs::path& bundle) = 0;
+    // its own, and does not wait for it. It gets this process's environment with `overrides` set
+    // over it; this process's own stays as it is. Fails when the bundle names no executable or it
+    // cannot be started.
+    virtual Status launchApplication(const fs::path& bundle, const Environment& overrides) = 0;
 
     // --- The user and the world ----------------------------------------------------------
     // The user's real home folder.

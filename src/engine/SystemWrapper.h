@@ -67,8 +67,8 @@ class SystemWrapper : public System {
                      std::chrono::milliseconds atMost) override {
         return target_.waitForExit(apps, atMost);
     }
-    Status launchApplication(const fs::path& bundle) override {
-        return target_.launchApplication(bundle);
+    Status launchApplication(const fs::path& bundle, const Environment& overrides) override {
+        return target_.launchApplication(bundle, overrides);
     }
     fs::path home() override { return target_.home(); }
     Environment environment() override { return target_.environment(); }

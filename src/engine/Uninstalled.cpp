@@ -23,9 +23,10 @@ void Uninstalled::record(const std::string& item, const Removal& removal) {
     failed.push_back(item + L("（", " (") + removal.failure->description() + L("）", ")"));
 }
 
-void Uninstalled::append(const Uninstalled& other) {
-    removed.insert(removed.end(), other.removed.begin(), other.removed.end());
-    failed.insert(failed.end(), other.failed.begin(), other.failed.end());
+void Uninstalled::append(InstallStep step, const Uninstalled& part) {
+    removed.insert(removed.end(), part.removed.begin(), part.removed.end());
+    failed.insert(failed.end(), part.failed.begin(), part.failed.end());
+    if (!part.failed.empty()) left.push_back(step);
 }
 
 }  // namespace morlune

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Status.h"
+#include "engine/StepResult.h"
 
 namespace morlune {
 
@@ -24,10 +25,12 @@ struct Removal {
 struct Uninstalled {
     std::vector<std::string> removed;  // found and taken away
     std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
+    std::vector<InstallStep> left;     // the steps of which something found is still there
 
     // Files `item` under `removed` or `failed`; nothing when none of it was found.
     void record(const std::string& item, const Removal& removal);
-    void append(const Uninstalled& other);
+    // Adds what the uninstall of `step` did, noting the step as left when something stays.
+    void append(InstallStep step, const Uninstalled& part);
 };
 
 }  // namespace morlune

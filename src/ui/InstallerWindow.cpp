@@ -14,11 +14,16 @@ InstallerWindow::InstallerWindow(const QIcon& icon)
     setWindowTitle(text("安装 Morlune", "Install Morlune"));
     connect(primary(), &QAbstractButton::clicked, this, &InstallerWindow::primaryTapped);
     connect(uninstallButton(), &QAbstractButton::clicked, this, &InstallerWindow::uninstallTapped);
-    // Return answers the primary button from anywhere in the window, as a default button does.
+    // Return presses the focused uninstall link, and else answers the primary button from
+    // anywhere in the window, as a default button does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (!primary()->isHidden() && primary()->isEnabled()) primary()->click();
+            if (uninstallButton()->hasFocus() && uninstallButton()->isVisible()) {
+                uninstallButton()->click();
+            } else if (!primary()->isHidden() && primary()->isEnabled()) {
+                primary()->click();
+            }
         });
     }
     // Ctrl+W (Command-W on a Mac) closes the window, as in any other.

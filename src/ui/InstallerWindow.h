@@ -10,8 +10,9 @@ namespace morlune {
 
 // The installer's only window: titled and closable, neither resizable nor minimisable, always
 // exactly as large as its content's fitting size. A passive view: it shows what it is given and
-// tells what the user did, by mouse or keyboard (Return or Enter presses the primary button
-// whenever it is shown and enabled; Tab moves between it and the uninstall link; Ctrl+W closes).
+// tells what the user did, by mouse or keyboard (Return or Enter presses the focused uninstall
+// link, else the primary button whenever it is shown and enabled; Tab moves between the two;
+// Space presses the focused one; Ctrl+W closes).
 class InstallerWindow : public QWidget {
     Q_OBJECT
 

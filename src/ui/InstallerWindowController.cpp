@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/UninstallReport.h"
+#include "engine/QuitRunningApp.h"
 #include "ui/IColor.h"
 #include "ui/LayoutReport.h"
 #include "ui/Text.h"
@@ -76,13 +78,18 @@ InstallerWindowController::InstallerWindowController(InstallPaths paths, System&
             &InstallerWindowController::primaryTapped);
     connect(window_.get(), &InstallerWindow::uninstallTapped, this,
             &InstallerWindowController::uninstallTapped);
+    core_.setKeepWaiting([this] {
+        if (!waitShown_.exchange(true)) post([this] { showWaiting(); });
+        return !giveUpWaiting_;
+    });
     applyFirstState();
     window_->fitToContent();
     window_->centre();
 }
 
 InstallerWindowController::~InstallerWindowController() {
-    waitForInstall();
+    giveUpWaiting_ = true;
+    waitForRun();
 }
 
 void InstallerWindowController::show() {
@@ -122,21 +129,47 @@ void InstallerWindowController::applyFirstState() {
     w.primary()->setEnabled(true);
     w.primary()->show();
     w.progress()->hide();
-    launchAfterInstall_ = false;
+    primaryAction_ = PrimaryAction::install;
 }
 
 void InstallerWindowController::primaryTapped() {
-    if (launchAfterInstall_) {
-        launchApp();
-    } else {
-        runInstall();
+    switch (primaryAction_) {
+        case PrimaryAction::launch:
+            return launchApp();
+        case PrimaryAction::uninstallAgain:
+            return runUninstall();
+        case PrimaryAction::install:
+            return runInstall();
     }
 }
 
+void InstallerWindowController::uninstallTapped() {
+    const bool confirmed = confirm_(window_.get());
+    // The keys go back to the window, also where no window manager hands them back.
+    if (window_->isVisible()) window_->activateWindow();
+    if (confirmed) runUninstall();
+}
+
 void InstallerWindowController::runInstall() {
+    startRun(text("正在安装", "Installing"), [this] {
+        auto results = core_.install(
+            [this](InstallStep step) { post([this, step] { showStepStarted(step); }); });
+        post([this, results = std::move(results)] { finishInstall(results); });
+    });
+}
+
+void InstallerWindowController::runUninstall() {
+    startRun(text("正在卸载", "Uninstalling"), [this] {
+        auto uninstalled = core_.uninstall(
+            [this](InstallStep step) { post([this, step] { showStepStarted(step); }); });
+        post([this, uninstalled = std::move(uninstalled)] { finishUninstall(uninstalled); });
+    });
+}
+
+void InstallerWindowController::startRun(const QString& headline, std::function<void()> work) {
     InstallerWindow& w = *window_;
-    w.setMessage(text("正在安装", "Installing"),
-                 text("大约需要几秒钟", "This takes a few seconds"));
+    runHeadline_ = headline;
+    w.setMessage(headline, text("大约需要几秒钟", "This takes a few seconds"));
     w.uninstallButton()->hide();
     w.primary()->hide();
     w.progress()->show();
@@ -144,34 +177,46 @@ void InstallerWindowController::runInstall() {
     hideReloadHint();
     for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
 
-    // The primary button is hidden until the completion, so no install is running now; the
-    // last one's thread may still be winding down after posting its completion.
-    waitForInstall();
-    install_.reset(QThread::create([this] {
-        // Posted events to one object are delivered in the order they were posted, so the
-        // three steps' starts always come before the completion, in step order.
-        auto results = core_.install([this](InstallStep step) {
-            QMetaObject::invokeMethod(
-                this, [this, step] { showStepStarted(step); }, Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            this, [this, results = std::move(results)] { finishInstall(results); },
-            Qt::QueuedConnection);
-    }));
-    install_->start();
+    // The primary button is hidden until the completion, so no run is going on now; the last
+    // one's thread may still be winding down after posting its completion.
+    waitForRun();
+    // Only outside a sandbox is the running app quit; asked here, before the engine uses the
+    // system on its own thread.
+    quitsRunningApp_ = !core_.paths.isSandboxed && isAppRunning(system_);
+    waitShown_ = false;
+    run_.reset(QThread::create(std::move(work)));
+    run_->start();
 }
 
-void InstallerWindowController::waitForInstall() {
-    if (install_) install_->wait();
+void InstallerWindowController::post(std::function<void()> change) {
+    // Posted events to one object are delivered in the order they were posted, so the steps'
+    // starts always come before the completion, in step order.
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+void InstallerWindowController::waitForRun() {
+    if (run_) run_->wait();
+}
+
+void InstallerWindowController::showWaiting() {
+    window_->setMessage(runHeadline_, text("正在等待另一个安装程序结束…",
+                                           "Waiting for another installer to finish…"));
+    emit waitingForOtherInstaller();
 }
 
 void InstallerWindowController::showStepStarted(InstallStep step) {
-    CapabilityCard* card = window_->card(step);
+    InstallerWindow& w = *window_;
+    CapabilityCard* card = w.card(step);
     card->apply(CapabilityCard::State::running);
     card->setStatus(text("进行中", "Working"));
+    // The wait for another installer, if any, is over; the app step may quit the running app.
+    w.setMessage(runHeadline_,
+                 step == InstallStep::app && quitsRunningApp_
+                     ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
+                     : text("大约需要几秒钟", "This takes a few seconds"));
     const auto position = std::find(std::begin(allInstallSteps), std::end(allInstallSteps), step);
     if (position != std::end(allInstallSteps)) {
-        window_->progress()->set(
+        w.progress()->set(
             qreal(position - std::begin(allInstallSteps)) / qreal(std::size(allInstallSteps)),
             true);
     }
@@ -202,13 +247,13 @@ void InstallerWindowController::finishInstall(const std::vector<StepResult>& res
         w.setMessage(text("装好了", "All set"), doneSubhead(results));
         w.primary()->setTitle(text("启动 Morlune", "Launch Morlune"));
         w.primary()->setFill(IColor::doneFill());
-        launchAfterInstall_ = true;
+        primaryAction_ = PrimaryAction::launch;
     } else {
         w.setMessage(text("安装未完成", "Install incomplete"),
                      QString::fromStdString(failed->detail));
         w.primary()->setTitle(text("重试", "Try again"));
         w.primary()->setFill(IColor::working());
-        launchAfterInstall_ = false;
+        primaryAction_ = PrimaryAction::install;
     }
     w.primary()->setEnabled(true);
     w.primary()->show();
@@ -217,33 +262,40 @@ void InstallerWindowController::finishInstall(const std::vector<StepResult>& res
     emit installFinished();
 }
 
-void InstallerWindowController::launchApp() {
-    // Fire and forget: the installer quits whether or not the app started.
-    (void)system_.launchApplication(core_.paths.installedApp());
-    QTimer::singleShot(quitAfterLaunchMs, qApp, &QCoreApplication::quit);
-}
-
-void InstallerWindowController::uninstallTapped() {
-    if (!confirm_(window_.get())) return;
-    const std::vector<std::string> removed = core_.uninstall().removed;
+void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {
+    const UninstallReport report = reportUninstall(uninstalled);
     InstallerWindow& w = *window_;
-    w.setMessage(text("已卸载", "Uninstalled"),
-                 removed.empty()
-                     ? text("没找到已安装的内容", "Nothing was installed")
-                     : text("已移除：", "Removed: ") + QString::fromStdString(joinNames(removed)));
+    w.progress()->set(1.0, true);
+    w.setMessage(QString::fromStdString(report.headline), QString::fromStdString(report.summary));
     for (const InstallStep step : allInstallSteps) {
-        w.card(step)->apply(CapabilityCard::State::idle);
-        w.card(step)->setStatus(text("已移除", "Removed"));
+        const bool left = isLeft(report, step);
+        w.card(step)->apply(left ? CapabilityCard::State::failed : CapabilityCard::State::idle);
+        w.card(step)->setStatus(left ? text("未移除", "Not removed") : text("已移除", "Removed"));
     }
-    w.primary()->setTitle(text("重新安装", "Reinstall"));
+    if (report.complete) {
+        w.primary()->setTitle(text("重新安装", "Reinstall"));
+        primaryAction_ = PrimaryAction::install;
+    } else {
+        w.primary()->setTitle(text("再次卸载", "Uninstall again"));
+        primaryAction_ = PrimaryAction::uninstallAgain;
+    }
     w.primary()->setFill(IColor::working());
     w.primary()->setEnabled(true);
     w.primary()->show();
     w.progress()->hide();
     w.uninstallButton()->hide();
     hideReloadHint();
-    launchAfterInstall_ = false;
-    w.focusPrimary();
+    if (w.isActiveWindow()) w.focusPrimary();
+    emit uninstallFinished();
+}
+
+void InstallerWindowController::launchApp() {
+    // Fire and forget: the installer quits whether or not the app started. A sandboxed app
+    // looks at the sandbox's home, as everything the install wrote there.
+    Environment overrides;
+    if (core_.paths.isSandboxed) overrides["HOME"] = core_.paths.home.string();
+    (void)system_.launchApplication(core_.paths.installedApp(), overrides);
+    QTimer::singleShot(quitAfterLaunchMs, qApp, &QCoreApplication::quit);
 }
 
 void InstallerWindowController::hideReloadHint() {

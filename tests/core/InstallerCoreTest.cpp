@@ -101,6 +101,23 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         const Uninstalled uninstalled = core.uninstall();
         EXPECT_TRUE(uninstalled.removed.empty());
         EXPECT_EQ(std::vector<std::string>{why}, uninstalled.failed);
+        EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),
+                  uninstalled.left);
+        EXPECT_EQ(before, treeOf(temp.path()));
+    }
+    {
+        // Its caller asked before each pause, and gives the wait up: nothing is touched.
+        LockedOutSystem system(temp.path(), lockFile, std::chrono::hours(1));
+        InstallerCore core(paths, system);
+        int asked = 0;
+        core.setKeepWaiting([&asked] { return ++asked < 3; });
+        const auto before = treeOf(temp.path());
+        for (const auto& result : core.install([](InstallStep) {})) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ("Stopped waiting for another installer", result.detail);
+        }
+        EXPECT_EQ(3, asked);
+        EXPECT_EQ(std::chrono::milliseconds(200), system.slept);
         EXPECT_EQ(before, treeOf(temp.path()));
     }
 }

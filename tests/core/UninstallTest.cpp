@@ -222,7 +222,9 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
     ASSERT_TRUE(setImmutable(stuck, true));
     ASSERT_TRUE(setImmutable(home(".claude/settings.json"), true));
     InstallerCore core(paths, system);
-    const Uninstalled uninstalled = core.uninstall();
+    std::vector<InstallStep> announced;
+    const Uninstalled uninstalled =
+        core.uninstall([&announced](InstallStep step) { announced.push_back(step); });
     setImmutable(stuck, false);
     setImmutable(home(".claude/settings.json"), false);
 
@@ -234,6 +236,10 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
                                             home(".claude/settings.json").string() +
                                             ": Operation not permitted" + L("）", ")")}),
               uninstalled.failed);
+    // The steps of what stays, among all three announced in order.
+    EXPECT_EQ((std::vector<InstallStep>{InstallStep::app, InstallStep::hooks}), uninstalled.left);
+    EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),
+              announced);
     EXPECT_TRUE(fs::exists(stuck));
     EXPECT_EQ(settings, readFile(home(".claude/settings.json")));
     EXPECT_FALSE(fs::exists(home(".claude/hooks/morlune-status.sh")));

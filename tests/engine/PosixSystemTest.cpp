@@ -273,35 +273,44 @@ TEST(PosixSystem, LaunchesAnAppDetachedInASessionOfItsOwn) {
     const fs::path bundle = temp / "Morlune.app";
     makeBundle(bundle, "com.example.morlune", "morlune");
     const fs::path report = bundle / "Contents" / "MacOS" / "launched";
-    // The app writes down its parent and its session as it starts.
+    // The app writes down its parent, its session and two variables as it starts.
     writeFile(bundle / "Contents" / "MacOS" / "morlune",
               "#!/bin/sh\nhere=$(dirname \"$0\")\n"
-              "cut -d' ' -f4,6 /proc/$$/stat > \"$here/report\" && mv \"$here/report\" "
-              "\"$here/launched\"\n");
+              "{ cut -d' ' -f4,6 /proc/$$/stat; echo \"$HOME\"; echo \"$PATH\"; } > "
+              "\"$here/report\" && mv \"$here/report\" \"$here/launched\"\n");
     fs::permissions(bundle / "Contents" / "MacOS" / "morlune", fs::perms(0755));
+    const auto variable = [](const char* name) {
+        const char* value = getenv(name);
+        return std::string(value ? value : "");
+    };
+    const std::string ownHome = variable("HOME");
 
-    ASSERT_TRUE(real.launchApplication(bundle).ok());
+    ASSERT_TRUE(real.launchApplication(bundle, {{"HOME", "/sandbox/home"}}).ok());
     for (int i = 0; i < 500 && !fs::exists(report); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::istringstream launched(readFile(report));
     pid_t parent = 0, session = 0;
-    ASSERT_TRUE(launched >> parent >> session) << readFile(report);
+    std::string home, path;
+    ASSERT_TRUE(launched >> parent >> session >> home >> path) << readFile(report);
     EXPECT_NE(::getpid(), parent) << "nobody's child, so it outlives the installer";
     EXPECT_NE(::getsid(0), session);
+    EXPECT_EQ("/sandbox/home", home);
+    EXPECT_EQ(variable("PATH"), path) << "the rest of the environment goes with it";
+    EXPECT_EQ(ownHome, variable("HOME")) << "the installer's own environment stays";
 }
 
 TEST(PosixSystem, LaunchFailuresSayWhy) {
     TempFolder temp;
     makeBundle(temp / "NoProgram.app", "com.example.morlune", "morlune");
-    const Status missing = real.launchApplication(temp / "NoProgram.app");
+    const Status missing = real.launchApplication(temp / "NoProgram.app", {});
     EXPECT_EQ(ENOENT, missing.osError());
     EXPECT_NE(std::string::npos, missing.description().find("NoProgram.app"));
 
     writeFile(temp / "NotRunnable.app" / "Contents" / "MacOS" / "morlune", "plain text");
     makeBundle(temp / "NotRunnable.app", "com.example.morlune", "morlune");
-    EXPECT_EQ(EACCES, real.launchApplication(temp / "NotRunnable.app").osError());
+    EXPECT_EQ(EACCES, real.launchApplication(temp / "NotRunnable.app", {}).osError());
 
-    EXPECT_FALSE(real.launchApplication(temp / "Nothing.app").ok());
+    EXPECT_FALSE(real.launchApplication(temp / "Nothing.app", {}).ok());
 }
 
 TEST(PosixSystem, PreferredLanguagesFromTheLocale) {

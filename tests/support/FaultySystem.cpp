@@ -10,6 +10,14 @@ void FaultySystem::failAlways(Operation operation, int osError) {
     faults_[operation] = {0, osError};
 }
 
+void FaultySystem::failToRemove(const fs::path& path, int osError) {
+    if (osError == 0) {
+        stuck_.erase(path);
+    } else {
+        stuck_[path] = osError;
+    }
+}
+
 int FaultySystem::faultOf(Operation operation) {
     const auto fault = faults_.find(operation);
     if (fault == faults_.end()) return 0;
@@ -47,6 +55,8 @@ Status FaultySystem::exchange(const fs::path& first, const fs::path& second) {
 
 Status FaultySystem::remove(const fs::path& path) {
     change();
+    if (const auto stuck = stuck_.find(path); stuck != stuck_.end())
+        return Status::fromErrno(stuck->second, path.string());
     if (const int error = faultOf(Operation::remove))
         return Status::fromErrno(error, path.string());
     return TestSystem::remove(path);

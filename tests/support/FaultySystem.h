@@ -35,6 +35,9 @@ class FaultySystem : public TestSystem {
     void fail(Operation operation, int nth, int osError);
     // Every call of `operation` from now on fails with `osError`.
     void failAlways(Operation operation, int osError);
+    // Every removal of exactly `path` fails with `osError`, as for an immutable file, until
+    // `osError` 0 lifts it.
+    void failToRemove(const fs::path& path, int osError);
     // After `changes` more calls that change the disk, the next one throws Killed instead.
     void killAfter(int changes) { changesLeft_ = changes; }
     // How many calls changed the disk so far.
@@ -62,6 +65,7 @@ class FaultySystem : public TestSystem {
     void change();
 
     std::map<Operation, Fault> faults_;
+    std::map<fs::path, int> stuck_;
     int changesLeft_ = -1;
     int changes_ = 0;
 };

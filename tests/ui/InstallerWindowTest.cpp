@@ -195,12 +195,15 @@ TEST_F(WindowKeyboard, ReturnAnswersThePrimaryButtonWhenItCan) {
     QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(2, primaryTaps);
 
-    // From the uninstall link too, as a default button answers Return.
+    // The focused uninstall link takes Return for itself.
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(window.uninstallButton(), focused());
     QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(2, primaryTaps);
+    EXPECT_EQ(1, uninstallTaps);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(3, primaryTaps);
-    EXPECT_EQ(0, uninstallTaps);
 
     window.primary()->setEnabled(false);
     QTest::keyClick(&window, Qt::Key_Return);

@@ -1,5 +1,7 @@
 // What the installer window does when the user acts: install on a background thread, show the
 // outcome, try again, uninstall after confirming, launch the app and quit.
+#include <sys/file.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,11 +9,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <thread>
 
 #include "WindowFixture.h"
+#include "engine/AppIdentity.h"
+#include "support/FaultySystem.h"
 #include "support/Language.h"
 #include "ui/InstallerDelegate.h"
 #include "ui/Text.h"
@@ -27,15 +33,16 @@ class HeldSystem : public SystemWrapper {
     using SystemWrapper::SystemWrapper;
 
     Status copy(const fs::path& from, const fs::path& to) override {
-        {
-            std::unique_lock lock(mutex_);
-            if (!held_) {
-                held_ = true;
-                changed_.notify_all();
-                changed_.wait(lock, [this] { return released_; });
-            }
-        }
+        holdHere();
         return SystemWrapper::copy(from, to);
+    }
+    // Holds the calling thread the first time, until the test lets it go.
+    void holdHere() {
+        std::unique_lock lock(mutex_);
+        if (held_) return;
+        held_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
     }
     void waitUntilHeld() {
         std::unique_lock lock(mutex_);
@@ -54,15 +61,46 @@ class HeldSystem : public SystemWrapper {
     bool released_ = false;
 };
 
-// Records the apps it is asked to launch, and launches none.
+// Records the apps it is asked to launch and the environment they would get, and launches none.
 class LaunchRecorder : public SystemWrapper {
   public:
     using SystemWrapper::SystemWrapper;
-    Status launchApplication(const fs::path& bundle) override {
+    Status launchApplication(const fs::path& bundle, const Environment& overrides) override {
         launched.push_back(bundle);
+        environments.push_back(overrides);
         return Status::failure(ENOENT, bundle.string() + ": not launched in a test");
     }
     std::vector<fs::path> launched;
+    std::vector<Environment> environments;
+};
+
+// A copy of the app seems to run until the engine asks it to quit, which holds the engine until
+// the test lets it go.
+class RunningAppSystem : public HeldSystem {
+  public:
+    RunningAppSystem(System& target, fs::path bundle)
+        : HeldSystem(target), bundle_(std::move(bundle)) {}
+
+    std::vector<RunningApp> runningApplications() override {
+        if (quit_) return {};
+        return {RunningApp{.pid = 0,
+                           .bundle = bundle_,
+                           .bundleIdentifier = appBundleIdentifier(),
+                           .handle = nullptr}};
+    }
+    void terminate(const RunningApp&) override {
+        quit_ = true;
+        holdHere();
+    }
+    void forceTerminate(const RunningApp&) override {}
+    bool isTerminated(const RunningApp&) override { return quit_; }
+    Status copy(const fs::path& from, const fs::path& to) override {
+        return SystemWrapper::copy(from, to);
+    }
+
+  private:
+    fs::path bundle_;
+    std::atomic<bool> quit_ = false;
 };
 
 std::vector<State> states(const InstallerWindow& window) {
@@ -79,13 +117,22 @@ std::vector<std::string> statuses(const InstallerWindow& window) {
     return all;
 }
 
-bool waitForCompletion(InstallerWindowController& controller) {
-    bool finished = false;
-    const auto connection = QObject::connect(
-        &controller, &InstallerWindowController::installFinished, [&finished] { finished = true; });
-    const bool arrived = QTest::qWaitFor([&finished] { return finished; }, 30000);
+// Processes events until `controller` emits `signal`.
+template <typename Signal>
+bool waitFor(InstallerWindowController& controller, Signal signal) {
+    bool arrived = false;
+    const auto connection = QObject::connect(&controller, signal, [&arrived] { arrived = true; });
+    const bool inTime = QTest::qWaitFor([&arrived] { return arrived; }, 30000);
     QObject::disconnect(connection);
-    return arrived;
+    return inTime;
+}
+
+bool waitForCompletion(InstallerWindowController& controller) {
+    return waitFor(controller, &InstallerWindowController::installFinished);
+}
+
+bool waitForUninstall(InstallerWindowController& controller) {
+    return waitFor(controller, &InstallerWindowController::uninstallFinished);
 }
 
 void makeEditorsAndCodex(const fs::path& home) {
@@ -321,7 +368,11 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         SCOPED_TRACE(language);
         const auto controller = makeController();
         const InstallerWindow& window = controller->window();
+        const ThreadWarnings warnings;
         controller->uninstallTapped();  // nothing there yet
+        EXPECT_EQ(L("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
+        EXPECT_TRUE(window.primary()->isHidden());
+        ASSERT_TRUE(waitForUninstall(*controller));
         EXPECT_EQ(L("已卸载", "Uninstalled"), window.headline()->text().toStdString());
         EXPECT_EQ(L("没找到已安装的内容", "Nothing was installed"),
                   window.subhead()->text().toStdString());
@@ -333,6 +384,7 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         ASSERT_TRUE(waitForCompletion(*controller));
         ASSERT_FALSE(window.reloadHint()->isHidden());
         controller->uninstallTapped();
+        ASSERT_TRUE(waitForUninstall(*controller));
         EXPECT_EQ(L("已移除：App、hook 与状态文件、settings.json 接线、Codex 接线、编辑器扩展",
                     "Removed: App, hook & state files, settings.json wiring, Codex wiring, "
                     "editor extension"),
@@ -341,7 +393,205 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         EXPECT_TRUE(window.uninstallButton()->isHidden());
         EXPECT_FALSE(controller->launchAfterInstall());
         EXPECT_FALSE(fs::exists(paths.installedApp()));
+        EXPECT_EQ(std::vector<std::string>{}, warnings.messages());
     }
+}
+
+// What stays after an uninstall shows as such: the headline, why, the card of its step, and a
+// button that tries the uninstall again.
+TEST_F(WindowTest, UninstallShowsWhatStays) {
+    makeEditorsAndCodex(paths.home);
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        struct Case {
+            const char* name;
+            fs::path stuck;
+            InstallStep step;
+            std::string item;
+        } cases[] = {
+            {"app undeletable", paths.installedApp(), InstallStep::app, "App"},
+            {"hook script undeletable", paths.hooksDir() / "morlune-status.sh", InstallStep::hooks,
+             L("hook 与状态文件", "hook & state files")},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            FaultySystem faulty(temp.path());
+            faulty.resources = MORLUNE_RESOURCES;
+            int asked = 0;
+            confirm = [&asked](QWidget*) { return ++asked == 1; };
+            const auto controller = makeController(faulty);
+            const InstallerWindow& window = controller->window();
+            controller->primaryTapped();
+            ASSERT_TRUE(waitForCompletion(*controller));
+
+            faulty.failToRemove(c.stuck, EPERM);
+            controller->uninstallTapped();
+            ASSERT_TRUE(waitForUninstall(*controller));
+            EXPECT_TRUE(fs::exists(c.stuck));
+            EXPECT_EQ(L("卸载未完成", "Uninstall incomplete"),
+                      window.headline()->text().toStdString());
+            EXPECT_EQ(L("未能移除：", "Not removed: ") + c.item + L("（", " (") + c.stuck.string() +
+                          ": Operation not permitted" + L("）", ")"),
+                      window.subhead()->text().toStdString());
+            for (const InstallStep step : allInstallSteps) {
+                SCOPED_TRACE(title(step));
+                const bool left = step == c.step;
+                EXPECT_EQ(left ? State::failed : State::idle, window.card(step)->state());
+                EXPECT_EQ(left ? L("未移除", "Not removed") : L("已移除", "Removed"),
+                          window.card(step)->status().toStdString());
+            }
+            EXPECT_EQ(L("再次卸载", "Uninstall again"), window.primary()->title().toStdString());
+            EXPECT_TRUE(window.uninstallButton()->isHidden());
+
+            // Once it can go, the button takes it away without asking again.
+            faulty.failToRemove(c.stuck, 0);
+            controller->primaryTapped();
+            ASSERT_TRUE(waitForUninstall(*controller));
+            EXPECT_EQ(1, asked);
+            EXPECT_FALSE(fs::exists(c.stuck));
+            EXPECT_EQ(L("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+            EXPECT_EQ(L("已移除：", "Removed: ") + c.item, window.subhead()->text().toStdString());
+            EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
+            EXPECT_EQ(L("重新安装", "Reinstall"), window.primary()->title().toStdString());
+        }
+    }
+}
+
+// Holds the installer's lock from a process of its own until destroyed.
+class OtherInstaller {
+  public:
+    explicit OtherInstaller(const fs::path& lockFile) {
+        int ready[2], done[2];
+        EXPECT_EQ(0, ::pipe(ready));
+        EXPECT_EQ(0, ::pipe(done));
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(done[1]);
+            auto lock = System::real().tryLockExclusively(lockFile);
+            const char held = lock.ok() ? 1 : 0;
+            (void)!::write(ready[1], &held, 1);
+            char any;
+            (void)!::read(done[0], &any, 1);  // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        done_ = done[1];
+        char held = 0;
+        EXPECT_EQ(1, ::read(ready[0], &held, 1));
+        EXPECT_EQ(1, held) << "the other installer took the lock";
+        ::close(ready[0]);
+    }
+    ~OtherInstaller() { finish(); }
+    // Lets the lock go, as the other installer does when it is done.
+    void finish() {
+        if (pid_ <= 0) return;
+        ::close(done_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int done_ = -1;
+};
+
+TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) {
+    markInstalled();
+    OtherInstaller other(paths.home / ".morlune-installer.lock");
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        const std::string waiting =
+            L("正在等待另一个安装程序结束…", "Waiting for another installer to finish…");
+        auto controller = makeController();
+        InstallerWindow& window = controller->window();
+        window.show();
+        controller->uninstallTapped();
+        ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
+        EXPECT_EQ(L("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
+        EXPECT_EQ(waiting, window.subhead()->text().toStdString());
+
+        // The GUI thread goes on with its events while the uninstall waits.
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 20; }, 5000));
+        EXPECT_EQ(waiting, window.subhead()->text().toStdString());
+
+        // Closing gives the wait up at once, and nothing was removed.
+        QElapsedTimer closing;
+        closing.start();
+        window.close();
+        controller.reset();
+        EXPECT_LT(closing.elapsed(), 1000);
+        EXPECT_TRUE(fs::exists(paths.installedApp()));
+    }
+
+    // Once the other installer is done, the uninstall goes on.
+    const auto controller = makeController();
+    controller->uninstallTapped();
+    ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
+    other.finish();
+    ASSERT_TRUE(waitForUninstall(*controller));
+    EXPECT_EQ(L("已卸载", "Uninstalled"), controller->window().headline()->text().toStdString());
+    EXPECT_FALSE(fs::exists(paths.installedApp()));
+}
+
+TEST_F(WindowTest, AReinstallSaysWhileItQuitsTheRunningApp) {
+    markInstalled();
+    RunningAppSystem running(system, paths.installedApp());
+    const auto controller = makeController(running, false);
+    InstallerWindow& window = controller->window();
+    controller->primaryTapped();
+    running.waitUntilHeld();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&window] { return window.card(InstallStep::app)->state() == State::running; }));
+    EXPECT_EQ(L("正在退出运行中的 Morlune…", "Quitting the running Morlune…"),
+              window.subhead()->text().toStdString());
+    running.release();
+    ASSERT_TRUE(waitForCompletion(*controller));
+    EXPECT_EQ(L("装好了", "All set"), window.headline()->text().toStdString());
+}
+
+TEST_F(WindowTest, ReturnOnTheFocusedUninstallLinkAsksToUninstall) {
+    markInstalled();
+    int asked = 0;
+    confirm = [&asked](QWidget*) {
+        ++asked;
+        return false;
+    };
+    const auto controller = makeController();
+    controller->show();
+    InstallerWindow& window = controller->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.primary(), QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(window.uninstallButton(), QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ("Morlune", window.headline()->text().toStdString()) << "no install started";
+}
+
+TEST_F(WindowTest, ACutSubheadIsWholeInItsTooltipAndToScreenReaders) {
+    const auto controller = makeController();
+    const InstallerWindow& window = controller->window();
+    const std::string detail =
+        "Copy failed: /a/very/long/path/that/goes/on/and/on/Applications/Morlune.app/Contents/"
+        "Resources/hooks/morlune-status.sh: No space left on device, and then some more words";
+    controller->finishInstall({result(InstallStep::app, false, detail)});
+    ASSERT_TRUE(window.subhead()->isCut());
+    EXPECT_EQ(detail, window.subhead()->toolTip().toStdString());
+    EXPECT_EQ(detail, window.subhead()->accessibleDescription().toStdString());
+
+    controller->finishInstall({result(InstallStep::app, false, "short")});
+    EXPECT_FALSE(window.subhead()->isCut());
+    EXPECT_EQ("", window.subhead()->toolTip().toStdString());
+    EXPECT_EQ("", window.subhead()->accessibleDescription().toStdString());
 }
 
 // Answers the dialog that is about to open with `act`, once it is there.
@@ -389,23 +639,30 @@ TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
 }
 
 TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuitsSoonAfter) {
-    LaunchRecorder recorder(system);
-    const auto controller = makeController(recorder);
-    controller->finishInstall({result(InstallStep::app, true)});
-    ASSERT_TRUE(controller->launchAfterInstall());
+    // A sandboxed app looks at the sandbox's home; any other gets the installer's environment.
+    for (const bool sandboxed : {true, false}) {
+        SCOPED_TRACE(sandboxed ? "sandboxed" : "not sandboxed");
+        LaunchRecorder recorder(system);
+        const auto controller = makeController(recorder, sandboxed);
+        controller->finishInstall({result(InstallStep::app, true)});
+        ASSERT_TRUE(controller->launchAfterInstall());
 
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    safety.start(5000);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    controller->primaryTapped();
-    // The launch failed; the installer quits all the same.
-    EXPECT_EQ(0, QCoreApplication::exec());
-    EXPECT_GE(elapsed.elapsed(), 390);
-    EXPECT_LT(elapsed.elapsed(), 3000);
-    EXPECT_EQ(std::vector<fs::path>{paths.installedApp()}, recorder.launched);
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        safety.start(5000);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        controller->primaryTapped();
+        // The launch failed; the installer quits all the same.
+        EXPECT_EQ(0, QCoreApplication::exec());
+        EXPECT_GE(elapsed.elapsed(), 390);
+        EXPECT_LT(elapsed.elapsed(), 3000);
+        EXPECT_EQ(std::vector<fs::path>{paths.installedApp()}, recorder.launched);
+        const Environment home{{"HOME", paths.home.string()}};
+        EXPECT_EQ(std::vector<Environment>{sandboxed ? home : Environment{}},
+                  recorder.environments);
+    }
 }
 
 TEST_F(WindowTest, ClosingWhileInstallingWaitsForTheInstall) {

@@ -36,6 +36,18 @@ std::string executableOf(const fs::path& process) {
     return executable;
 }
 
+// This process's environment as "NAME=value" entries, with `overrides` set over it.
+std::vector<std::string> environmentWith(const Environment& overrides) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (!overrides.contains(name)) variables.push_back(variable);
+    }
+    for (const auto& [name, value] : overrides) variables.push_back(name + "=" + value);
+    return variables;
+}
+
 // Called directly: the C library's declarations of these calls cannot be linked from C++ in
 // every version that has them.
 int openProcess(pid_t pid) {
@@ -139,13 +151,18 @@ void PosixSystem::forceTerminate(const RunningApp& app) {
     sendSignal(app, SIGKILL);
 }
 
-Status PosixSystem::launchApplication(const fs::path& bundle) {
+Status PosixSystem::launchApplication(const fs::path& bundle, const Environment& overrides) {
     const auto executable = bundleExecutable(bundle);
     if (!executable)
         return Status::failure(
             ENOENT, (bundle / "Contents" / "Info.plist").string() + ": no CFBundleExecutable");
     std::string program = executable->string();
     char* argv[] = {program.data(), nullptr};
+    // Built before the fork: the child may only make async-signal-safe calls.
+    std::vector<std::string> variables = environmentWith(overrides);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     // The exec's errno comes back through a pipe that closes on a successful exec.
     int report[2];
@@ -166,7 +183,7 @@ Status PosixSystem::launchApplication(const fs::path& bundle) {
             ::close(report[0]);
             const int null = ::open("/dev/null", O_RDWR);
             for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
-            ::execve(argv[0], argv, environ);
+            ::execve(argv[0], argv, envp.data());
             const int error = errno;
             (void)!::write(report[1], &error, sizeof error);
             ::_exit(127);

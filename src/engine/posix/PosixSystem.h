@@ -39,7 +39,7 @@ class PosixSystem final : public System {
     bool isTerminated(const RunningApp& app) override;
     bool waitForExit(const std::vector<RunningApp>& apps,
                      std::chrono::milliseconds atMost) override;
-    Status launchApplication(const fs::path& bundle) override;
+    Status launchApplication(const fs::path& bundle, const Environment& overrides) override;
 
     fs::path home() override;
     Environment environment() override;

@@ -255,9 +255,23 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
          noEditor});
     states.push_back({"incomplete, the app failed", std::move(incomplete)});
 
-    auto uninstalled = controller("uninstalled", true, true);
-    uninstalled->uninstallTapped();
+    auto uninstalled = controller("uninstalled", true, false);
+    uninstalled->finishUninstall({.removed = {"App", L("hook 与状态文件", "hook & state files"),
+                                              L("settings.json 接线", "settings.json wiring"),
+                                              L("编辑器扩展", "editor extension")},
+                                  .failed = {},
+                                  .left = {}});
     states.push_back({"uninstalled", std::move(uninstalled)});
+
+    // The app folder could not be removed; the rest went.
+    auto stays = controller("uninstall-incomplete", true, false);
+    stays->finishUninstall(
+        {.removed = {L("hook 与状态文件", "hook & state files"),
+                     L("settings.json 接线", "settings.json wiring")},
+         .failed = {L("App（/Applications/Morlune.app：不允许的操作）",
+                      "App (/Applications/Morlune.app: Operation not permitted)")},
+         .left = {InstallStep::app}});
+    states.push_back({"uninstall incomplete, the app stays", std::move(stays)});
     return states;
 }
 

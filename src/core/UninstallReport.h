@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Uninstalled.h"
+
+namespace morlune {
+
+// How an uninstall is told to the user, decided once for the headless report and the window:
+// whether it is complete, what went, what stays and why, in the user's language.
+struct UninstallReport {
+    bool complete;         // nothing that was found stays
+    std::string headline;  // "Uninstalled", or "Uninstall incomplete"
+    // One line for the window: what went ("Removed: …", "Nothing was installed") or, when
+    // incomplete, what stays and why ("Not removed: …").
+    std::string summary;
+    std::vector<InstallStep> left;   // the steps of which something stays
+    std::vector<std::string> lines;  // the headless report: "uninstalled: …", "not removed: …"
+    int exitStatus;                  // of a headless run: 0 when complete, else 1
+};
+
+UninstallReport reportUninstall(const Uninstalled& uninstalled);
+
+// True when something of `step` stays after the uninstall `report` tells of.
+bool isLeft(const UninstallReport& report, InstallStep step);
+
+}  // namespace morlune
