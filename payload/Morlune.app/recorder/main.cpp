@@ -1,0 +1,74 @@
+// The status hook's recorder, run by morlune-status.sh beside it as
+// `morlune-status-recorder <state>` with the agent's hook input on standard input. It records the
+// session's state in ~/.claude/morlune/<session>.json for the app. The agent waits for it on every
+// prompt and tool call, so it starts no other program and loads no library; and it must never
+// disturb the agent: it writes no output, reads all of its input (a writer never sees a broken
+// pipe), and exits with status 0 whatever happens, a crash included.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "StateFolder.h"
+#include "StatusRecord.h"
+
+namespace {
+
+using namespace morlune::hook;
+
+// A fault of the recorder ends it as a success: it has nothing to tell the agent.
+void exitQuietlyOnFaults() {
+    static char faultStack[64 * 1024];
+    const stack_t stack{.ss_sp = faultStack, .ss_flags = 0, .ss_size = sizeof faultStack};
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction quietExit {};
+    quietExit.sa_handler = [](int) { ::_exit(0); };
+    quietExit.sa_flags = SA_ONSTACK;
+    for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
+        ::sigaction(fault, &quietExit, nullptr);
+    // A file size limit fails the write instead of ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Up to `most` bytes of standard input, fewer only when it ends (or fails) first.
+std::string readInput(size_t most) {
+    std::string input(most, '\0');
+    size_t filled = 0;
+    while (filled < most) {
+        const ssize_t got = ::read(STDIN_FILENO, input.data() + filled, most - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    input.resize(filled);
+    return input;
+}
+
+// Reads standard input to its end and drops it.
+void drainInput() {
+    static char sink[64 * 1024];
+    ssize_t got;
+    while ((got = ::read(STDIN_FILENO, sink, sizeof sink)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    exitQuietlyOnFaults();
+    try {
+        const std::string input = readInput(inputLookedAt);
+        const std::string state = argc > 1 ? argv[1] : "";
+        if (isHookState(state)) {
+            const HookInput fields = readHookInput(input);
+            saveRecord(std::getenv("HOME"), recordName(fields.sessionId),
+                       recordText(fields, state, std::time(nullptr)));
+        }
+    } catch (...) {
+    }
+    drainInput();
+    return 0;
+}
