@@ -149,8 +149,7 @@ TEST(StatusHook, LooksAtTheFirst64KiBOnly) {
         size_t size;
         std::string cwd;
     } cases[] = {
-        {64 * 1024, "/p"},
-        {64 * 1024 + 2, ""},  // the folder's closing quote lies beyond
+        {64 * 1024, "/p"}, {64 * 1024 + 2, ""},  // the folder's closing quote lies beyond
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -218,8 +217,11 @@ TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(catches(hook, fault));
         ::kill(hook, fault);
-        EXPECT_EQ(0, exitStatus(hook));
+        // It still reads its input to the end before it goes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(running(hook));
         ::close(input);
+        EXPECT_EQ(0, exitStatus(hook));
     }
 }
 

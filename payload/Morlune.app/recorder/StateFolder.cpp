@@ -30,6 +30,8 @@ class Descriptor {
 
 // The folder `name` in `parent`, made first (private) when missing.
 int openFolder(int parent, const char* name) {
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0 || errno != ENOENT) return folder;
     if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

@@ -19,13 +19,25 @@ namespace {
 
 using namespace morlune::hook;
 
-// A fault of the recorder ends it as a success: it has nothing to tell the agent.
+// Reads standard input to its end and drops it. Safe in a signal handler.
+void drainInput() {
+    static char sink[64 * 1024];
+    ssize_t got;
+    while ((got = ::read(STDIN_FILENO, sink, sizeof sink)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+}
+
+// A fault of the recorder ends it as a success, its input taken all the same: it has nothing to
+// tell the agent.
 void exitQuietlyOnFaults() {
     static char faultStack[64 * 1024];
     const stack_t stack{.ss_sp = faultStack, .ss_flags = 0, .ss_size = sizeof faultStack};
     ::sigaltstack(&stack, nullptr);
     struct sigaction quietExit {};
-    quietExit.sa_handler = [](int) { ::_exit(0); };
+    quietExit.sa_handler = [](int) {
+        drainInput();
+        ::_exit(0);
+    };
     quietExit.sa_flags = SA_ONSTACK;
     for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
         ::sigaction(fault, &quietExit, nullptr);
@@ -45,14 +57,6 @@ std::string readInput(size_t most) {
     }
     input.resize(filled);
     return input;
-}
-
-// Reads standard input to its end and drops it.
-void drainInput() {
-    static char sink[64 * 1024];
-    ssize_t got;
-    while ((got = ::read(STDIN_FILENO, sink, sizeof sink)) > 0 || (got < 0 && errno == EINTR)) {
-    }
 }
 
 }  // namespace
