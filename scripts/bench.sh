@@ -12,7 +12,7 @@ runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench >/dev/null
+    quit-bench hook-run-bench >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -203,13 +203,13 @@ hookInput() {
     while [ ${#content} -lt "$1" ]; do content+=$line; done
     printf '%s%s%s' "$front" "${content:0:$(($1 - ${#front} - ${#back}))}" "$back"
 }
-# A run takes a few milliseconds: more runs per round keep the medians steady.
+# A run takes a few milliseconds, too little for a shell in between: hook-run-bench starts both
+# directly, and takes more runs per round to keep the medians steady.
 hook=$upToDate/home/.claude/hooks/morlune-status.sh
 for size in 1024 65536; do
     hookInput "$size" >"$work/event-$size.json"
-    read -r ours theirs ratio low high < <(runs=$((runs * 10)) compare \
-        "HOME=$upToDate/home '$hook' working <$work/event-$size.json" \
-        "HOME=$upToDate/home sh -c true <$work/event-$size.json" ":")
+    read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
+        $((runs * 20)) "$work/event-$size.json" "$upToDate/home" "$hook" working)
     rows+=("| 6. Status hook per event, $((size / 1024)) KiB PreToolUse input, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
 done
 

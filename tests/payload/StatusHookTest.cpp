@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -162,21 +163,45 @@ TEST(StatusHook, LooksAtTheFirst64KiBOnly) {
     }
 }
 
-// The record replaces whatever has its name, a link included, and leaves nothing beside it.
-TEST(StatusHook, NeverWritesThroughALink) {
-    TempFolder home;
-    const fs::path state = home / ".claude" / "morlune";
-    test::writeFile(home / "elsewhere", "mine");
-    fs::create_directories(state);
-    fs::create_symlink(home / "elsewhere", state / "s1.json");
+// The record replaces a file or a link of its name, never writing through the link, and leaves
+// nothing beside it; a folder of its name stays as it is.
+TEST(StatusHook, ReplacesWhatHasItsNameInOneStep) {
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& record, const fs::path& elsewhere)> arrange;
+        bool recorded;
+    } cases[] = {
+        {"an older record",
+         [](const fs::path& record, const fs::path&) { test::writeFile(record, "{}"); }, true},
+        {"a link",
+         [](const fs::path& record, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere, record);
+         },
+         true},
+        {"a folder",
+         [](const fs::path& record, const fs::path&) { fs::create_directories(record / "x"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const fs::path state = home / ".claude" / "morlune";
+        test::writeFile(home / "elsewhere", "mine");
+        fs::create_directories(state);
+        c.arrange(state / "s1.json", home / "elsewhere");
 
-    ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
-                         R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})"));
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
+                             R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})"));
 
-    EXPECT_EQ("mine", test::readFile(home / "elsewhere"));
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(state / "s1.json")));
-    EXPECT_EQ("s1", json::parse(test::readFile(state / "s1.json"))["session_id"]);
-    EXPECT_EQ(std::vector<std::string>{"s1.json"}, test::namesIn(state));
+        EXPECT_EQ("mine", test::readFile(home / "elsewhere"));
+        EXPECT_EQ(std::vector<std::string>{"s1.json"}, test::namesIn(state));
+        EXPECT_EQ(c.recorded, fs::is_regular_file(fs::symlink_status(state / "s1.json")));
+        if (c.recorded) {
+            EXPECT_EQ("s1", json::parse(test::readFile(state / "s1.json"))["session_id"]);
+        } else {
+            EXPECT_TRUE(fs::exists(state / "s1.json" / "x"));
+        }
+    }
 }
 
 TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {

@@ -1,6 +1,7 @@
 #include "StateFolder.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,20 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// Moves the file `from` over `to` in the folder `folder` in one step. Where `to` exists, the two
+// are exchanged and the old one then removed: ext4 makes a rename over an existing file wait for
+// the new file's data to be allocated, which costs the agent more than everything else the hook
+// does; an exchange gives the same one-step replacement without that.
+bool putInPlace(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, from, 0) == 0) return true;
+        // Not a file that was there (a folder of that name): put it back.
+        ::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
+        return false;
+    }
+    return ::renameat(folder, from, folder, to) == 0;
+}
+
 }  // namespace
 
 bool saveRecord(const char* home, const std::string& name, const std::string& text) {
@@ -86,7 +101,7 @@ bool saveRecord(const char* home, const std::string& name, const std::string& te
         if (!file.ok() && errno == EEXIST) continue;
         if (!file.ok()) return false;
         if (writeAll(file.get(), text) &&
-            ::renameat(state.get(), temporary.c_str(), state.get(), (name + ".json").c_str()) == 0)
+            putInPlace(state.get(), temporary.c_str(), (name + ".json").c_str()))
             return true;
         ::unlinkat(state.get(), temporary.c_str(), 0);
         return false;
