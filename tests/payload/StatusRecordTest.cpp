@@ -33,6 +33,9 @@ TEST(StatusRecord, ReadsTheTopLevelFields) {
          R"({"tool_input":[{"session_id":"other","cwd":"/evil","hook_event_name":"X"}],)"
          R"("session_id":"real","cwd":"/p","hook_event_name":"PostToolUse"})",
          {"real", "PostToolUse", "/p"}},
+        {"a tool's strings that end in backslashes and hold escaped quotes",
+         R"({"tool_input":{"a":"x\\","b":"\"},\"cwd\":\"/evil\",\"x\":\""},"session_id":"s","cwd":"/p"})",
+         {"s", "", "/p"}},
         {"the keys inside a string value",
          R"({"prompt":"\"session_id\":\"evil\",\"cwd\":\"/evil\"","session_id":"s","cwd":"/p"})",
          {"s", "", "/p"}},

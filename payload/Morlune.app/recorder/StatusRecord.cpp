@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LenientJson.h"
+#include "TopLevelJson.h"
 
 namespace morlune::hook {
 
@@ -100,8 +100,7 @@ std::string jsonString(std::string_view text) {
 HookInput readHookInput(std::string_view input) {
     HookInput fields;
     TopLevelFields reader(fields);
-    const std::string repaired = lenientJson(input);
-    json::sax_parse(repaired, &reader);
+    json::sax_parse(topLevelJson(input), &reader);
     return fields;
 }
 

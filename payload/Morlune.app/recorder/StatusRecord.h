@@ -22,7 +22,7 @@ inline constexpr size_t inputLookedAt = 64 * 1024;
 // reads (64 KiB) whatever the input.
 inline constexpr size_t longestValue = 4096;
 
-// The top-level fields of `input`, read as JSON after `lenientJson`. A field that occurs twice
+// The top-level fields of `input`, read as JSON after `topLevelJson`. A field that occurs twice
 // counts with its last value, as for any JSON object read here. Input that breaks off or turns
 // invalid keeps the fields read before that point; input that is not an object has none. Each
 // value is cut at a character boundary to at most `longestValue` bytes as JSON writes it.

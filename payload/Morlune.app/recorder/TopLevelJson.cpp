@@ -1,4 +1,4 @@
-#include "LenientJson.h"
+#include "TopLevelJson.h"
 
 #include <optional>
 
@@ -101,18 +101,32 @@ size_t appendEscape(std::string_view text, std::string& out) {
     return 1;
 }
 
+// Where the string whose content starts `text` ends: at its closing quote, or at the end of
+// `text` when it is cut off. A quote after an odd number of backslashes is escaped.
+size_t endOfString(std::string_view text) {
+    for (size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"', quote + 1)) {
+        size_t backslashes = 0;
+        while (backslashes < quote && text[quote - 1 - backslashes] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) return quote;
+    }
+    return text.size();
+}
+
 }  // namespace
 
-std::string lenientJson(std::string_view bytes) {
+std::string topLevelJson(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
     bool inString = false;
+    size_t depth = 0;  // of the containers open around the current place
     for (size_t at = 0; at < bytes.size();) {
         const unsigned char byte = byteAt(bytes, at);
         if (byte == '"') {
-            inString = !inString;
             out += '"';
             ++at;
+            inString = !inString;
+            if (inString && depth > 1) at += endOfString(bytes.substr(at));
         } else if (inString && byte == '\\') {
             at += appendEscape(bytes.substr(at), out);
         } else if (inString && byte < 0x20) {
@@ -122,6 +136,8 @@ std::string lenientJson(std::string_view bytes) {
             out += hex[byte & 0xF];
             ++at;
         } else {
+            if (!inString && (byte == '{' || byte == '[')) ++depth;
+            if (!inString && (byte == '}' || byte == ']') && depth > 0) --depth;
             const Character character = characterAt(bytes.substr(at));
             out += character.valid ? bytes.substr(at, character.length) : replacementCharacter;
             at += character.length;
