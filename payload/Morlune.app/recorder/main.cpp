@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "StateFolder.h"
 #include "StatusRecord.h"
@@ -19,11 +20,15 @@ namespace {
 
 using namespace morlune::hook;
 
+// Where the input is read: memory left untouched beyond what is read into it, so that a small
+// input costs no more than its size.
+char inputBuffer[inputLookedAt];
+
 // Reads standard input to its end and drops it. Safe in a signal handler.
 void drainInput() {
-    static char sink[64 * 1024];
     ssize_t got;
-    while ((got = ::read(STDIN_FILENO, sink, sizeof sink)) > 0 || (got < 0 && errno == EINTR)) {
+    while ((got = ::read(STDIN_FILENO, inputBuffer, sizeof inputBuffer)) > 0 ||
+           (got < 0 && errno == EINTR)) {
     }
 }
 
@@ -45,18 +50,16 @@ void exitQuietlyOnFaults() {
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
-// Up to `most` bytes of standard input, fewer only when it ends (or fails) first.
-std::string readInput(size_t most) {
-    std::string input(most, '\0');
+// The first `inputLookedAt` bytes of standard input, fewer only when it ends (or fails) first.
+std::string_view readInput() {
     size_t filled = 0;
-    while (filled < most) {
-        const ssize_t got = ::read(STDIN_FILENO, input.data() + filled, most - filled);
+    while (filled < sizeof inputBuffer) {
+        const ssize_t got = ::read(STDIN_FILENO, inputBuffer + filled, sizeof inputBuffer - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         filled += static_cast<size_t>(got);
     }
-    input.resize(filled);
-    return input;
+    return {inputBuffer, filled};
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ std::string readInput(size_t most) {
 int main(int argc, char** argv) {
     exitQuietlyOnFaults();
     try {
-        const std::string input = readInput(inputLookedAt);
+        const std::string_view input = readInput();
         const std::string state = argc > 1 ? argv[1] : "";
         if (isHookState(state)) {
             const HookInput fields = readHookInput(input);
