@@ -12,7 +12,7 @@ runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench >/dev/null
+    quit-bench hook-run-bench >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -192,6 +192,26 @@ else
     rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
     rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
 fi
+
+# --- 6. The status hook, run by the agent on every prompt and tool call --------------------------
+# A PreToolUse input of exactly $1 bytes, as Claude Code sends it for a Write.
+hookInput() {
+    local front back content="" line
+    front='{"session_id":"4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11","transcript_path":"/home/ada/.claude/projects/-home-ada-web-shop/4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11.jsonl","cwd":"/home/ada/web-shop","permission_mode":"default","hook_event_name":"PreToolUse","tool_name":"Write","tool_input":{"file_path":"/home/ada/web-shop/src/cart.ts","content":"'
+    back='"}}'
+    line='export const total = items.reduce((sum, item) => sum + item.price, 0); '
+    while [ ${#content} -lt "$1" ]; do content+=$line; done
+    printf '%s%s%s' "$front" "${content:0:$(($1 - ${#front} - ${#back}))}" "$back"
+}
+# A run takes a few milliseconds, too little for a shell in between: hook-run-bench starts both
+# directly, and takes more runs per round to keep the medians steady.
+hook=$upToDate/home/.claude/hooks/morlune-status.sh
+for size in 1024 65536; do
+    hookInput "$size" >"$work/event-$size.json"
+    read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
+        $((runs * 20)) "$work/event-$size.json" "$upToDate/home" "$hook" working)
+    rows+=("| 6. Status hook per event, $((size / 1024)) KiB PreToolUse input, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
+done
 
 echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \

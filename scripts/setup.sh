@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev libqt6svg6 fonts-noto-cjk fonts-inter
     attr e2fsprogs
     xvfb xauth xdotool imagemagick
-    hyperfine jq btrfs-progs
+    hyperfine jq btrfs-progs python3-jsonschema
     desktop-file-utils libglib2.0-bin dex
     qt6-wayland sway grim waybar wtype
     at-spi2-core python3-pyatspi dbus

@@ -7,6 +7,7 @@ root=$2
 home=$root/home
 app=$resources/Morlune.app
 status_script=morlune-status.sh
+recorder=morlune-status-recorder
 
 # Drops our (and the predecessor's) entries from every group of an event, drops groups left
 # empty, and appends our own group last.
@@ -29,7 +30,7 @@ cp -R "$app" "$root/Applications/"
 
 # Claude Code.
 mkdir -p "$home/.claude/hooks"
-for script in "$status_script" morlune-usage.py; do
+for script in "$recorder" "$status_script" morlune-usage.py; do
     cp "$app/Contents/Resources/hooks/$script" "$home/.claude/hooks/"
     chmod 755 "$home/.claude/hooks/$script"
 done
@@ -42,8 +43,10 @@ mv "$settings.new" "$settings"
 # Codex, when it is there: no Notification event, the script's full path quoted for a shell.
 if [ -d "$home/.codex" ]; then
     mkdir -p "$home/.codex/hooks"
-    cp "$app/Contents/Resources/hooks/$status_script" "$home/.codex/hooks/"
-    chmod 755 "$home/.codex/hooks/$status_script"
+    for script in "$recorder" "$status_script"; do
+        cp "$app/Contents/Resources/hooks/$script" "$home/.codex/hooks/"
+        chmod 755 "$home/.codex/hooks/$script"
+    done
     config=$home/.codex/hooks.json
     [ -s "$config" ] || echo '{}' >"$config"
     quoted="'${home//\'/\'\\\'\'}/.codex/hooks/$status_script'"

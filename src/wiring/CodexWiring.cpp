@@ -48,14 +48,13 @@ CodexWiring wireCodex(const StepContext& context, const fs::path& from) {
     System& system = context.system;
     if (!system.exists(paths.codexDir()))
         return {CodexOutcome::absent, L("未检测到 Codex，已跳过", "No Codex found — skipped")};
-    const fs::path source = from / statusScriptName;
-    if (!system.exists(source))
+    if (!system.exists(from / statusScriptName))
         return {CodexOutcome::failed, L("安装包损坏：找不到 hook 脚本，Codex 未接线",
                                         "Broken package: hook script missing — Codex not wired")};
 
     const fs::path script = paths.codexHooks() / statusScriptName;
     Status placed = system.makeFolder(paths.codexHooks());
-    if (placed.ok()) placed = placeScript(system, source, script);
+    if (placed.ok()) placed = placeScripts(system, statusHookFiles(), from, paths.codexHooks());
     if (!placed.ok())
         return {CodexOutcome::failed,
                 L("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +

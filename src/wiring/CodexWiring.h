@@ -19,8 +19,8 @@ struct CodexWiring {
 // The events Codex runs the status hook for: those of Claude Code that Codex has.
 const std::vector<HookRow>& codexWiring();
 
-// Where Codex is present, copies the status script from the payload folder `from` into
-// ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
+// Where Codex is present, copies the status hook (script and recorder) from the payload folder
+// `from` into ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
 CodexWiring wireCodex(const StepContext& context, const fs::path& from);
 
 // The commands the installer writes into Codex's hook table, and its predecessor wrote.

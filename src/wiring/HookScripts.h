@@ -10,12 +10,21 @@ namespace morlune {
 
 // The status hook that the agents' hook tables run.
 inline constexpr const char* statusScriptName = "morlune-status.sh";
+// The program that does the status hook's work, run by the script from beside it.
+inline constexpr const char* statusRecorderName = "morlune-status-recorder";
 
-// The scripts the hooks step puts in ~/.claude/hooks, the status hook first.
+// What the status hook is made of wherever it goes, the recorder before the script that runs it:
+// a script is never in place without its recorder.
+const std::vector<std::string>& statusHookFiles();
+
+// The files the hooks step puts in ~/.claude/hooks: the status hook's, then the usage script.
 const std::vector<std::string>& hookScripts();
 
-// Puts the payload's script `from` at `to`, executable for everyone. An older copy is replaced
-// in one rename, so a hook table that runs `to` never finds it missing.
-Status placeScript(System& system, const fs::path& from, const fs::path& to);
+// Puts each of `names` that the payload folder `from` holds into the folder `to`, in order,
+// executable for everyone; one that `from` lacks is passed over. An older copy is replaced in one
+// rename, so a hook table that runs it never finds it missing. Stops at the first failure,
+// leaving the ones before it in place.
+Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
+                    const fs::path& to);
 
 }  // namespace morlune

@@ -28,11 +28,7 @@ StepResult HooksStep::install() {
     if (!system.exists(source)) return hooksFailure(brokenPackage);
 
     Status placed = system.makeFolder(paths.hooksDir());
-    for (const auto& name : hookScripts()) {
-        if (!placed.ok()) break;
-        if (system.exists(source / name))
-            placed = placeScript(system, source / name, paths.hooksDir() / name);
-    }
+    if (placed.ok()) placed = placeScripts(system, hookScripts(), source, paths.hooksDir());
     if (!placed.ok())
         return hooksFailure(L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
                             placed.description());
@@ -63,9 +59,10 @@ Uninstalled HooksStep::uninstall() {
     settings.add(unwireConfig(system, paths.settings(), settingsOwnCommands()));
     uninstalled.record(L("settings.json 接线", "settings.json wiring"), settings);
 
-    // The script goes before the table is rewritten.
+    // The status hook goes before the table is rewritten.
     Removal codex;
-    codex.add(context_.removeIfPresent(paths.codexHooks() / statusScriptName));
+    for (const auto& name : statusHookFiles())
+        codex.add(context_.removeIfPresent(paths.codexHooks() / name));
     codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
     uninstalled.record(L("Codex 接线", "Codex wiring"), codex);
     return uninstalled;

@@ -68,9 +68,11 @@ struct State {
 
 State stateOf(const fs::path& root) {
     State state{treeOf(root / "Applications" / "Morlune.app"), {}};
-    for (const char* file : {"home/.claude/settings.json", "home/.claude/hooks/morlune-status.sh",
-                             "home/.codex/hooks.json", "home/.codex/hooks/morlune-status.sh",
-                             "home/.vscode/extensions/extensions.json"})
+    for (const char* file :
+         {"home/.claude/settings.json", "home/.claude/hooks/morlune-status.sh",
+          "home/.claude/hooks/morlune-status-recorder", "home/.codex/hooks.json",
+          "home/.codex/hooks/morlune-status.sh", "home/.codex/hooks/morlune-status-recorder",
+          "home/.vscode/extensions/extensions.json"})
         state.files[file] = fs::exists(root / file) ? readFile(root / file) : "(none)";
     return state;
 }

@@ -11,9 +11,10 @@
 
 namespace morlune::radar {
 
-pid_t startProgram(const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, const std::string& input) {
+pid_t startProgramWithInput(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment, int& input) {
     int feed[2];
+    input = -1;
     if (pipe(feed) != 0) return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -33,10 +34,25 @@ pid_t startProgram(const std::vector<std::string>& arguments,
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(feed[0]);
+    input = feed[1];
+    return pid;
+}
+
+pid_t startProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& input,
+                   bool* inputTaken) {
+    int feed = -1;
+    const pid_t pid = startProgramWithInput(arguments, environment, feed);
     // A program that exits before reading its input must not take the test down with it.
     signal(SIGPIPE, SIG_IGN);
-    if (pid > 0 && !input.empty()) (void)!write(feed[1], input.data(), input.size());
-    close(feed[1]);
+    size_t written = 0;
+    while (pid > 0 && written < input.size()) {
+        const ssize_t got = write(feed, input.data() + written, input.size() - written);
+        if (got <= 0) break;
+        written += size_t(got);
+    }
+    if (inputTaken) *inputTaken = pid > 0 && written == input.size();
+    if (feed >= 0) close(feed);
     return pid;
 }
 

@@ -16,7 +16,6 @@ class CodexWiringTest : public WiringTest {
   protected:
     fs::path codex() const { return home() / ".codex"; }
     fs::path table() const { return codex() / "hooks.json"; }
-    fs::path script() const { return codex() / "hooks" / "morlune-status.sh"; }
     json hooks() const { return json::parse(readFile(table()))["hooks"]; }
 };
 
@@ -63,15 +62,19 @@ TEST_P(CodexWiringTest, NothingToWire) {
     }
 }
 
-TEST_P(CodexWiringTest, EmptyCodexFolderGetsScriptAndSixEvents) {
-    layOutPayload({"morlune-status.sh"});
+TEST_P(CodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
+    layOutPayload({"morlune-status.sh", "morlune-status-recorder", "morlune-usage.py"});
     fs::create_directories(codex());
 
     const CodexWiring wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
     EXPECT_EQ(wiredNote(), wired.note);
-    EXPECT_EQ(fs::perms(0755), modeOf(script()));
+    // The script runs the recorder from beside it; the usage script stays with Claude Code.
+    EXPECT_EQ((std::vector<std::string>{"morlune-status-recorder", "morlune-status.sh"}),
+              namesIn(codex() / "hooks"));
+    for (const char* name : {"morlune-status-recorder", "morlune-status.sh"})
+        EXPECT_EQ(fs::perms(0755), modeOf(codex() / "hooks" / name)) << name;
     const json written = hooks();
     EXPECT_EQ(6u, written.size());
     EXPECT_FALSE(written.contains("Notification"));

@@ -47,12 +47,15 @@ TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
 }
 
 TEST_P(HookScriptsTest, AllWellWithoutCodex) {
-    layOutPayload({"morlune-status.sh", "morlune-usage.py"});
+    const std::vector<std::string> payload{"morlune-status-recorder", "morlune-status.sh",
+                                           "morlune-usage.py"};
+    layOutPayload(payload);
     writeFile(hooksDir() / "morlune-status.sh", "an older copy");
 
     const StepResult result = HooksStep(context).install();
 
-    for (const char* name : {"morlune-status.sh", "morlune-usage.py"}) {
+    EXPECT_EQ(payload, namesIn(hooksDir()));
+    for (const auto& name : payload) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readFile(payloadHooks() / name), readFile(hooksDir() / name));
         EXPECT_EQ(fs::perms(0755), modeOf(hooksDir() / name));

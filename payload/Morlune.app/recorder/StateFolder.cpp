@@ -1,0 +1,112 @@
+#include "StateFolder.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace morlune::hook {
+
+namespace {
+
+// A file descriptor closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
+// The folder `name` in `parent`, made first (private) when missing.
+int openFolder(int parent, const char* name) {
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0 || errno != ENOENT) return folder;
+    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool isOwnFolder(int folder) {
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
+           (info.st_mode & S_IWOTH) == 0;
+}
+
+// Six letters or digits, different from run to run.
+std::string randomSuffix() {
+    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != sizeof bytes) {
+        unsigned long seed = static_cast<unsigned long>(::getpid()) * 2654435761u ^
+                             static_cast<unsigned long>(::time(nullptr));
+        for (auto& byte : bytes) byte = static_cast<unsigned char>(seed >>= 5);
+    }
+    std::string suffix;
+    for (unsigned char byte : bytes) suffix += letters[byte % (sizeof letters - 1)];
+    return suffix;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t got = ::write(fd, text.data() + written, text.size() - written);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        written += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Moves the file `from` over `to` in the folder `folder` in one step. Where `to` exists, the two
+// are exchanged and the old one then removed: ext4 makes a rename over an existing file wait for
+// the new file's data to be allocated, which costs the agent more than everything else the hook
+// does; an exchange gives the same one-step replacement without that.
+bool putInPlace(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_EXCHANGE) == 0) {
+        if (::unlinkat(folder, from, 0) == 0) return true;
+        // Not a file that was there (a folder of that name): put it back.
+        ::renameat2(folder, from, folder, to, RENAME_EXCHANGE);
+        return false;
+    }
+    return ::renameat(folder, from, folder, to) == 0;
+}
+
+}  // namespace
+
+bool saveRecord(const char* home, const std::string& name, const std::string& text) {
+    // Without a home of the user's own there is no safe place for the record: a relative one
+    // would land wherever the agent runs, /tmp/.claude for one.
+    if (!home || home[0] != '/') return false;
+    const Descriptor homeFolder(::open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!homeFolder.ok()) return false;
+    const Descriptor claude(openFolder(homeFolder.get(), ".claude"));
+    if (!claude.ok()) return false;
+    const Descriptor state(openFolder(claude.get(), "morlune"));
+    if (!state.ok() || !isOwnFolder(state.get())) return false;
+
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string temporary = "." + name + "." + randomSuffix();
+        const Descriptor file(::openat(state.get(), temporary.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.ok() && errno == EEXIST) continue;
+        if (!file.ok()) return false;
+        if (writeAll(file.get(), text) &&
+            putInPlace(state.get(), temporary.c_str(), (name + ".json").c_str()))
+            return true;
+        ::unlinkat(state.get(), temporary.c_str(), 0);
+        return false;
+    }
+    return false;
+}
+
+}  // namespace morlune::hook

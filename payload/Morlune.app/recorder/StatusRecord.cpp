@@ -1,0 +1,132 @@
+#include "StatusRecord.h"
+
+#include <nlohmann/json.hpp>
+
+#include "TopLevelJson.h"
+
+namespace morlune::hook {
+
+namespace {
+
+using nlohmann::json;
+
+// How many bytes `byte` takes inside a JSON string as nlohmann::json writes it.
+size_t writtenSize(unsigned char byte) {
+    switch (byte) {
+        case '"':
+        case '\\':
+        case '\b':
+        case '\f':
+        case '\n':
+        case '\r':
+        case '\t':
+            return 2;
+        default:
+            return byte < 0x20 ? 6 : 1;
+    }
+}
+
+// `value` (valid UTF-8) cut to whole characters that take at most `longestValue` bytes written.
+std::string cutForRecord(std::string value) {
+    size_t written = 0, end = 0;
+    for (size_t at = 0; at < value.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(value[at]);
+        if ((byte & 0xC0) != 0x80) end = at;  // a character starts here
+        written += writtenSize(byte);
+        if (written > longestValue) {
+            value.resize(end);
+            return value;
+        }
+    }
+    return value;
+}
+
+// Reads the values of the three fields at the top level of one JSON document and ignores
+// everything nested, so that a tool's own "session_id" or "cwd" never counts.
+class TopLevelFields {
+  public:
+    explicit TopLevelFields(HookInput& fields) : fields_(fields) {}
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool) { return value(nullptr); }
+    bool number_integer(json::number_integer_t) { return value(nullptr); }
+    bool number_unsigned(json::number_unsigned_t) { return value(nullptr); }
+    bool number_float(json::number_float_t, const std::string&) { return value(nullptr); }
+    bool string(std::string& text) { return value(&text); }
+    bool binary(json::binary_t&) { return value(nullptr); }
+    bool start_object(size_t) { return open(); }
+    bool start_array(size_t) { return open(); }
+    // Nothing after the top-level value matters.
+    bool end_object() { return --depth_ > 0; }
+    bool end_array() { return --depth_ > 0; }
+    bool key(std::string& name) {
+        if (depth_ == 1) pending_ = fieldNamed(name);
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+  private:
+    std::string* fieldNamed(const std::string& name) {
+        if (name == "session_id") return &fields_.sessionId;
+        if (name == "hook_event_name") return &fields_.event;
+        if (name == "cwd") return &fields_.cwd;
+        return nullptr;
+    }
+    bool open() {
+        value(nullptr);
+        ++depth_;
+        return true;
+    }
+    // A value at any depth; `text` is null when it is not a string.
+    bool value(std::string* text) {
+        if (depth_ == 1 && pending_) *pending_ = text ? cutForRecord(std::move(*text)) : "";
+        if (depth_ == 1) pending_ = nullptr;
+        return true;
+    }
+
+    HookInput& fields_;
+    size_t depth_ = 0;
+    std::string* pending_ = nullptr;
+};
+
+std::string jsonString(std::string_view text) {
+    return json(text).dump();
+}
+
+}  // namespace
+
+HookInput readHookInput(std::string_view input) {
+    HookInput fields;
+    TopLevelFields reader(fields);
+    json::sax_parse(topLevelJson(input), &reader);
+    return fields;
+}
+
+bool isHookState(std::string_view state) {
+    return state == "working" || state == "done" || state == "needs" || state == "session-start";
+}
+
+std::string recordText(const HookInput& input, std::string_view state, std::time_t now) {
+    std::tm utc{};
+    char time[64] = "";
+    if (gmtime_r(&now, &utc)) std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return R"({"session_id":)" + jsonString(input.sessionId) + R"(,"state":)" + jsonString(state) +
+           R"(,"event":)" + jsonString(input.event) + R"(,"cwd":)" + jsonString(input.cwd) +
+           R"(,"time":)" + jsonString(time) + "}\n";
+}
+
+std::string recordName(std::string_view sessionId) {
+    std::string name(sessionId.substr(0, 128));
+    for (char& c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!kept) c = '_';
+    }
+    if (name.empty() || name == "." || name == "..") return "unknown";
+    if (name.front() == '.') name.front() = '_';
+    return name;
+}
+
+}  // namespace morlune::hook

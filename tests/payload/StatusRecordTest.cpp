@@ -1,0 +1,168 @@
+// What the status hook's recorder makes of the agent's input: the session and folder the agent
+// sent at top level, whatever else the input holds or lacks.
+#include "StatusRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace morlune::hook {
+namespace {
+
+using nlohmann::json;
+using namespace std::string_literals;
+
+const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+
+TEST(StatusRecord, ReadsTheTopLevelFields) {
+    const std::string bigToolInput =
+        R"("tool_input":{"content":")" + std::string(70000, 'x') + "\"}";
+    const struct Case {
+        const char* name;
+        std::string input;
+        HookInput expected;  // session id, event, folder
+    } cases[] = {
+        {"a plain event",
+         R"({"session_id":"s1","transcript_path":"/t.jsonl","cwd":"/p","hook_event_name":"Stop"})",
+         {"s1", "Stop", "/p"}},
+        {"a tool's own session and folder, after the real ones",
+         R"({"session_id":"real","hook_event_name":"PreToolUse","cwd":"/p","tool_name":"mcp__x__y",)"
+         R"("tool_input":{"session_id":"other","cwd":"/evil"}})",
+         {"real", "PreToolUse", "/p"}},
+        {"a tool's own session and folder, before the real ones, deeper in an array",
+         R"({"tool_input":[{"session_id":"other","cwd":"/evil","hook_event_name":"X"}],)"
+         R"("session_id":"real","cwd":"/p","hook_event_name":"PostToolUse"})",
+         {"real", "PostToolUse", "/p"}},
+        {"a tool's strings that end in backslashes and hold escaped quotes",
+         R"({"tool_input":{"a":"x\\","b":"\"},\"cwd\":\"/evil\",\"x\":\""},"session_id":"s","cwd":"/p"})",
+         {"s", "", "/p"}},
+        {"the keys inside a string value",
+         R"({"prompt":"\"session_id\":\"evil\",\"cwd\":\"/evil\"","session_id":"s","cwd":"/p"})",
+         {"s", "", "/p"}},
+        {"escapes",
+         R"({"session_id":"s","cwd":"/home/ada/my \"q\" \u9879\u76ee\\\/x\t\ud83d\ude00"})",
+         {"s", "", "/home/ada/my \"q\" 项目\\/x\t😀"}},
+        {"a key that occurs twice counts with its last value",
+         R"({"session_id":"first","cwd":"/a","session_id":"last","cwd":7})",
+         {"last", "", ""}},
+        {"missing fields", R"({"hook_event_name":"Stop"})", {"", "Stop", ""}},
+        {"fields of other types",
+         R"({"session_id":42,"cwd":{"path":"/p"},"hook_event_name":null})",
+         {"", "", ""}},
+        {"an array", R"([{"session_id":"s","cwd":"/p"}])", {"", "", ""}},
+        {"a string", R"("session_id")", {"", "", ""}},
+        {"nothing", "", {"", "", ""}},
+        {"not JSON", "session_id=s cwd=/p", {"", "", ""}},
+        {"cut off inside a tool's input",
+         R"({"session_id":"s","cwd":"/p","tool_input":{"a":"bc)",
+         {"s", "", "/p"}},
+        {"cut off inside the folder", R"({"session_id":"s","cwd":"/home/ad)", {"s", "", ""}},
+        {"cut off inside an escape", R"({"session_id":"s","cwd":"/p\u00)", {"s", "", ""}},
+        {"turning invalid after the fields",
+         R"({"session_id":"s","cwd":"/p",,"x":1})",
+         {"s", "", "/p"}},
+        {"a second document after the first",
+         R"({"session_id":"a"}{"session_id":"b"})",
+         {"a", "", ""}},
+        {"invalid UTF-8 in a tool's output before the fields",
+         "{\"tool_response\":\"caf\xe9 \xff\xfe \xc0\xaf\",\"session_id\":\"s\",\"cwd\":\"/p\"}",
+         {"s", "", "/p"}},
+        {"invalid UTF-8 in the folder",
+         "{\"session_id\":\"s\",\"cwd\":\"/caf\xe9 ok\"}",
+         {"s", "", "/caf" + fffd + " ok"}},
+        {"above U+10FFFF, a five-byte form and a surrogate in UTF-8",
+         "{\"session_id\":\"s\",\"cwd\":\"\xf4\x90\x80\x80|\xf8\x88\x80\x80\x80|\xed\xa0\x80\"}",
+         {"s", "",
+          fffd + fffd + fffd + fffd + "|" + fffd + fffd + fffd + fffd + fffd + "|" + fffd + fffd +
+              fffd}},
+        {"escaped surrogates without their partners",
+         R"({"tool_response":"\ud83d","session_id":"s","cwd":"a\udc00b\ud83dc"})",
+         {"s", "", "a" + fffd + "b" + fffd + "c"}},
+        {"raw control characters and a NUL in strings",
+         "{\"tool_response\":\"a\0b\",\"session_id\":\"s\x01\",\"cwd\":\"/p\nq\"}"s,
+         {"s\x01", "", "/p\nq"}},
+        {"a NUL after the fields", "{\"session_id\":\"s\",\"cwd\":\"/p\"\0}"s, {"s", "", "/p"}},
+        {"a backslash that starts no escape",
+         R"({"session_id":"s","cwd":"a\qb"})",
+         {"s", "", "a\\qb"}},
+        {"a big tool input after the fields",
+         R"({"session_id":"s","hook_event_name":"PreToolUse","cwd":"/p",)" + bigToolInput + "}",
+         {"s", "PreToolUse", "/p"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HookInput read = readHookInput(c.input);
+        EXPECT_EQ(c.expected.sessionId, read.sessionId);
+        EXPECT_EQ(c.expected.event, read.event);
+        EXPECT_EQ(c.expected.cwd, read.cwd);
+    }
+}
+
+// The rule for a key that occurs twice is the one every JSON object read here follows.
+TEST(StatusRecord, DuplicateKeysFollowTheJsonReader) {
+    const std::string input = R"({"session_id":"first","cwd":"/a","session_id":"last"})";
+    EXPECT_EQ(json::parse(input)["session_id"], readHookInput(input).sessionId);
+}
+
+TEST(StatusRecord, ValuesAreCutToWholeCharactersAsWritten) {
+    const std::string a4095(4095, 'a');
+    const struct Case {
+        const char* name;
+        std::string value;  // as decoded
+        std::string kept;
+    } cases[] = {
+        {"fits", a4095 + "b", a4095 + "b"},
+        {"one byte too many", a4095 + "bc", a4095 + "b"},
+        {"a quote that would be written as two", a4095 + "\"", a4095},
+        {"a control character written as six", std::string(4090, 'a') + "\x01",
+         std::string(4090, 'a') + "\x01"},
+        {"a control character one byte too long", std::string(4091, 'a') + "\x01",
+         std::string(4091, 'a')},
+        {"a character that would be cut in two", a4095 + "é", a4095},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HookInput read = readHookInput(json{{"cwd", c.value}}.dump());
+        EXPECT_EQ(c.kept, read.cwd);
+        const std::string record = recordText(read, "done", 0);
+        EXPECT_EQ(c.kept, json::parse(record)["cwd"]);
+    }
+}
+
+TEST(StatusRecord, RecordIsOneLineOfJsonInAFixedOrder) {
+    EXPECT_EQ(
+        R"({"session_id":"s1","state":"working","event":"Stop","cwd":"/p \"q\"\n","time":"2025-03-04T05:06:07Z"})"
+        "\n",
+        recordText({"s1", "Stop", "/p \"q\"\n"}, "working", 1741064767));
+    const std::string record = recordText({std::string("a\0b", 3), "", "/" + fffd}, "done", 0);
+    EXPECT_EQ(std::string("a\0b", 3), json::parse(record)["session_id"]);
+}
+
+TEST(StatusRecord, KnowsTheAgentsStates) {
+    for (const char* state : {"working", "done", "needs", "session-start"})
+        EXPECT_TRUE(isHookState(state)) << state;
+    for (const char* state : {"", "Working", "stop", "done "})
+        EXPECT_FALSE(isHookState(state)) << state;
+}
+
+TEST(StatusRecord, SessionNamesAreSafeFileNames) {
+    const struct Case {
+        std::string sessionId;
+        std::string name;
+    } cases[] = {
+        {"4f2a-77_B.c", "4f2a-77_B.c"},
+        {"../../etc/passwd", "_._.._etc_passwd"},
+        {".hidden", "_hidden"},
+        {"", "unknown"},
+        {".", "unknown"},
+        {"..", "unknown"},
+        {"...", "_.."},
+        {"项", "___"},
+        {std::string("a\0b", 3), "a_b"},
+        {std::string(200, 'x'), std::string(128, 'x')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.name, recordName(c.sessionId)) << c.sessionId;
+}
+
+}  // namespace
+}  // namespace morlune::hook
