@@ -24,6 +24,29 @@ bool backedUp(const fs::path& file, const std::string& bytes) {
     return false;
 }
 
+// The hook entries in `document` that run one of `commands`, wherever the agent would run them:
+// in an event's list of groups, in a group's list of entries. Text elsewhere, even a command of
+// ours, is the user's.
+size_t entriesRunning(const nlohmann::json& document, const std::set<std::string>& commands) {
+    size_t found = 0;
+    const auto table = document.find("hooks");
+    if (table == document.end() || !table->is_object()) return 0;
+    for (const auto& groups : *table) {
+        if (!isUsableList(groups)) continue;
+        for (const auto& group : groups) {
+            const auto entries = group.find("hooks");
+            if (entries == group.end() || !isUsableList(*entries)) continue;
+            for (const auto& entry : *entries) {
+                const auto command = entry.find("command");
+                if (command != entry.end() && command->is_string() &&
+                    commands.contains(command->get<std::string>()))
+                    ++found;
+            }
+        }
+    }
+    return found;
+}
+
 std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -55,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (wired.ok) {
         require(written && written->is_object() && (*written)["hooks"].is_object(),
                 "a wired file holds a hook table");
+        require(entriesRunning(*written, settingsOwnCommands()) >= wiring().size(),
+                "every event runs the status hook");
         if (!bytes.empty() && !backedUp(settings, bytes))
             require(parsed && parsed->is_object() && writesBackExactly(bytes) &&
                         !dropsMoreThanOwnEntries(*parsed, *written, settingsOwnCommands()),
@@ -70,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         const auto cleaned = parseJson(final);
         require(cleaned && cleaned->is_object(), "an unwired file is JSON");
-        require(final.find("morlune-status.sh") == std::string::npos, "no wiring is left");
+        require(entriesRunning(*cleaned, settingsOwnCommands()) == 0, "no wiring is left");
         if (!backedUp(settings, after))
             require(!dropsMoreThanOwnEntries(*written, *cleaned, settingsOwnCommands()),
                     "the uninstall too loses nothing without a backup");
