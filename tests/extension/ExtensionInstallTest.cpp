@@ -367,5 +367,43 @@ TEST(ExtensionStep, AReinstallSwapsTheNewCopyIn) {
     }
 }
 
+// Killed after any change it makes to the disk, a reinstall leaves an index whose entry of ours
+// names a whole copy, and the next run finishes the job. Where the file system cannot swap in one
+// step, the listed copy waits whole beside its place for a moment, and the next run puts it back.
+TEST(ExtensionStep, AKilledReinstallLeavesTheIndexListingAWholeCopy) {
+    // A newer version goes to a place of its own: there is nothing to swap with.
+    const std::pair<std::string, bool> runs[] = {
+        {"1.2.3", false}, {"1.2.3", true}, {"1.3.0", false}};
+    for (const auto& [version, noSwapInOneStep] : runs) {
+        int changes = 0;
+        {
+            Reinstall whole(version, noSwapInOneStep, false);
+            const int before = whole.box.system.changes();
+            ASSERT_TRUE(whole.box.install().ok);
+            changes = whole.box.system.changes() - before;
+        }
+        for (int killedAfter = 0; killedAfter < changes; ++killedAfter) {
+            SCOPED_TRACE(version + (noSwapInOneStep ? ", no swap in one step" : "") +
+                         ", killed after " + std::to_string(killedAfter));
+            Reinstall reinstall(version, noSwapInOneStep, false);
+            reinstall.box.system.killAfter(killedAfter);
+            EXPECT_THROW((void)reinstall.box.install(), Killed);
+
+            const fs::path& extensions = reinstall.extensions;
+            const json listed = json::parse(readFile(extensions / "extensions.json"));
+            ASSERT_EQ(2u, listed.size());
+            fs::path copy = listed[1]["location"]["path"].get<std::string>();
+            if (noSwapInOneStep && !fs::exists(copy))
+                copy = extensions / ("." + copy.filename().string() + ".replaced");
+            EXPECT_EQ((std::vector<std::string>{"extension.js", "package.json"}), namesIn(copy));
+
+            reinstall.box.system.killAfter(-1);
+            ASSERT_TRUE(reinstall.box.install().ok);
+            EXPECT_EQ((std::vector<std::string>{"extensions.json", "morlune.focus-" + version}),
+                      namesIn(extensions));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morlune::test
