@@ -38,7 +38,14 @@ bool isSwapLeftover(const std::string& folderName) {
     return false;
 }
 
-// Each distinct reason once, in the order the editors failed.
+// An editor that did not receive the extension, and why.
+struct EditorFailure {
+    std::string editor;  // its display name
+    Status reason;
+};
+
+// Each distinct reason once (a payload file that is missing fails every editor alike), in the
+// order the editors failed.
 std::string reasonsOf(const std::vector<EditorFailure>& failed) {
     std::vector<std::string> reasons;
     for (const auto& failure : failed)

@@ -15,12 +15,6 @@ struct Editor {
     std::string displayName;
 };
 
-// An editor that did not receive the extension, and why.
-struct EditorFailure {
-    std::string editor;  // its display name
-    Status reason;
-};
-
 // VS Code, Cursor and Windsurf, in this order.
 const std::vector<Editor>& editors();
 

@@ -6,7 +6,8 @@
 set -eu
 fuzzer=$1 runs=$2 scratch=$3
 shift 3
-rm -rf "$scratch"
-mkdir -p "$scratch/found"
+mkdir -p "$scratch"
+rm -rf "$scratch/found" "$scratch"/crash-*
+mkdir "$scratch/found"
 exec "$fuzzer" -runs="$runs" -seed=1 -max_len=65536 -artifact_prefix="$scratch/crash-" \
     "$scratch/found" "$@"
