@@ -5,12 +5,14 @@
 
 #include "FuzzCheck.h"
 #include "engine/Json.h"
+#include "support/HookEntries.h"
 #include "wiring/HookTable.h"
 #include "wiring/SettingsWiring.h"
 #include "wiring/Unwiring.h"
 
 using namespace morlune;
 using morlune::fuzz::require;
+using morlune::test::entriesRunning;
 
 namespace {
 
@@ -22,29 +24,6 @@ bool backedUp(const fs::path& file, const std::string& bytes) {
         if (std::string(std::istreambuf_iterator<char>(in), {}) == bytes) return true;
     }
     return false;
-}
-
-// The hook entries in `document` that run one of `commands`, wherever the agent would run them:
-// in an event's list of groups, in a group's list of entries. Text elsewhere, even a command of
-// ours, is the user's.
-size_t entriesRunning(const nlohmann::json& document, const std::set<std::string>& commands) {
-    size_t found = 0;
-    const auto table = document.find("hooks");
-    if (table == document.end() || !table->is_object()) return 0;
-    for (const auto& groups : *table) {
-        if (!isUsableList(groups)) continue;
-        for (const auto& group : groups) {
-            const auto entries = group.find("hooks");
-            if (entries == group.end() || !isUsableList(*entries)) continue;
-            for (const auto& entry : *entries) {
-                const auto command = entry.find("command");
-                if (command != entry.end() && command->is_string() &&
-                    commands.contains(command->get<std::string>()))
-                    ++found;
-            }
-        }
-    }
-    return found;
 }
 
 std::string contentOf(const fs::path& file) {
