@@ -5,6 +5,7 @@
 #include "engine/Lang.h"
 #include "engine/LegacyRetirement.h"
 #include "engine/QuitRunningApp.h"
+#include "engine/StagedReplacement.h"
 
 namespace morlune {
 
@@ -20,10 +21,6 @@ fs::path stagedCopy(const InstallPaths& paths) {
 }
 fs::path retiredCopy(const InstallPaths& paths) {
     return paths.applications / ".Morlune.app.replaced";
-}
-
-StepResult copyFailure(const Status& failure) {
-    return appResult(false, L("拷贝失败：", "Copy failed: ") + failure.description());
 }
 
 }  // namespace
@@ -44,43 +41,19 @@ StepResult AppStep::install() {
 
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
-    const fs::path staged = stagedCopy(paths);
-    const fs::path retired = retiredCopy(paths);
-    // A run killed between the two renames of a swap left the old copy whole under the retired
-    // name and none in place: it goes back before anything else may fail.
-    if (!system.exists(destination) && system.exists(retired))
-        (void)system.move(retired, destination);
-    for (const auto& leftover : {staged, retired})
-        if (system.exists(leftover)) (void)system.remove(leftover);
-
-    if (Status copied = system.copy(*carried, staged); !copied.ok()) return copyFailure(copied);
-    stripQuarantine(staged);
-    if (Status placed = swapIn(staged, destination, retired); !placed.ok()) {
-        (void)system.remove(staged);
-        return copyFailure(placed);
-    }
+    StagedReplacement replacement(system, destination, stagedCopy(paths), retiredCopy(paths));
+    // Before anything else may fail, so that an app a killed run left aside goes back.
+    replacement.clearLeftovers();
+    const Status placed = replacement.swapIn([&](const fs::path& staged) {
+        Status copied = system.copy(*carried, staged);
+        if (copied.ok()) stripQuarantine(staged);
+        return copied;
+    });
+    if (!placed.ok())
+        return appResult(false, L("拷贝失败：", "Copy failed: ") + placed.description());
     installDesktopEntry(context_);
-    // The old copy now waits under one of the two names. One that cannot be removed (a read-only
-    // part inside it) does no harm there and goes on the next run: the new app is in place.
-    for (const auto& old : {staged, retired})
-        if (system.exists(old)) (void)system.remove(old);
+    replacement.dropOld();
     return appResult(true, L("已安装到 ", "Installed to ") + destination.string());
-}
-
-Status AppStep::swapIn(const fs::path& staged, const fs::path& destination,
-                       const fs::path& retired) {
-    System& system = context_.system;
-    if (!system.exists(destination)) return system.move(staged, destination);
-    Status swapped = system.exchange(staged, destination);
-    if (swapped.osError() != ENOTSUP) return swapped;
-    // Without a swap in one step, there is a moment with no app in place; the retired copy
-    // stays whole meanwhile, and the next run puts it back should this one be killed then.
-    if (Status moved = system.move(destination, retired); !moved.ok()) return moved;
-    if (Status placed = system.move(staged, destination); !placed.ok()) {
-        (void)system.move(retired, destination);
-        return placed;
-    }
-    return Status::success();
 }
 
 Uninstalled AppStep::uninstall() {

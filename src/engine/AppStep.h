@@ -26,9 +26,6 @@ class AppStep {
 
   private:
     void stripQuarantine(const fs::path& at);
-    // Puts the new copy `staged` at `destination`, with the old copy, if any, left at `staged` or
-    // `retired`.
-    Status swapIn(const fs::path& staged, const fs::path& destination, const fs::path& retired);
 
     StepContext context_;
 };

@@ -1,6 +1,5 @@
 #include "engine/InstallRecord.h"
 
-#include <ranges>
 
 #include "engine/Json.h"
 
@@ -66,8 +65,8 @@ Status InstallRecord::save(System& system, const InstallPaths& paths) {
 void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
     if (system.exists(location(paths))) (void)system.remove(location(paths));
     // A folder sorts before everything in it.
-    for (const auto& path : std::views::reverse(created_))
-        if (system.exists(path) && holdsNothing(system, path)) (void)system.remove(path);
+    for (auto path = created_.rbegin(); path != created_.rend(); ++path)
+        if (system.exists(*path) && holdsNothing(system, *path)) (void)system.remove(*path);
 }
 
 }  // namespace morlune

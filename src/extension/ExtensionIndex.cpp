@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
+#include "engine/Lang.h"
 
 namespace morlune {
 
@@ -11,9 +12,8 @@ namespace {
 using nlohmann::json;
 
 // The index as a list of opaque elements; none when it is not JSON or not an array of objects,
-// for then it is not ours to rewrite, nor when a number in it would not come back as written.
+// for then it is not ours to rewrite.
 std::optional<json> parseIndex(const std::string& bytes) {
-    if (!writesBackExactly(bytes)) return std::nullopt;
     auto index = parseJson(bytes);
     if (!index || !index->is_array()) return std::nullopt;
     for (const auto& element : *index)
@@ -48,31 +48,43 @@ bool isMissing(const Status& read) {
 
 }  // namespace
 
-bool reindexExtensions(System& system, const fs::path& in, const std::optional<IndexEntry>& add) {
+std::optional<Status> reindexExtensions(System& system, const fs::path& in,
+                                        const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";
+    const auto refused = [&](const char* chinese, const char* english) {
+        return Status::failure(EINVAL, indexFile.string() + L(chinese, english));
+    };
     json listed = json::array();
+    bool exact = true;
     if (const auto bytes = system.readFile(indexFile); bytes.ok()) {
         auto parsed = parseIndex(bytes.value());
-        if (!parsed) return false;
+        // What the editors cannot read as an index lists nothing of ours to take out.
+        if (!parsed && !add) return std::nullopt;
+        if (!parsed) return refused("：不是扩展列表", ": not a list of extensions");
         listed = std::move(*parsed);
+        exact = writesBackExactly(bytes.value());
     } else if (isMissing(bytes.status())) {
-        if (!add) return true;
+        if (!add) return std::nullopt;
     } else {
         // An index that is there but cannot be read still lists the user's other extensions;
         // a fresh one written over it would lose them.
-        return false;
+        return bytes.status();
     }
 
     json kept = json::array();
     for (auto& element : listed)
         if (!isCompanionEntry(element)) kept.push_back(std::move(element));
     // An index without our entries is the editor's own: it stays byte for byte as it is.
-    if (!add && kept.size() == listed.size()) return true;
+    if (!add && kept.size() == listed.size()) return std::nullopt;
+    if (!exact)
+        return refused("：其中的数字无法原样写回",
+                       ": holds a number that would not be written back as it is");
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON.
     const auto compact = serialiseJson(kept, -1);
-    return compact && system.writeFileAtomically(indexFile, *compact).ok();
+    if (!compact) return Status::fromErrno(EILSEQ, indexFile.string());
+    return system.writeFileAtomically(indexFile, *compact);
 }
 
 }  // namespace morlune

@@ -15,10 +15,13 @@ struct IndexEntry {
 };
 
 // Rewrites the editor's index `in`/extensions.json without the entries of the extension and of
-// its predecessor, and with `add` appended when given; every other entry stays as it is. An
-// index that cannot be read, or is not an array of objects, or holds a number that would not
-// come back as written, is left alone (false); a missing one is only created when there is
-// something to add, and one that lists nothing of ours is rewritten only when there is.
-bool reindexExtensions(System& system, const fs::path& in, const std::optional<IndexEntry>& add);
+// its predecessor, and with `add` appended when given; every other entry stays as it is.
+// None when there is nothing to do: no entry to add, and the index is missing, is no list of
+// extensions at all, or lists nothing of ours (it then stays byte for byte as it is). Otherwise
+// how the rewrite went; an index that cannot be read, that the entry cannot be added to (not an
+// array of objects), or that holds a number that would not be written back as it is, is not
+// rewritten and stays as it was, as does one whose new content cannot be written in full.
+std::optional<Status> reindexExtensions(System& system, const fs::path& in,
+                                        const std::optional<IndexEntry>& add);
 
 }  // namespace morlune

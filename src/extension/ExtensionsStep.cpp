@@ -1,7 +1,10 @@
 #include "extension/ExtensionsStep.h"
 
+#include <algorithm>
+
 #include "engine/Json.h"
 #include "engine/Lang.h"
+#include "engine/StagedReplacement.h"
 #include "extension/ExtensionIndex.h"
 
 namespace morlune {
@@ -18,8 +21,46 @@ bool isExtensionCopy(const std::string& folderName) {
     return folderName.starts_with(extensionId + "-") || folderName.starts_with("quillhaven.focus-");
 }
 
+// A new copy is made under a hidden name beside the old one, which waits under another while
+// the two are swapped; the editors skip hidden names.
+std::string stagedName(const std::string& copyName) {
+    return "." + copyName + ".installing";
+}
+std::string retiredName(const std::string& copyName) {
+    return "." + copyName + ".replaced";
+}
+// What a killed run left of a swap.
+bool isSwapLeftover(const std::string& folderName) {
+    for (const std::string suffix : {".installing", ".replaced"})
+        if (folderName.starts_with(".") && folderName.ends_with(suffix) &&
+            isExtensionCopy(folderName.substr(1, folderName.size() - 1 - suffix.size())))
+            return true;
+    return false;
+}
+
+// An editor that did not receive the extension, and why.
+struct EditorFailure {
+    std::string editor;  // its display name
+    Status reason;
+};
+
+// Each distinct reason once (a payload file that is missing fails every editor alike), in the
+// order the editors failed.
+std::string reasonsOf(const std::vector<EditorFailure>& failed) {
+    std::vector<std::string> reasons;
+    for (const auto& failure : failed)
+        if (std::find(reasons.begin(), reasons.end(), failure.reason.description()) ==
+            reasons.end())
+            reasons.push_back(failure.reason.description());
+    std::string joined;
+    for (const auto& reason : reasons) joined += (joined.empty() ? "" : L("；", "; ")) + reason;
+    return joined;
+}
+
 StepResult extensionsResult(std::vector<std::string> installed,
-                            const std::vector<std::string>& failed) {
+                            const std::vector<EditorFailure>& failed) {
+    std::vector<std::string> failedNames;
+    for (const auto& failure : failed) failedNames.push_back(failure.editor);
     if (installed.empty() && failed.empty())
         return {.step = InstallStep::extensions,
                 .ok = true,
@@ -29,11 +70,14 @@ StepResult extensionsResult(std::vector<std::string> installed,
     if (installed.empty())
         return {.step = InstallStep::extensions,
                 .ok = false,
-                .detail = L("装入 ", "Could not install into ") + joinNames(failed) +
-                          L(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear")};
+                .detail = L("装入 ", "Could not install into ") + joinNames(failedNames) +
+                          L(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
+                          L("：", ": ") + reasonsOf(failed)};
     std::string detail = L("已装入 ", "Installed into ") + joinNames(installed) +
                          L("，重载窗口后生效", " — reload the window");
-    if (!failed.empty()) detail += L("；", "; failed for ") + joinNames(failed) + L(" 失败", "");
+    if (!failed.empty())
+        detail += L("；", "; failed for ") + joinNames(failedNames) + L(" 失败：", ": ") +
+                  reasonsOf(failed);
     return {.step = InstallStep::extensions,
             .ok = true,
             .detail = std::move(detail),
@@ -58,30 +102,51 @@ StepResult ExtensionsStep::install() {
     const std::string version = extensionVersion(*payload).value_or(fallbackVersion);
 
     std::vector<std::string> installed;
-    std::vector<std::string> failed;
+    std::vector<EditorFailure> failed;
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder;
         if (!context_.system.exists(folder)) continue;
-        (installInto(folder / "extensions", *payload, version) ? installed : failed)
-            .push_back(editor.displayName);
+        if (Status placed = installInto(folder / "extensions", *payload, version); placed.ok())
+            installed.push_back(editor.displayName);
+        else
+            failed.push_back({editor.displayName, std::move(placed)});
     }
     return extensionsResult(std::move(installed), failed);
 }
 
-// What was made before a failure stays, and the index is then left as it was: it must never
-// list a folder that did not receive both files.
-bool ExtensionsStep::installInto(const fs::path& extensions, const fs::path& payload,
-                                 const std::string& version) {
+// The index lists a copy only once it is whole in place, and the copy it listed before stays,
+// listed, until then: a failure leaves the editor as it was.
+Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& payload,
+                                   const std::string& version) {
     System& system = context_.system;
-    if (!system.makeFolder(extensions).ok()) return false;
+    if (Status made = system.makeFolder(extensions); !made.ok()) return made;
+    const std::string copyName = extensionId + "-" + version;
+    const fs::path destination = extensions / copyName;
+    StagedReplacement replacement(system, destination, extensions / stagedName(copyName),
+                                  extensions / retiredName(copyName));
+    replacement.clearLeftovers();
+    Status placed = replacement.swapIn([&](const fs::path& staged) {
+        Status made = system.makeFolder(staged);
+        for (const char* file : {"package.json", "extension.js"})
+            if (made.ok()) made = system.copy(payload / file, staged / file);
+        return made;
+    });
+    if (!placed.ok()) return placed;
+    Status listed =
+        reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination})
+            .value_or(Status::success());
+    if (!listed.ok()) {
+        (void)replacement.putBackOld();
+        return listed;
+    }
+    replacement.dropOld();
+    // Older versions and the predecessor's copies are no longer listed; failing to remove one
+    // leaves an unlisted folder that the editors do not load.
     if (const auto names = system.list(extensions); names.ok())
         for (const auto& name : names.value())
-            if (isExtensionCopy(name)) (void)system.remove(extensions / name);
-    const fs::path destination = extensions / (extensionId + "-" + version);
-    if (!system.makeFolder(destination).ok()) return false;
-    for (const char* file : {"package.json", "extension.js"})
-        if (!system.copy(payload / file, destination / file).ok()) return false;
-    return reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination});
+            if ((isExtensionCopy(name) && name != copyName) || isSwapLeftover(name))
+                (void)system.remove(extensions / name);
+    return Status::success();
 }
 
 std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) {
@@ -95,16 +160,21 @@ std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from
 }
 
 Uninstalled ExtensionsStep::uninstall() {
-    Removal copies;
+    System& system = context_.system;
+    Removal extension;
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder / "extensions";
-        if (const auto names = context_.system.list(folder); names.ok())
+        // The index goes first: while it still lists a copy, that copy stays whole.
+        const auto unlisted = reindexExtensions(system, folder, std::nullopt);
+        extension.add(unlisted);
+        if (unlisted && !unlisted->ok()) continue;
+        if (const auto names = system.list(folder); names.ok())
             for (const auto& name : names.value())
-                if (isExtensionCopy(name)) copies.add(context_.removeIfPresent(folder / name));
-        (void)reindexExtensions(context_.system, folder, std::nullopt);
+                if (isExtensionCopy(name) || isSwapLeftover(name))
+                    extension.add(context_.removeIfPresent(folder / name));
     }
     Uninstalled uninstalled;
-    uninstalled.record(L("编辑器扩展", "editor extension"), copies);
+    uninstalled.record(L("编辑器扩展", "editor extension"), extension);
     return uninstalled;
 }
 

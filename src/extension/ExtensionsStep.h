@@ -25,14 +25,15 @@ class ExtensionsStep {
     explicit ExtensionsStep(StepContext context) : context_(std::move(context)) {}
 
     StepResult install();
-    // Removes every copy of the extension and of its predecessor's from each editor and their
-    // index entries. Names "editor extension" when a copy was there.
+    // Removes the index entries of the extension and of its predecessor's from each editor, and
+    // then their copies; where the index cannot be rewritten, the copies it lists stay. Names
+    // "editor extension" when a copy or an entry was there.
     Uninstalled uninstall();
 
   private:
     // Replaces older copies in `extensions` with the payload's files and lists the new copy.
-    bool installInto(const fs::path& extensions, const fs::path& payload,
-                     const std::string& version);
+    Status installInto(const fs::path& extensions, const fs::path& payload,
+                       const std::string& version);
     std::optional<std::string> extensionVersion(const fs::path& from);
 
     StepContext context_;

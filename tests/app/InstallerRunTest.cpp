@@ -164,5 +164,24 @@ TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
     EXPECT_EQ(0, sandboxed.status) << sandboxed.out;
 }
 
+TEST_F(InstallerRun, HeadlessUninstallKeepsTheExtensionAnUnwritableIndexLists) {
+    const fs::path extensions = root / "home" / ".vscode" / "extensions";
+    fs::create_directories(extensions);
+    runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    const fs::path index = extensions / "extensions.json";
+    const auto before = treeOf(extensions);
+    ASSERT_TRUE(setImmutable(index, true));
+    const ProgramRun run =
+        runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"}), temp.path());
+    setImmutable(index, false);
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files, settings.json wiring\n" +
+                  "not removed: editor extension (" + index.string() +
+                  ": Operation not permitted)\n",
+              run.out);
+    // The index still lists the copy, and the copy is still whole.
+    EXPECT_EQ(before, treeOf(extensions));
+}
+
 }  // namespace
 }  // namespace morlune::test

@@ -8,6 +8,7 @@
 
 #include "core/InstallerCore.h"
 #include "engine/Json.h"
+#include "support/HookEntries.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 #include "wiring/CodexWiring.h"
@@ -106,7 +107,9 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
                                        "settings.json wiring") != uninstalled.removed.end();
         EXPECT_EQ(unwired, readFile(settings) != installedSettings)
             << "the report and the file disagree";
-        if (unwired) EXPECT_EQ(std::string::npos, readFile(settings).find("morlune-status.sh"));
+        if (unwired)
+            EXPECT_EQ(0u, entriesRunning(parseJson(readFile(settings)).value_or(json()),
+                                         settingsOwnCommands()));
         expectNothingLostWithoutBackup(installedSettings, settings, settingsOwnCommands());
         expectNothingLostWithoutBackup(installedCodex, codex, codexOwnCommands(core.paths));
     }

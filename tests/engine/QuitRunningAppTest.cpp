@@ -32,20 +32,26 @@ class App {
         const fs::path executable = bundle / "Contents" / "MacOS" / "standin";
         const bool lingers = onQuit == OnQuit::exitAfterAMoment;
         fs::copy_file(lingers ? "/bin/sh" : "/bin/sleep", executable);
-        // A lingering app says when its trap is set: a request to quit before that would end it
-        // at once.
+        // A lingering app says when its trap is set and its child runs `sleep`: a request to
+        // quit before that would end it at once, or reach the child while it is still a copy of
+        // the shell, whose trap `sleep` then drops, so that it outlives the test.
         const fs::path ready = bundle / "ready";
         pid_ = fork();
         if (pid_ == 0) {
+            // A group of its own, so that the test can end the app with everything it started.
+            setpgid(0, 0);
             if (onQuit == OnQuit::ignore) signal(SIGTERM, SIG_IGN);
             if (lingers)
                 execl(executable.c_str(), "standin", "-c",
-                      "trap 'kill $!; sleep 0.03; exit 0' TERM; : > \"$1\"; sleep 30 & wait",
+                      "trap 'kill $!; sleep 0.03; exit 0' TERM; sleep 30 &"
+                      " until read -r name < /proc/$!/comm && [ \"$name\" = sleep ]; do :; done;"
+                      " : > \"$1\"; wait",
                       "standin", ready.c_str(), static_cast<char*>(nullptr));
             else
                 execl(executable.c_str(), "standin", "30", static_cast<char*>(nullptr));
             _exit(127);
         }
+        setpgid(pid_, pid_);
         // Wait until the process runs the bundle's executable, not the test's.
         for (int i = 0; i < 1000 && !started_; ++i) {
             started_ = runsExecutable(executable) && (!lingers || fs::exists(ready));
@@ -53,7 +59,7 @@ class App {
         }
     }
     ~App() {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 

@@ -27,6 +27,11 @@ std::optional<bool> answerInChild(const std::function<bool()>& restrict,
     return WEXITSTATUS(status) == 0;
 }
 
+// The index was rewritten as asked.
+bool rewritten(const std::optional<Status>& outcome) {
+    return outcome && outcome->ok();
+}
+
 struct Index {
     Sandbox box;
     fs::path folder = box.home() / ".vscode" / "extensions";
@@ -73,7 +78,7 @@ TEST(ExtensionIndex, KeepsEveryOtherElementInOrderAndAppendsOneEntry) {
     Index index;
     writeFile(index.file, listed);
 
-    ASSERT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
+    ASSERT_TRUE(rewritten(reindexExtensions(index.box.system, index.folder, index.entry)));
 
     json expected = json::array();
     for (const auto& other : others) expected.push_back(json::parse(other));
@@ -110,8 +115,16 @@ TEST(ExtensionIndex, RefusesWhatIsNotAnIndexAndLeavesItAsItWas) {
             SCOPED_TRACE(std::string(c.name) + (adding ? ", adding" : ", removing"));
             Index index;
             writeFile(index.file, c.content);
-            EXPECT_FALSE(reindexExtensions(index.box.system, index.folder,
-                                           adding ? std::optional(index.entry) : std::nullopt));
+            const auto outcome = reindexExtensions(
+                index.box.system, index.folder, adding ? std::optional(index.entry) : std::nullopt);
+            // Not an index: nothing of ours to take out of it, and nothing to add to it.
+            if (adding) {
+                ASSERT_TRUE(outcome.has_value());
+                EXPECT_EQ(index.file.string() + ": not a list of extensions",
+                          outcome->description());
+            } else {
+                EXPECT_FALSE(outcome.has_value());
+            }
             EXPECT_EQ(c.content, readFile(index.file));
             EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
         }
@@ -121,16 +134,17 @@ TEST(ExtensionIndex, RefusesWhatIsNotAnIndexAndLeavesItAsItWas) {
 TEST(ExtensionIndex, MissingIndex) {
     Index index;
     // Nothing to remove from, so nothing is made.
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
+    EXPECT_EQ(std::nullopt, reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_FALSE(fs::exists(index.folder));
     writeFile(index.folder.parent_path() / "extensions-file", "");
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder.parent_path() / "extensions-file",
-                                  std::nullopt));
+    EXPECT_EQ(std::nullopt,
+              reindexExtensions(index.box.system, index.folder.parent_path() / "extensions-file",
+                                std::nullopt));
     fs::create_directories(index.folder);
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
+    EXPECT_EQ(std::nullopt, reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_TRUE(namesIn(index.folder).empty());
 
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
+    EXPECT_TRUE(rewritten(reindexExtensions(index.box.system, index.folder, index.entry)));
     EXPECT_EQ(json::array({index.expectedEntry()}).dump(),
               json::parse(readFile(index.file)).dump());
 }
@@ -141,20 +155,33 @@ TEST(ExtensionIndex, WithoutAnEntryRewritesOnlyAnIndexThatListsOurs) {
         R"([{"identifier": {"id": "a.b"}, "version": "1"}, {"identifier": {"id": "c.d"}}])";
     writeFile(index.file, "[\n  " + others.substr(1, others.size() - 2) +
                               R"(, {"identifier": {"id": "morlune.focus"}})" + "\n]\n");
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
+    EXPECT_TRUE(rewritten(reindexExtensions(index.box.system, index.folder, std::nullopt)));
     EXPECT_EQ(json::parse(others).dump(), readFile(index.file));
 
     // Nothing of ours listed: the editor's file stays as it wrote it.
     writeFile(index.file, others);
-    EXPECT_TRUE(reindexExtensions(index.box.system, index.folder, std::nullopt));
+    EXPECT_EQ(std::nullopt, reindexExtensions(index.box.system, index.folder, std::nullopt));
     EXPECT_EQ(others, readFile(index.file));
+
+    // Ours listed beside a number a rewrite would change: ours stays, and the call says why.
+    const std::string inexact =
+        R"([{"identifier": {"id": "a.b"}, "size": 123456789012345678901234567890},)"
+        R"( {"identifier": {"id": "morlune.focus"}}])";
+    writeFile(index.file, inexact);
+    for (const bool adding : {true, false}) {
+        const auto outcome = reindexExtensions(index.box.system, index.folder,
+                                               adding ? std::optional(index.entry) : std::nullopt);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_FALSE(outcome->ok());
+        EXPECT_EQ(inexact, readFile(index.file));
+    }
 }
 
 TEST(ExtensionIndex, EntryNamesTheFolderItself) {
     Index index;
     fs::create_directories(index.folder);
     index.entry.dir = index.folder / "morlune.focus-1.2.3" / "";
-    ASSERT_TRUE(reindexExtensions(index.box.system, index.folder, index.entry));
+    ASSERT_TRUE(rewritten(reindexExtensions(index.box.system, index.folder, index.entry)));
     const json written = json::parse(readFile(index.file));
     ASSERT_EQ(1u, written.size());
     EXPECT_EQ((index.folder / "morlune.focus-1.2.3").string(), written[0]["location"]["path"]);
@@ -175,8 +202,9 @@ TEST(ExtensionIndex, LeavesAnIndexItCannotReadAsItWas) {
     for (const bool adding : {true, false}) {
         SCOPED_TRACE(adding ? "adding" : "removing");
         EXPECT_EQ(false, answerInChild(asNobody, [&] {
-                      return reindexExtensions(index.box.system, index.folder,
-                                               adding ? std::optional(index.entry) : std::nullopt);
+                      return rewritten(
+                          reindexExtensions(index.box.system, index.folder,
+                                            adding ? std::optional(index.entry) : std::nullopt));
                   }));
         EXPECT_EQ(listed, readFile(index.file));
         EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
@@ -184,7 +212,9 @@ TEST(ExtensionIndex, LeavesAnIndexItCannotReadAsItWas) {
 
     fs::remove(index.file);
     fs::create_directory(index.file);
-    EXPECT_FALSE(reindexExtensions(index.box.system, index.folder, index.entry));
+    const auto outcome = reindexExtensions(index.box.system, index.folder, index.entry);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(EISDIR, outcome->osError());
     EXPECT_TRUE(fs::is_directory(index.file));
 }
 
@@ -202,14 +232,14 @@ TEST(ExtensionIndex, FailedWriteLeavesTheOldIndexWhole) {
         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
     EXPECT_EQ(false, answerInChild(withLittleRoom, [&] {
-                  return reindexExtensions(index.box.system, index.folder, index.entry);
+                  return rewritten(reindexExtensions(index.box.system, index.folder, index.entry));
               }));
     EXPECT_EQ(listed.dump(), readFile(index.file));
     EXPECT_EQ(std::vector<std::string>{"extensions.json"}, namesIn(index.folder));
 
     // A folder name that is not UTF-8 cannot be written into JSON.
     index.entry.dir = index.folder / "morlune.focus-\xff";
-    EXPECT_FALSE(reindexExtensions(index.box.system, index.folder, index.entry));
+    EXPECT_FALSE(rewritten(reindexExtensions(index.box.system, index.folder, index.entry)));
     EXPECT_EQ(listed.dump(), readFile(index.file));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,14 @@ void layOutPayload(Sandbox& box, const std::string& packageJson = manifest) {
 
 void makeEditors(Sandbox& box, std::initializer_list<const char*> folders) {
     for (const char* folder : folders) fs::create_directories(box.home() / folder);
+}
+
+// A detail with the test's own folder written as "$TMP", so that tables can spell it out.
+std::string withoutTemp(std::string detail, const Sandbox& box) {
+    const std::string temp = box.temp.path().string();
+    for (auto at = detail.find(temp); at != std::string::npos; at = detail.find(temp))
+        detail.replace(at, temp.size(), "$TMP");
+    return detail;
 }
 
 class ExtensionStepResults : public BilingualTest {};
@@ -79,8 +88,9 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          false,
          false,
          {},
-         L("装入 VS Code、Windsurf 失败，跳转落点高亮不会出现",
-           "Could not install into VS Code, Windsurf — jump highlights won't appear")},
+         L("装入 VS Code、Windsurf 失败，跳转落点高亮不会出现：",
+           "Could not install into VS Code, Windsurf — jump highlights won't appear: ") +
+             "$TMP/Resources/vscode-extension/extension.js: No such file or directory"},
         {"one installed",
          [](Sandbox& box) {
              layOutPayload(box);
@@ -99,8 +109,9 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"VS Code", "Cursor"},
-         L("已装入 VS Code、Cursor，重载窗口后生效；Windsurf 失败",
-           "Installed into VS Code, Cursor — reload the window; failed for Windsurf")},
+         L("已装入 VS Code、Cursor，重载窗口后生效；Windsurf 失败：",
+           "Installed into VS Code, Cursor — reload the window; failed for Windsurf: ") +
+             "$TMP/home/.windsurf/extensions: Not a directory"},
         {"index refused",
          [](Sandbox& box) {
              layOutPayload(box);
@@ -110,8 +121,10 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"Windsurf"},
-         L("已装入 Windsurf，重载窗口后生效；VS Code 失败",
-           "Installed into Windsurf — reload the window; failed for VS Code")},
+         L("已装入 Windsurf，重载窗口后生效；VS Code 失败：$TMP/home/.vscode/extensions/"
+           "extensions.json：不是扩展列表",
+           "Installed into Windsurf — reload the window; failed for VS Code: "
+           "$TMP/home/.vscode/extensions/extensions.json: not a list of extensions")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +139,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
         EXPECT_EQ(c.ok, result.ok);
         EXPECT_EQ(c.skipped, result.skipped);
         EXPECT_EQ(c.editors, result.editors);
-        EXPECT_EQ(c.detail, result.detail);
+        EXPECT_EQ(c.detail, withoutTemp(result.detail, box));
         EXPECT_EQ(CodexOutcome::absent, result.codex);
         EXPECT_EQ("", result.codexNote);
         if (c.touchesNothing) {
@@ -144,9 +157,12 @@ TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
     const StepResult result = box.install();
     EXPECT_TRUE(result.ok);
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Windsurf"}), result.editors);
-    EXPECT_EQ("Installed into VS Code, Windsurf — reload the window; failed for Cursor",
-              result.detail);
-    EXPECT_FALSE(fs::exists(box.home() / ".cursor" / "extensions" / "extensions.json"));
+    EXPECT_EQ(
+        "Installed into VS Code, Windsurf — reload the window; failed for Cursor: "
+        "$TMP/home/.cursor/extensions/.morlune.focus-1.2.3.installing/package.json: "
+        "No space left on device",
+        withoutTemp(result.detail, box));
+    EXPECT_TRUE(namesIn(box.home() / ".cursor" / "extensions").empty());
     EXPECT_TRUE(fs::exists(box.home() / ".windsurf" / "extensions" / "extensions.json"));
 }
 
@@ -214,12 +230,11 @@ TEST(ExtensionStep, RemovesEveryOldCopyAndNothingElse) {
 TEST(ExtensionStep, VersionFromThePayloadManifest) {
     struct Case {
         const char* name;
-        std::optional<std::string> packageJson;
+        std::string packageJson;
         std::optional<std::string> version;
     } cases[] = {
         {"string", manifest, "1.2.3"},
         {"kept as written", R"({"version": " 2.0.0-beta "})", " 2.0.0-beta "},
-        {"no file", std::nullopt, std::nullopt},
         {"not JSON", "version: 1.2.3", std::nullopt},
         {"empty", "", std::nullopt},
         {"not an object", R"(["1.2.3"])", std::nullopt},
@@ -232,10 +247,9 @@ TEST(ExtensionStep, VersionFromThePayloadManifest) {
         SCOPED_TRACE(c.name);
         Sandbox box;
         writeFile(box.payload() / "extension.js", "// focus\n");
-        if (c.packageJson) writeFile(box.payload() / "package.json", *c.packageJson);
+        writeFile(box.payload() / "package.json", c.packageJson);
         makeEditors(box, {".vscode"});
-        (void)box.install();
-        // The copy is named after the version, even where a missing manifest stops it.
+        ASSERT_TRUE(box.install().ok);
         EXPECT_TRUE(fs::is_directory(box.home() / ".vscode" / "extensions" /
                                      ("morlune.focus-" + c.version.value_or("0.0.8"))));
     }
@@ -250,7 +264,7 @@ TEST(ExtensionStep, VersionFromThePayloadManifest) {
     EXPECT_EQ("0.0.8", json::parse(readFile(extensions / "extensions.json"))[0]["version"]);
 }
 
-TEST(ExtensionStep, PayloadWithoutScriptLeavesTheManifestAndTheIndexAlone) {
+TEST(ExtensionStep, PayloadWithoutScriptLeavesNothingOfItAndTheIndexAlone) {
     Sandbox box;
     layOutPayload(box);
     fs::remove(box.payload() / "extension.js");
@@ -260,13 +274,135 @@ TEST(ExtensionStep, PayloadWithoutScriptLeavesTheManifestAndTheIndexAlone) {
 
     EXPECT_FALSE(box.install().ok);
 
-    for (const char* editor : {".vscode", ".cursor"}) {
-        SCOPED_TRACE(editor);
-        EXPECT_EQ(std::vector<std::string>{"package.json"},
-                  namesIn(box.home() / editor / "extensions" / "morlune.focus-1.2.3"));
-    }
-    EXPECT_FALSE(fs::exists(box.home() / ".vscode" / "extensions" / "extensions.json"));
+    EXPECT_TRUE(namesIn(box.home() / ".vscode" / "extensions").empty());
+    EXPECT_EQ(std::vector<std::string>{"extensions.json"},
+              namesIn(box.home() / ".cursor" / "extensions"));
     EXPECT_EQ(cursorIndex, readFile(box.home() / ".cursor" / "extensions" / "extensions.json"));
+}
+
+// VS Code with version 1.2.3 of the extension beside an extension of the user's, and a payload
+// of `version` to install over it.
+struct Reinstall {
+    Reinstall(const std::string& version, bool noSwapInOneStep, bool oldCopyLeftAside) {
+        layOutPayload(box);
+        makeEditors(box, {".vscode"});
+        writeFile(extensions / "extensions.json", R"([{"identifier":{"id":"someone.other"}}])");
+        EXPECT_TRUE(box.install().ok);
+        before = treeOf(extensions);
+        // As a run killed in the middle of its swap leaves it.
+        if (oldCopyLeftAside)
+            fs::rename(extensions / "morlune.focus-1.2.3",
+                       extensions / ".morlune.focus-1.2.3.replaced");
+        layOutPayload(box, R"({"version": ")" + version + "\"}");
+        writeFile(box.payload() / "extension.js", "// the new one\n");
+        if (noSwapInOneStep) box.system.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
+    }
+
+    Sandbox box;
+    fs::path extensions = box.home() / ".vscode" / "extensions";
+    std::map<std::string, std::string> before;
+};
+
+// A reinstall that fails at any point of the replacement leaves the old copy whole and listed
+// and nothing of the new one, and says why.
+TEST(ExtensionStep, AFailedReinstallLeavesTheOldCopyListedAndWhole) {
+    using Op = FaultySystem::Operation;
+    const struct Case {
+        const char* name;
+        std::string version;
+        Op operation;
+        int nth;
+        int error;
+        bool noSwapInOneStep = false;
+        bool oldCopyLeftAside = false;
+    } cases[] = {
+        {"first file", "1.2.3", Op::copy, 1, ENOSPC},
+        {"second file", "1.2.3", Op::copy, 2, ENOSPC},
+        {"new folder", "1.2.3", Op::makeFolder, 2, ENOSPC},
+        {"swap", "1.2.3", Op::exchange, 1, EIO},
+        {"index", "1.2.3", Op::writeFile, 1, ENOSPC},
+        {"index, no swap in one step", "1.2.3", Op::writeFile, 1, ENOSPC, true},
+        {"second file, old copy left aside", "1.2.3", Op::copy, 2, ENOSPC, false, true},
+        {"second file of a newer version", "1.3.0", Op::copy, 2, ENOSPC},
+        {"newer version in place", "1.3.0", Op::move, 1, EIO},
+        {"index of a newer version", "1.3.0", Op::writeFile, 1, ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reinstall reinstall(c.version, c.noSwapInOneStep, c.oldCopyLeftAside);
+        reinstall.box.system.fail(c.operation, c.nth, c.error);
+
+        const StepResult result = reinstall.box.install();
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.detail.ends_with(std::strerror(c.error))) << result.detail;
+        EXPECT_EQ(reinstall.before, treeOf(reinstall.extensions));
+    }
+}
+
+TEST(ExtensionStep, AReinstallSwapsTheNewCopyIn) {
+    const struct Case {
+        const char* name;
+        std::string version;
+        bool noSwapInOneStep;
+        bool oldCopyLeftAside;
+    } cases[] = {
+        {"same version", "1.2.3", false, false},
+        {"same version, no swap in one step", "1.2.3", true, false},
+        {"same version, old copy left aside", "1.2.3", false, true},
+        {"newer version", "1.3.0", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reinstall reinstall(c.version, c.noSwapInOneStep, c.oldCopyLeftAside);
+
+        ASSERT_TRUE(reinstall.box.install().ok);
+
+        const fs::path& extensions = reinstall.extensions;
+        const std::string copy = "morlune.focus-" + c.version;
+        EXPECT_EQ((std::vector<std::string>{"extensions.json", copy}), namesIn(extensions));
+        EXPECT_EQ("// the new one\n", readFile(extensions / copy / "extension.js"));
+        const json listed = json::parse(readFile(extensions / "extensions.json"));
+        EXPECT_EQ(c.version, listed.back()["version"]);
+    }
+}
+
+// Killed after any change it makes to the disk, a reinstall leaves an index whose entry of ours
+// names a whole copy, and the next run finishes the job. Where the file system cannot swap in one
+// step, the listed copy waits whole beside its place for a moment, and the next run puts it back.
+TEST(ExtensionStep, AKilledReinstallLeavesTheIndexListingAWholeCopy) {
+    // A newer version goes to a place of its own: there is nothing to swap with.
+    const std::pair<std::string, bool> runs[] = {
+        {"1.2.3", false}, {"1.2.3", true}, {"1.3.0", false}};
+    for (const auto& [version, noSwapInOneStep] : runs) {
+        int changes = 0;
+        {
+            Reinstall whole(version, noSwapInOneStep, false);
+            const int before = whole.box.system.changes();
+            ASSERT_TRUE(whole.box.install().ok);
+            changes = whole.box.system.changes() - before;
+        }
+        for (int killedAfter = 0; killedAfter < changes; ++killedAfter) {
+            SCOPED_TRACE(version + (noSwapInOneStep ? ", no swap in one step" : "") +
+                         ", killed after " + std::to_string(killedAfter));
+            Reinstall reinstall(version, noSwapInOneStep, false);
+            reinstall.box.system.killAfter(killedAfter);
+            EXPECT_THROW((void)reinstall.box.install(), Killed);
+
+            const fs::path& extensions = reinstall.extensions;
+            const json listed = json::parse(readFile(extensions / "extensions.json"));
+            ASSERT_EQ(2u, listed.size());
+            fs::path copy = listed[1]["location"]["path"].get<std::string>();
+            if (noSwapInOneStep && !fs::exists(copy))
+                copy = extensions / ("." + copy.filename().string() + ".replaced");
+            EXPECT_EQ((std::vector<std::string>{"extension.js", "package.json"}), namesIn(copy));
+
+            reinstall.box.system.killAfter(-1);
+            ASSERT_TRUE(reinstall.box.install().ok);
+            EXPECT_EQ((std::vector<std::string>{"extensions.json", "morlune.focus-" + version}),
+                      namesIn(extensions));
+        }
+    }
 }
 
 }  // namespace

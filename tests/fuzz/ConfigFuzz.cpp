@@ -5,12 +5,14 @@
 
 #include "FuzzCheck.h"
 #include "engine/Json.h"
+#include "support/HookEntries.h"
 #include "wiring/HookTable.h"
 #include "wiring/SettingsWiring.h"
 #include "wiring/Unwiring.h"
 
 using namespace morlune;
 using morlune::fuzz::require;
+using morlune::test::entriesRunning;
 
 namespace {
 
@@ -55,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (wired.ok) {
         require(written && written->is_object() && (*written)["hooks"].is_object(),
                 "a wired file holds a hook table");
+        require(entriesRunning(*written, settingsOwnCommands()) >= wiring().size(),
+                "every event runs the status hook");
         if (!bytes.empty() && !backedUp(settings, bytes))
             require(parsed && parsed->is_object() && writesBackExactly(bytes) &&
                         !dropsMoreThanOwnEntries(*parsed, *written, settingsOwnCommands()),
@@ -70,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         const auto cleaned = parseJson(final);
         require(cleaned && cleaned->is_object(), "an unwired file is JSON");
-        require(final.find("morlune-status.sh") == std::string::npos, "no wiring is left");
+        require(entriesRunning(*cleaned, settingsOwnCommands()) == 0, "no wiring is left");
         if (!backedUp(settings, after))
             require(!dropsMoreThanOwnEntries(*written, *cleaned, settingsOwnCommands()),
                     "the uninstall too loses nothing without a backup");

@@ -43,10 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path index = folder / "extensions.json";
     std::ofstream(index, std::ios::binary) << bytes;
 
-    const bool listed = reindexExtensions(System::real(), folder,
+    const auto listed = reindexExtensions(System::real(), folder,
                                           IndexEntry{"morlune.focus", "1.0.0", folder / "m-1"});
+    require(listed.has_value(), "an entry to add is always an answer");
     const std::string after = contentOf(index);
-    if (!listed) {
+    if (!listed->ok()) {
         require(after == bytes, "a refused index is left as it was");
         return 0;
     }
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(others == othersIn(bytes), "the other extensions stay, in order");
     require(others.size() + 1 == parseJson(after)->size(), "exactly one entry of ours");
 
-    require(reindexExtensions(System::real(), folder, std::nullopt), "the uninstall's reindex");
+    const auto unlisted = reindexExtensions(System::real(), folder, std::nullopt);
+    require(unlisted && unlisted->ok(), "the uninstall rewrites an index that lists ours");
     require(othersIn(contentOf(index)) == parseJson(contentOf(index)).value(),
             "nothing of ours is left");
     return 0;

@@ -1,0 +1,52 @@
+#include "engine/StagedReplacement.h"
+
+namespace morlune {
+
+void StagedReplacement::clearLeftovers() {
+    if (!system_.exists(destination_) && system_.exists(retired_))
+        (void)system_.move(retired_, destination_);
+    for (const auto& leftover : {staged_, retired_})
+        if (system_.exists(leftover)) (void)system_.remove(leftover);
+}
+
+Status StagedReplacement::swapIn(const std::function<Status(const fs::path& staged)>& make) {
+    Status made = make(staged_);
+    if (made.ok()) made = exchangeWithOld();
+    if (!made.ok() && system_.exists(staged_)) (void)system_.remove(staged_);
+    return made;
+}
+
+Status StagedReplacement::exchangeWithOld() {
+    if (!system_.exists(destination_)) return system_.move(staged_, destination_);
+    Status swapped = system_.exchange(staged_, destination_);
+    if (swapped.osError() != ENOTSUP) return swapped;
+    // Without a swap in one step, there is a moment with nothing in place; the retired item
+    // stays whole meanwhile, and the next run puts it back should this one be killed then.
+    if (Status moved = system_.move(destination_, retired_); !moved.ok()) return moved;
+    if (Status placed = system_.move(staged_, destination_); !placed.ok()) {
+        (void)system_.move(retired_, destination_);
+        return placed;
+    }
+    return Status::success();
+}
+
+void StagedReplacement::dropOld() {
+    for (const auto& old : {staged_, retired_})
+        if (system_.exists(old)) (void)system_.remove(old);
+}
+
+Status StagedReplacement::putBackOld() {
+    for (const auto& old : {staged_, retired_}) {
+        if (!system_.exists(old)) continue;
+        Status back = system_.exchange(old, destination_);
+        if (back.osError() == ENOTSUP) {
+            if (Status removed = system_.remove(destination_); !removed.ok()) return removed;
+            return system_.move(old, destination_);
+        }
+        if (back.ok()) (void)system_.remove(old);
+        return back;
+    }
+    return system_.remove(destination_);
+}
+
+}  // namespace morlune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/System.h"
+
+namespace morlune {
+
+// Replaces the item at `destination` (a file or a whole tree) with a new one made beside it, so
+// that `destination` holds the old item or the new one, whole, at every moment: the new item is
+// made under `staged` and swapped in, and the old one waits under `staged` or `retired` until it
+// is dropped or put back. Both names lie beside `destination`, in the same file system.
+class StagedReplacement {
+  public:
+    StagedReplacement(System& system, fs::path destination, fs::path staged, fs::path retired)
+        : system_(system),
+          destination_(std::move(destination)),
+          staged_(std::move(staged)),
+          retired_(std::move(retired)) {}
+
+    // A run killed between the two renames of a swap left the old item whole under `retired`
+    // and none in place: it goes back. Then both names are cleared for this run.
+    void clearLeftovers();
+    // Makes the new item with `make`, which is handed the staged name, and swaps it in. On a
+    // failure nothing of the new item is left and `destination` is as it was.
+    Status swapIn(const std::function<Status(const fs::path& staged)>& make);
+    // The new item stays: the old one goes. One that cannot be removed does no harm beside the
+    // new item and goes with the next run's `clearLeftovers`.
+    void dropOld();
+    // Undoes a swap: the old item goes back in place, or, where there was none, the new one
+    // goes away.
+    Status putBackOld();
+
+  private:
+    // Puts `staged_` at `destination_`, with the old item, if any, left at `staged_` or
+    // `retired_`.
+    Status exchangeWithOld();
+
+    System& system_;
+    fs::path destination_;
+    fs::path staged_;
+    fs::path retired_;
+};
+
+}  // namespace morlune
