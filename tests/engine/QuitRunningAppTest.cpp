@@ -212,8 +212,10 @@ TEST_F(QuitRunningApp, NeverSignalsAProcessThatTookOverTheIdOfTheApp) {
     ASSERT_EQ(own.pid(), *reused.stranger);
     // A signal takes a moment to land.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // The stranger is the test's child under the app's id, so `own` ends it as it goes.
     EXPECT_EQ(0, waitpid(*reused.stranger, nullptr, WNOHANG)) << "the stranger was signalled";
+    // The stranger is the test's child under the app's id but in no group of the app's: ended
+    // here, it is reaped by `own` as it goes.
+    kill(*reused.stranger, SIGKILL);
 }
 
 TEST_F(QuitRunningApp, ReturnsAtOnceWhenNothingRuns) {
