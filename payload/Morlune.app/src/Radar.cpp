@@ -5,14 +5,16 @@
 #include <QDir>
 #include <QUrl>
 
-#include "SessionFolder.h"
-
 namespace morlune::radar {
 
 namespace fs = std::filesystem;
 
 Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), language_(language), watch_(folder_) {
+    : QObject(parent),
+      folder_(std::move(folder)),
+      language_(language),
+      reader_(folder_),
+      watch_(folder_) {
     if (trayAvailable) {
         tray_ = std::make_unique<TrayRadar>(language);
         view_ = tray_.get();
@@ -31,21 +33,32 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
         connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
     }
-    connect(&watch_, &FolderWatch::changed, this, &Radar::refresh);
+    connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
+    connect(&reader_, &FolderReader::updated, this, &Radar::take);
     tick_.setInterval(30 * 1000);
     connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
     tick_.start();
-    refresh();
+    // Shown at once, and filled in as the folder is read.
+    redraw();
+    reader_.read({.everything = true});
 }
 
-void Radar::refresh() {
-    sessions_ = readSessionFolder(folder_);
+void Radar::take(const std::vector<RecordUpdate>& updates) {
+    for (const auto& update : updates) {
+        if (update.session)
+            sessions_.insert_or_assign(update.name, *update.session);
+        else
+            sessions_.erase(update.name);
+    }
     redraw();
     emit refreshed();
 }
 
 void Radar::redraw() {
-    overview_ = overviewOf(sessions_, Clock::now(), language_);
+    std::vector<Session> sessions;
+    sessions.reserve(sessions_.size());
+    for (const auto& [name, session] : sessions_) sessions.push_back(session);
+    overview_ = overviewOf(std::move(sessions), Clock::now(), language_);
     view_->show(overview_);
 }
 

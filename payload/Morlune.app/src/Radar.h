@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "FolderReader.h"
 #include "FolderWatch.h"
 #include "Language.h"
 #include "Overview.h"
@@ -17,8 +20,8 @@
 namespace morlune::radar {
 
 // The app: keeps the sessions of the state folder in view, in the tray where the desktop has
-// one and in a window where it has none. The folder is read again only when it changes; the
-// ages shown move on with a slow clock tick that reads nothing.
+// one and in a window where it has none. Only the records that changed are read, on a thread of
+// its own; the ages shown move on with a slow clock tick that reads nothing.
 class Radar : public QObject {
     Q_OBJECT
 
@@ -34,22 +37,24 @@ class Radar : public QObject {
     void offerStartAtLogin(StartAtLogin startAtLogin);
 
   signals:
-    // The sessions were read again and shown.
+    // What was read was shown.
     void refreshed();
 
   private:
-    void refresh();
+    void take(const std::vector<RecordUpdate>& updates);
     void redraw();
     void openFolder();
     void showStartAtLogin();
 
     std::filesystem::path folder_;
     Language language_;
-    std::vector<Session> sessions_;
+    // The sessions by the name of their record.
+    std::map<std::string, Session> sessions_;
     Overview overview_;
     std::unique_ptr<TrayRadar> tray_;
     std::unique_ptr<SessionWindow> window_;
     RadarView* view_;
+    FolderReader reader_;
     FolderWatch watch_;
     QTimer tick_;
     std::optional<StartAtLogin> startAtLogin_;
