@@ -35,8 +35,8 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     // Up at once, filled in as the folder is read.
     EXPECT_TRUE(radar.window()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->list().count() == 2; }, patience));
-    EXPECT_EQ("web — working · just now", radar.window()->list().item(0)->text());
-    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->list().item(1)->text());
+    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->list().item(0)->text());
+    EXPECT_EQ("web — working · just now", radar.window()->list().item(1)->text());
 }
 
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {

@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 const Clock::time_point now = Clock::from_time_t(1741064767);
 
 std::vector<Session> someSessions() {
-    return {{"a", "R&D", SessionState::needs, now - 2min},
-            {"b", "web", SessionState::working, now - 10s}};
+    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D"},
+            {"b", "web", SessionState::working, now - 10s, "/src/web"}};
 }
 
 QStringList actionTexts(const QMenu& menu) {
@@ -55,11 +55,11 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     };
     const Case cases[] = {
         {Language::english,
-         {"web — working · just now", "R&&D — needs you · 2 min ago", "---", "Start at login",
+         {"R&&D — needs you · 2 min ago", "web — working · just now", "---", "Start at login",
           "Open sessions folder", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
-         {"web — 工作中 · 刚刚", "R&&D — 需要你 · 2 分钟前", "---", "登录时启动", "打开会话文件夹",
+         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动", "打开会话文件夹",
           "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
@@ -81,10 +81,16 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     }
 }
 
-TEST_F(RadarViews, TrayMenuActionsAskToOpenTheFolderAndToQuit) {
+TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderAndQuit) {
     TrayRadar tray(Language::english);
-    tray.show(overviewOf({}, now, Language::english));
+    tray.show(overviewOf(someSessions(), now, Language::english));
     int opened = 0, quitted = 0;
+    std::vector<std::string> chosen;
+    QObject::connect(&tray, &TrayRadar::sessionChosen,
+                     [&](const std::string& folder) { chosen.push_back(folder); });
+    tray.menu()->actions()[1]->trigger();
+    tray.menu()->actions()[0]->trigger();
+    EXPECT_EQ((std::vector<std::string>{"/src/web", "/src/R&D"}), chosen);
     QObject::connect(&tray, &TrayRadar::openFolderRequested, [&] { ++opened; });
     QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
     const auto actions = tray.menu()->actions();
@@ -103,8 +109,8 @@ TEST_F(RadarViews, WindowShowsTheSameListInBothLanguages) {
         EXPECT_EQ(QString::fromStdString(overview.summary), window.summary().text());
         ASSERT_EQ(2, window.list().count());
         // A list row shows "&" as it is.
-        EXPECT_EQ(QString::fromStdString(overview.lines[1].text), window.list().item(1)->text());
-        EXPECT_TRUE(window.list().item(1)->text().startsWith("R&D"));
+        EXPECT_EQ(QString::fromStdString(overview.lines[0].text), window.list().item(0)->text());
+        EXPECT_TRUE(window.list().item(0)->text().startsWith("R&D"));
     }
 }
 

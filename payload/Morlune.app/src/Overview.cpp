@@ -10,17 +10,25 @@ namespace {
 
 // Folder names come from other programs' records: no control character may reach a menu, and a
 // very long name must not widen it past the screen.
-std::string displayName(const Session& session) {
-    constexpr size_t longest = 40;  // characters
-    std::string name;
+std::string displayText(const std::string& text, size_t longest) {
+    std::string shown;
     size_t characters = 0;
-    for (const char byte : session.project.empty() ? session.id : session.project) {
+    for (const char byte : text) {
         const auto code = static_cast<unsigned char>(byte);
         const bool continuation = (code & 0xC0) == 0x80;
-        if (!continuation && ++characters > longest) return name + "…";
-        name += code < 0x20 || code == 0x7F ? ' ' : byte;
+        if (!continuation && ++characters > longest) return shown + "…";
+        shown += code < 0x20 || code == 0x7F ? ' ' : byte;
     }
-    return name;
+    return shown;
+}
+
+std::string displayName(const Session& session) {
+    return displayText(session.project.empty() ? session.id : session.project, 40);
+}
+
+// Needing the user comes first, then working, then all the rest alike.
+int urgency(Standing standing) {
+    return standing == Standing::needs ? 0 : standing == Standing::working ? 1 : 2;
 }
 
 }  // namespace
@@ -58,7 +66,9 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
 }
 
 Overview overviewOf(std::vector<Session> sessions, Clock::time_point now, Language language) {
-    std::sort(sessions.begin(), sessions.end(), [](const Session& a, const Session& b) {
+    std::sort(sessions.begin(), sessions.end(), [now](const Session& a, const Session& b) {
+        const int first = urgency(standingOf(a, now)), second = urgency(standingOf(b, now));
+        if (first != second) return first < second;
         return a.changed != b.changed ? a.changed > b.changed : a.id < b.id;
     });
     Overview overview;
@@ -68,10 +78,12 @@ Overview overviewOf(std::vector<Session> sessions, Clock::time_point now, Langua
         const Standing standing = standingOf(session, now);
         ++counts[static_cast<size_t>(standing)];
         if (overview.lines.size() == shownLines) continue;
-        overview.lines.push_back({displayName(session) + " — " +
-                                      texts::standing(standing, language) + " · " +
-                                      texts::age(now - session.changed, language),
-                                  standing});
+        const std::string name = displayName(session);
+        const std::string state = texts::standing(standing, language);
+        const std::string age = texts::age(now - session.changed, language);
+        overview.lines.push_back(
+            {name + " — " + state + " · " + age, standing, name, displayText(session.folder, 4096),
+             age, texts::accessibleLine(name, state, age, language), session.folder});
     }
     overview.summary = texts::summary(counts, language);
     if (sessions.empty()) overview.note = texts::noSessions(language);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include "Texts.h"
+
 namespace morlune::radar {
 
 namespace fs = std::filesystem;
@@ -19,6 +21,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         tray_ = std::make_unique<TrayRadar>(language);
         view_ = tray_.get();
         connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
+        connect(tray_.get(), &TrayRadar::sessionChosen, this, &Radar::openSession);
         connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
         // The desktop's own settings may have turned it off since.
@@ -31,6 +34,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         window_ = std::make_unique<SessionWindow>(language);
         view_ = window_.get();
         connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+        connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
         connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
@@ -70,6 +74,17 @@ void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
 void Radar::showStartAtLogin() {
     if (tray_ && startAtLogin_ && startAtLogin_->isAvailable())
         tray_->showStartAtLogin(startAtLogin_->isOn());
+}
+
+void Radar::openSession(const std::string& folder) {
+    switch (opener_.open(folder)) {
+        case SessionOpener::Result::opened:
+            return;
+        case SessionOpener::Result::folderMissing:
+            return view_->tell(texts::folderMissing(folder, language_));
+        case SessionOpener::Result::failed:
+            return view_->tell(texts::cannotOpen(folder, language_));
+    }
 }
 
 void Radar::openFolder() {

@@ -13,6 +13,7 @@
 #include "FolderWatch.h"
 #include "Language.h"
 #include "Overview.h"
+#include "SessionOpener.h"
 #include "SessionWindow.h"
 #include "StartAtLogin.h"
 #include "TrayRadar.h"
@@ -35,6 +36,10 @@ class Radar : public QObject {
     SessionWindow* window() { return window_.get(); }
     // Offers starting at login in the tray's menu, where the app is installed and has a tray.
     void offerStartAtLogin(StartAtLogin startAtLogin);
+    // Opens the sessions the user chooses with `opener` (by default, in the desktop's handler).
+    void openSessionsWith(SessionOpener opener) { opener_ = std::move(opener); }
+    // Opens a session's working folder, or tells the user why not.
+    void openSession(const std::string& folder);
 
   signals:
     // What was read was shown.
@@ -58,6 +63,7 @@ class Radar : public QObject {
     FolderWatch watch_;
     QTimer tick_;
     std::optional<StartAtLogin> startAtLogin_;
+    SessionOpener opener_;
 };
 
 }  // namespace morlune::radar

@@ -9,6 +9,8 @@ class RadarView {
   public:
     virtual ~RadarView() = default;
     virtual void show(const Overview& overview) = 0;
+    // Tells the user something that went wrong at their request.
+    virtual void tell(const std::string& message) = 0;
 };
 
 }  // namespace morlune::radar

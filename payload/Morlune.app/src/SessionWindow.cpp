@@ -14,8 +14,13 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
     summary_.setTextFormat(Qt::PlainText);
-    list_.setSelectionMode(QAbstractItemView::NoSelection);
-    list_.setFocusPolicy(Qt::NoFocus);
+    message_.setTextFormat(Qt::PlainText);
+    message_.setWordWrap(true);
+    message_.hide();
+    connect(&list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QVariant path = item->data(Qt::UserRole);
+        if (path.isValid()) emit sessionChosen(path.toString().toStdString());
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
     buttons->addStretch();
@@ -23,6 +28,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&summary_);
     layout->addWidget(&list_);
+    layout->addWidget(&message_);
     layout->addLayout(buttons);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
@@ -32,11 +38,19 @@ void SessionWindow::show(const Overview& overview) {
     setWindowIcon(radarIcon(overview.look));
     summary_.setText(QString::fromStdString(overview.summary));
     list_.clear();
-    for (const auto& line : overview.lines)
-        list_.addItem(
-            new QListWidgetItem(standingDot(line.standing), QString::fromStdString(line.text)));
+    for (const auto& line : overview.lines) {
+        auto* item =
+            new QListWidgetItem(standingDot(line.standing), QString::fromStdString(line.text));
+        item->setData(Qt::UserRole, QString::fromStdString(line.path));
+        list_.addItem(item);
+    }
     if (!overview.note.empty()) list_.addItem(QString::fromStdString(overview.note));
     QWidget::show();
+}
+
+void SessionWindow::tell(const std::string& message) {
+    message_.setText(QString::fromStdString(message));
+    message_.show();
 }
 
 QSize SessionWindow::sizeHint() const {

@@ -19,6 +19,7 @@ class SessionWindow : public QWidget, public RadarView {
     explicit SessionWindow(Language language, QWidget* parent = nullptr);
 
     void show(const Overview& overview) override;
+    void tell(const std::string& message) override;
     QSize sizeHint() const override;
 
     const QListWidget& list() const { return list_; }
@@ -26,10 +27,13 @@ class SessionWindow : public QWidget, public RadarView {
 
   signals:
     void openFolderRequested();
+    // The user chose a session: its working folder as recorded.
+    void sessionChosen(const std::string& folder);
     void quitRequested();
 
   private:
     QLabel summary_;
+    QLabel message_;
     QListWidget list_;
     QPushButton openFolder_;
     QPushButton quit_;

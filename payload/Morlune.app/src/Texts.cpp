@@ -42,6 +42,12 @@ std::string summary(const StandingCounts& counts, Language language) {
     return "Morlune\n" + (parts.empty() ? noSessions(language) : parts);
 }
 
+std::string accessibleLine(const std::string& name, const std::string& state,
+                           const std::string& age, Language language) {
+    const std::string comma = inLanguage(language, "，", ", ");
+    return name + comma + state + comma + age;
+}
+
 std::string more(size_t count, Language language) {
     return inLanguage(language, "还有 ", "and ") + std::to_string(count) +
            inLanguage(language, " 个会话", " more");
@@ -61,6 +67,14 @@ std::string openSessionsFolder(Language language) {
 
 std::string quit(Language language) {
     return inLanguage(language, "退出", "Quit");
+}
+
+std::string folderMissing(const std::string& folder, Language language) {
+    return inLanguage(language, "文件夹已不存在：", "This folder no longer exists: ") + folder;
+}
+
+std::string cannotOpen(const std::string& folder, Language language) {
+    return inLanguage(language, "无法打开：", "Could not open ") + folder;
 }
 
 }  // namespace morlune::radar::texts

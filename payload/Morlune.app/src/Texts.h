@@ -19,11 +19,16 @@ std::string standing(Standing standing, Language language);
 std::string age(Clock::duration elapsed, Language language);
 // "Morlune" and the non-zero counts in order of urgency: "1 needs you · 2 working".
 std::string summary(const StandingCounts& counts, Language language);
+// What a screen reader says for a session: "web-shop, needs you, 2 min ago".
+std::string accessibleLine(const std::string& name, const std::string& state,
+                           const std::string& age, Language language);
 std::string more(size_t count, Language language);
 std::string noSessions(Language language);
 std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);
+std::string folderMissing(const std::string& folder, Language language);
+std::string cannotOpen(const std::string& folder, Language language);
 
 }  // namespace texts
 

@@ -44,13 +44,18 @@ void TrayRadar::show(const Overview& overview) {
 
     menu_.clear();
     for (const auto& line : overview.lines)
-        menu_.addAction(standingDot(line.standing), menuText(line.text));
+        connect(menu_.addAction(standingDot(line.standing), menuText(line.text)),
+                &QAction::triggered, this, [this, path = line.path] { emit sessionChosen(path); });
     if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
     menu_.addSeparator();
     menu_.addAction(&startAtLogin_);
     menu_.addAction(&openFolder_);
     menu_.addAction(&quit_);
     tray_.show();
+}
+
+void TrayRadar::tell(const std::string& message) {
+    tray_.showMessage("Morlune", QString::fromStdString(message), QSystemTrayIcon::Warning);
 }
 
 void TrayRadar::showStartAtLogin(bool on) {

@@ -21,6 +21,7 @@ class TrayRadar : public QObject, public RadarView {
     explicit TrayRadar(Language language, QObject* parent = nullptr);
 
     void show(const Overview& overview) override;
+    void tell(const std::string& message) override;
     // Shows the "Start at login" check item, ticked when `on`.
     void showStartAtLogin(bool on);
     QMenu* menu() { return &menu_; }
@@ -30,6 +31,8 @@ class TrayRadar : public QObject, public RadarView {
     // The user ticked or cleared "Start at login".
     void startAtLoginChosen(bool on);
     void openFolderRequested();
+    // The user chose a session: its working folder as recorded.
+    void sessionChosen(const std::string& folder);
     void quitRequested();
     // The menu is about to open: a chance to bring its ages up to date.
     void aboutToShowMenu();

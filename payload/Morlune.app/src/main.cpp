@@ -39,5 +39,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("morlune");
     Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
     radar.offerStartAtLogin(StartAtLogin(homeFolder()));
+    radar.openSessionsWith(SessionOpener(homeFolder()));
     return app.exec();
 }
