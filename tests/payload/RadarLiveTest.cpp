@@ -34,9 +34,9 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     EXPECT_EQ(nullptr, radar.tray());
     // Up at once, filled in as the folder is read.
     EXPECT_TRUE(radar.window()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->list().count() == 2; }, patience));
-    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->list().item(0)->text());
-    EXPECT_EQ("web — working · just now", radar.window()->list().item(1)->text());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
+    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
+    EXPECT_EQ("web — working · just now", radar.window()->rows()[1]->line().text);
 }
 
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {

@@ -81,9 +81,10 @@ Overview overviewOf(std::vector<Session> sessions, Clock::time_point now, Langua
         const std::string name = displayName(session);
         const std::string state = texts::standing(standing, language);
         const std::string age = texts::age(now - session.changed, language);
-        overview.lines.push_back(
-            {name + " — " + state + " · " + age, standing, name, displayText(session.folder, 4096),
-             age, texts::accessibleLine(name, state, age, language), session.folder});
+        overview.lines.push_back({name + " — " + state + " · " + age, standing, name, state,
+                                  displayText(session.folder, 4096), age,
+                                  texts::accessibleLine(name, state, age, language),
+                                  session.folder});
     }
     overview.summary = texts::summary(counts, language);
     if (sessions.empty()) overview.note = texts::noSessions(language);

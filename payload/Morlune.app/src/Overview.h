@@ -28,6 +28,7 @@ struct SessionLine {
     std::string text;  // "project — state · 2 min ago"
     Standing standing;
     std::string name;            // "project"
+    std::string state;           // "needs you"
     std::string folder;          // the full working folder, "" when not recorded
     std::string age;             // "2 min ago"
     std::string accessibleName;  // what a screen reader says: "project, needs you, 2 min ago"

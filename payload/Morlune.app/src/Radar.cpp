@@ -26,16 +26,15 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
         // The desktop's own settings may have turned it off since.
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::showStartAtLogin);
-        connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, [this](bool on) {
-            if (startAtLogin_) startAtLogin_->set(on);
-            showStartAtLogin();
-        });
+        connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
     } else {
         window_ = std::make_unique<SessionWindow>(language);
         view_ = window_.get();
         connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
         connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
         connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
+        connect(window_.get(), &SessionWindow::startAtLoginChosen, this,
+                &Radar::chooseStartAtLogin);
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
@@ -72,8 +71,13 @@ void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
 }
 
 void Radar::showStartAtLogin() {
-    if (tray_ && startAtLogin_ && startAtLogin_->isAvailable())
-        tray_->showStartAtLogin(startAtLogin_->isOn());
+    if (startAtLogin_ && startAtLogin_->isAvailable())
+        view_->showStartAtLogin(startAtLogin_->isOn());
+}
+
+void Radar::chooseStartAtLogin(bool on) {
+    if (startAtLogin_) startAtLogin_->set(on);
+    showStartAtLogin();
 }
 
 void Radar::openSession(const std::string& folder) {

@@ -34,7 +34,7 @@ class Radar : public QObject {
     // The view in use: exactly one of the two is there.
     TrayRadar* tray() { return tray_.get(); }
     SessionWindow* window() { return window_.get(); }
-    // Offers starting at login in the tray's menu, where the app is installed and has a tray.
+    // Offers starting at login, where the app is installed.
     void offerStartAtLogin(StartAtLogin startAtLogin);
     // Opens the sessions the user chooses with `opener` (by default, in the desktop's handler).
     void openSessionsWith(SessionOpener opener) { opener_ = std::move(opener); }
@@ -50,6 +50,7 @@ class Radar : public QObject {
     void redraw();
     void openFolder();
     void showStartAtLogin();
+    void chooseStartAtLogin(bool on);
 
     std::filesystem::path folder_;
     Language language_;

@@ -11,6 +11,8 @@ class RadarView {
     virtual void show(const Overview& overview) = 0;
     // Tells the user something that went wrong at their request.
     virtual void tell(const std::string& message) = 0;
+    // Shows the "Start at login" choice, ticked when `on`.
+    virtual void showStartAtLogin(bool on) = 0;
 };
 
 }  // namespace morlune::radar

@@ -57,6 +57,17 @@ std::string noSessions(Language language) {
     return inLanguage(language, "还没有会话", "No sessions yet");
 }
 
+std::string tagline(Language language) {
+    return inLanguage(language, "你的 Claude Code 与 Codex 会话",
+                      "Your Claude Code and Codex sessions");
+}
+
+std::string emptyLine(Language language) {
+    return inLanguage(language, "还没有会话。Claude Code 或 Codex 一开始工作，它们就会出现在这里。",
+                      "No sessions yet. They show up here as soon as Claude Code or Codex gets to "
+                      "work.");
+}
+
 std::string startAtLogin(Language language) {
     return inLanguage(language, "登录时启动", "Start at login");
 }

@@ -24,6 +24,9 @@ std::string accessibleLine(const std::string& name, const std::string& state,
                            const std::string& age, Language language);
 std::string more(size_t count, Language language);
 std::string noSessions(Language language);
+// The window's line under its title while there are no sessions, and its one friendly line.
+std::string tagline(Language language);
+std::string emptyLine(Language language);
 std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);

@@ -22,8 +22,7 @@ class TrayRadar : public QObject, public RadarView {
 
     void show(const Overview& overview) override;
     void tell(const std::string& message) override;
-    // Shows the "Start at login" check item, ticked when `on`.
-    void showStartAtLogin(bool on);
+    void showStartAtLogin(bool on) override;
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
