@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool imagemagick
     hyperfine jq btrfs-progs
     desktop-file-utils libglib2.0-bin
+    dbus-daemon
     clang libclang-rt-14-dev
 )
 

@@ -59,11 +59,11 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     const Case cases[] = {
         {Language::english,
          {"R&&D — needs you · 2 min ago", "web — working · just now", "---", "Start at login",
-          "Open sessions folder", "Quit"},
+          "Notify me when a session needs me", "Open sessions folder", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
-         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动", "打开会话文件夹",
-          "退出"},
+         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动",
+          "会话需要我时通知我", "打开会话文件夹", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(5, empty.size());
+        ASSERT_EQ(6, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));

@@ -12,17 +12,6 @@
 
 namespace morlune::radar {
 
-// Stands in for the desktop's handler for folders: records what it was asked to open.
-class FolderHandler : public QObject {
-    Q_OBJECT
-
-  public:
-    QStringList opened;
-
-  public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -118,5 +107,3 @@ TEST_F(SessionOpenerTest, AFolderThatIsGoneOrNotAbsoluteIsNotOpened) {
 
 }  // namespace
 }  // namespace morlune::radar
-
-#include "SessionOpenerTest.moc"

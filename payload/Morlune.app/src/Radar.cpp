@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QSettings>
 #include <QUrl>
 
 #include "Texts.h"
@@ -10,6 +11,12 @@
 namespace morlune::radar {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+const QString notifyKey = "notifyWhenNeeded";
+
+}  // namespace
 
 Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* parent)
     : QObject(parent),
@@ -27,6 +34,8 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         // The desktop's own settings may have turned it off since.
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::showStartAtLogin);
         connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
+        connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
+                &Radar::chooseNotifyWhenNeeded);
     } else {
         window_ = std::make_unique<SessionWindow>(language);
         view_ = window_.get();
@@ -35,9 +44,12 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
         connect(window_.get(), &SessionWindow::startAtLoginChosen, this,
                 &Radar::chooseStartAtLogin);
+        connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
+                &Radar::chooseNotifyWhenNeeded);
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
+    connect(&reader_, &FolderReader::finished, this, [this] { started_ = true; });
     tick_.setInterval(30 * 1000);
     connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
     tick_.start();
@@ -47,6 +59,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
 }
 
 void Radar::take(const std::vector<RecordUpdate>& updates) {
+    if (started_) nudge(updates);
     for (const auto& update : updates) {
         if (update.session)
             sessions_.insert_or_assign(update.name, *update.session);
@@ -63,6 +76,36 @@ void Radar::redraw() {
     for (const auto& [name, session] : sessions_) sessions.push_back(session);
     overview_ = overviewOf(std::move(sessions), Clock::now(), language_);
     view_->show(overview_);
+}
+
+void Radar::nudge(const std::vector<RecordUpdate>& updates) {
+    if (!notifier_ || !notifyingWhenNeeded()) return;
+    const auto now = Clock::now();
+    for (const auto& update : updates) {
+        if (!update.session || standingOf(*update.session, now) != Standing::needs) continue;
+        const auto before = sessions_.find(update.name);
+        if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
+        const Session& session = *update.session;
+        const std::string name = session.project.empty() ? session.id : session.project;
+        notifier_->notify(texts::nudgeTitle(name, language_),
+                          texts::nudgeReason(session.event, language_), session.folder);
+    }
+}
+
+void Radar::offerNotifications(DesktopNotifier* notifier, QString settingsFile) {
+    notifier_ = notifier;
+    settingsFile_ = std::move(settingsFile);
+    connect(notifier_, &DesktopNotifier::clicked, this, &Radar::openSession);
+    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+}
+
+bool Radar::notifyingWhenNeeded() const {
+    return QSettings(settingsFile_, QSettings::IniFormat).value(notifyKey, true).toBool();
+}
+
+void Radar::chooseNotifyWhenNeeded(bool on) {
+    QSettings(settingsFile_, QSettings::IniFormat).setValue(notifyKey, on);
+    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
 }
 
 void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {

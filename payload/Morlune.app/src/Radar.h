@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopNotifier.h"
 #include "FolderReader.h"
 #include "FolderWatch.h"
 #include "Language.h"
@@ -38,6 +39,9 @@ class Radar : public QObject {
     void offerStartAtLogin(StartAtLogin startAtLogin);
     // Opens the sessions the user chooses with `opener` (by default, in the desktop's handler).
     void openSessionsWith(SessionOpener opener) { opener_ = std::move(opener); }
+    // Tells the user through `notifier` when a session comes to need them, unless they turned
+    // that off; the choice is kept in `settingsFile`.
+    void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
     // Opens a session's working folder, or tells the user why not.
     void openSession(const std::string& folder);
 
@@ -51,6 +55,10 @@ class Radar : public QObject {
     void openFolder();
     void showStartAtLogin();
     void chooseStartAtLogin(bool on);
+    void chooseNotifyWhenNeeded(bool on);
+    bool notifyingWhenNeeded() const;
+    // Tells the user about the sessions among `updates` that have just come to need them.
+    void nudge(const std::vector<RecordUpdate>& updates);
 
     std::filesystem::path folder_;
     Language language_;
@@ -65,6 +73,10 @@ class Radar : public QObject {
     QTimer tick_;
     std::optional<StartAtLogin> startAtLogin_;
     SessionOpener opener_;
+    DesktopNotifier* notifier_ = nullptr;
+    QString settingsFile_;
+    // The first read is done: what needed the user before the app started is not news.
+    bool started_ = false;
 };
 
 }  // namespace morlune::radar

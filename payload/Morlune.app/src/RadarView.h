@@ -13,6 +13,8 @@ class RadarView {
     virtual void tell(const std::string& message) = 0;
     // Shows the "Start at login" choice, ticked when `on`.
     virtual void showStartAtLogin(bool on) = 0;
+    // Shows the "Notify me when a session needs me" choice, ticked when `on`.
+    virtual void showNotifyWhenNeeded(bool on) = 0;
 };
 
 }  // namespace morlune::radar

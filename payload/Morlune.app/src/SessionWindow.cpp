@@ -34,6 +34,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     : QWidget(parent),
       language_(language),
       startAtLogin_(QString::fromStdString(texts::startAtLogin(language))),
+      notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
@@ -76,8 +77,10 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     scroll_.setFocusPolicy(Qt::NoFocus);
 
     startAtLogin_.hide();
-    for (QWidget* control : {static_cast<QWidget*>(&startAtLogin_),
-                             static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
+    notifyWhenNeeded_.hide();
+    for (QWidget* control :
+         {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
+          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
         control->setFont(IFont::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
@@ -93,9 +96,11 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->addWidget(&note_);
     layout->addWidget(&message_);
     layout->addWidget(&startAtLogin_);
+    layout->addWidget(&notifyWhenNeeded_);
     layout->addLayout(buttons);
 
     connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
+    connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
     applyTheme();
@@ -145,6 +150,11 @@ void SessionWindow::tell(const std::string& message) {
     message_.show();
 }
 
+void SessionWindow::showNotifyWhenNeeded(bool on) {
+    notifyWhenNeeded_.setChecked(on);
+    notifyWhenNeeded_.show();
+}
+
 void SessionWindow::showStartAtLogin(bool on) {
     startAtLogin_.setChecked(on);
     startAtLogin_.show();
@@ -178,6 +188,7 @@ void SessionWindow::applyTheme() {
     note_.setStyleSheet("color:" + css(IColor::text3().resolve(colors)));
     message_.setStyleSheet("color:" + css(IColor::amber().resolve(colors)));
     startAtLogin_.setStyleSheet("color:" + text);
+    notifyWhenNeeded_.setStyleSheet("color:" + text);
     const QString button =
         QString(
             "QPushButton{color:%1;background:%2;border:1px solid %3;"

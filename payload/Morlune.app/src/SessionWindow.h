@@ -28,6 +28,7 @@ class SessionWindow : public QWidget, public RadarView {
     void show(const Overview& overview) override;
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
+    void showNotifyWhenNeeded(bool on) override;
     QSize sizeHint() const override;
 
     const std::vector<SessionRow*>& rows() const { return rows_; }
@@ -37,6 +38,7 @@ class SessionWindow : public QWidget, public RadarView {
 
   signals:
     void startAtLoginChosen(bool on);
+    void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
     void quitRequested();
     // The user chose a session: its working folder as recorded.
@@ -61,6 +63,7 @@ class SessionWindow : public QWidget, public RadarView {
     QLabel note_;
     QLabel message_;
     QCheckBox startAtLogin_;
+    QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
     QPushButton quit_;
     std::optional<Look> look_;

@@ -80,6 +80,20 @@ std::string quit(Language language) {
     return inLanguage(language, "退出", "Quit");
 }
 
+std::string notifyWhenNeeded(Language language) {
+    return inLanguage(language, "会话需要我时通知我", "Notify me when a session needs me");
+}
+
+std::string nudgeTitle(const std::string& name, Language language) {
+    return name + inLanguage(language, " 需要你", " needs you");
+}
+
+std::string nudgeReason(const std::string& event, Language language) {
+    if (event == "PermissionRequest")
+        return inLanguage(language, "它在请求你的许可。", "It asks for your permission.");
+    return inLanguage(language, "它在等你回复。", "It is waiting for your answer.");
+}
+
 std::string folderMissing(const std::string& folder, Language language) {
     return inLanguage(language, "文件夹已不存在：", "This folder no longer exists: ") + folder;
 }

@@ -30,6 +30,11 @@ std::string emptyLine(Language language);
 std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);
+std::string notifyWhenNeeded(Language language);
+// The notification when a session comes to need the user: "web-shop needs you", and why, from
+// the agent's event that the hook recorded.
+std::string nudgeTitle(const std::string& name, Language language);
+std::string nudgeReason(const std::string& event, Language language);
 std::string folderMissing(const std::string& folder, Language language);
 std::string cannotOpen(const std::string& folder, Language language);
 

@@ -23,12 +23,14 @@ class TrayRadar : public QObject, public RadarView {
     void show(const Overview& overview) override;
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
+    void showNotifyWhenNeeded(bool on) override;
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
   signals:
     // The user ticked or cleared "Start at login".
     void startAtLoginChosen(bool on);
+    void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder);
@@ -40,6 +42,7 @@ class TrayRadar : public QObject, public RadarView {
     QMenu menu_;
     QSystemTrayIcon tray_;
     QAction startAtLogin_;
+    QAction notifyWhenNeeded_;
     QAction openFolder_;
     QAction quit_;
     std::optional<Look> look_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <cstdlib>
 #include <filesystem>
@@ -40,5 +41,9 @@ int main(int argc, char** argv) {
     Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
     radar.offerStartAtLogin(StartAtLogin(homeFolder()));
     radar.openSessionsWith(SessionOpener(homeFolder()));
+    DesktopNotifier notifier(QDBusConnection::sessionBus());
+    radar.offerNotifications(
+        &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/Morlune/Morlune.conf");
     return app.exec();
 }
