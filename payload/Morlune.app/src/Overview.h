@@ -33,6 +33,8 @@ struct SessionLine {
     std::string age;             // "2 min ago"
     std::string accessibleName;  // what a screen reader says: "project, needs you, 2 min ago"
     std::string path;            // the working folder as recorded, to open it
+
+    bool operator==(const SessionLine&) const = default;
 };
 
 // Everything the tray and the window show, in the reader's language.
@@ -47,6 +49,8 @@ struct Overview {
 
 inline constexpr size_t shownLines = 15;
 
-Overview overviewOf(std::vector<Session> sessions, Clock::time_point now, Language language);
+Overview overviewOf(const std::vector<Session>& sessions, Clock::time_point now, Language language);
+Overview overviewAmong(const std::vector<const Session*>& sessions, Clock::time_point now,
+                       Language language);
 
 }  // namespace morlune::radar

@@ -71,10 +71,10 @@ void Radar::take(const std::vector<RecordUpdate>& updates) {
 }
 
 void Radar::redraw() {
-    std::vector<Session> sessions;
+    std::vector<const Session*> sessions;
     sessions.reserve(sessions_.size());
-    for (const auto& [name, session] : sessions_) sessions.push_back(session);
-    overview_ = overviewOf(std::move(sessions), Clock::now(), language_);
+    for (const auto& [name, session] : sessions_) sessions.push_back(&session);
+    overview_ = overviewAmong(sessions, Clock::now(), language_);
     view_->show(overview_);
 }
 

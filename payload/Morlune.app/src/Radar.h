@@ -32,6 +32,8 @@ class Radar : public QObject {
           QObject* parent = nullptr);
 
     const Overview& overview() const { return overview_; }
+    // Every session as read so far, by the name of its record.
+    const std::map<std::string, Session>& sessions() const { return sessions_; }
     // The view in use: exactly one of the two is there.
     TrayRadar* tray() { return tray_.get(); }
     SessionWindow* window() { return window_.get(); }

@@ -18,14 +18,19 @@ constexpr int dotSize = 9;
 
 }  // namespace
 
-SessionRow::SessionRow(SessionLine line, QWidget* parent)
-    : QWidget(parent), line_(std::move(line)) {
+SessionRow::SessionRow(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
+}
+
+void SessionRow::showLine(const SessionLine& line) {
+    if (line == line_) return;
+    line_ = line;
     setAccessibleName(QString::fromStdString(line_.accessibleName));
     setAccessibleDescription(QString::fromStdString(line_.folder));
     state_ = QString::fromStdString(line_.state + " · " + line_.age);
+    update();
 }
 
 QSize SessionRow::sizeHint() const {

@@ -14,8 +14,10 @@ class SessionRow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit SessionRow(SessionLine line, QWidget* parent = nullptr);
+    explicit SessionRow(QWidget* parent = nullptr);
 
+    // Shows `line`: the row is reused as the list changes.
+    void showLine(const SessionLine& line);
     const SessionLine& line() const { return line_; }
     QSize sizeHint() const override;
 

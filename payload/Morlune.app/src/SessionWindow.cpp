@@ -117,21 +117,28 @@ void SessionWindow::show(const Overview& overview) {
                                                 ? texts::tagline(language_)
                                                 : summary.substr(summary.find('\n') + 1)));
 
-    // The row with the focus keeps it when the same session is there again.
-    std::string focused;
+    // The focus stays with its session wherever that moves in the list.
+    std::optional<std::string> focused;
     for (const SessionRow* row : rows_)
         if (row->hasFocus()) focused = row->line().path + '\n' + row->line().name;
-    for (SessionRow* row : rows_) delete row;
-    rows_.clear();
-    for (const auto& line : overview.lines) {
-        auto* row = new SessionRow(line, &list_);
+    const size_t count = overview.lines.size();
+    while (rows_.size() > count) {
+        delete rows_.back();
+        rows_.pop_back();
+    }
+    while (rows_.size() < count) {
+        auto* row = new SessionRow(&list_);
         rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
         connect(row, &SessionRow::activated, this,
-                [this, path = line.path] { emit sessionChosen(path); });
+                [this, row] { emit sessionChosen(row->line().path); });
         // Moving through the rows with the keyboard scrolls the list along.
         connect(row, &SessionRow::focused, this, [this, row] { scroll_.ensureWidgetVisible(row); });
-        if (line.path + '\n' + line.name == focused) row->setFocus();
         rows_.push_back(row);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const SessionLine& line = overview.lines[i];
+        rows_[i]->showLine(line);
+        if (focused == line.path + '\n' + line.name) rows_[i]->setFocus();
     }
     const bool none = overview.lines.empty();
     scroll_.setVisible(!none);
@@ -139,9 +146,12 @@ void SessionWindow::show(const Overview& overview) {
     note_.setVisible(!none && !overview.note.empty());
     note_.setText(QString::fromStdString(overview.note));
     const int shown = std::min<int>(rows_.size(), visibleRows);
-    scroll_.setFixedHeight(shown * (rows_.empty() ? 0 : rows_.front()->sizeHint().height()) +
-                           std::max(shown - 1, 0) * rowSpacing);
-    adjustSize();
+    const int height = shown * (rows_.empty() ? 0 : rows_.front()->sizeHint().height()) +
+                       std::max(shown - 1, 0) * rowSpacing;
+    if (scroll_.height() != height || !isVisible()) {
+        scroll_.setFixedHeight(height);
+        adjustSize();
+    }
     QWidget::show();
 }
 
