@@ -12,7 +12,7 @@ runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench >/dev/null
+    quit-bench morlune radar-bench >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -192,6 +192,9 @@ else
     rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
     rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
 fi
+
+# --- 6. The app the installer carries -----------------------------------------------------------
+while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
 
 echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \

@@ -68,8 +68,9 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(rowSpacing);
     rowsLayout_->addStretch();
-    list_.setAutoFillBackground(false);
     scroll_.setWidget(&list_);
+    // The window's own background shows through the list (setWidget turns filling on).
+    list_.setAutoFillBackground(false);
     scroll_.setWidgetResizable(true);
     scroll_.setFrameShape(QFrame::NoFrame);
     scroll_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
