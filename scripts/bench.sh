@@ -12,7 +12,7 @@ runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench hook-run-bench >/dev/null
+    quit-bench hook-run-bench morlune radar-bench >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -212,6 +212,9 @@ for size in 1024 65536; do
         $((runs * 20)) "$work/event-$size.json" "$upToDate/home" "$hook" working)
     rows+=("| 6. Status hook per event, $((size / 1024)) KiB PreToolUse input, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
 done
+
+# --- 7. The app the installer carries -----------------------------------------------------------
+while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
 
 echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \

@@ -13,7 +13,7 @@ packages=(
     hyperfine jq btrfs-progs python3-jsonschema
     desktop-file-utils libglib2.0-bin dex
     qt6-wayland sway grim waybar wtype
-    at-spi2-core python3-pyatspi dbus
+    at-spi2-core python3-pyatspi dbus dbus-daemon python3
     clang libclang-rt-14-dev
 )
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/PreferredLanguages.h"
 #include "engine/System.h"
 
 namespace morlune {
@@ -12,9 +13,7 @@ std::atomic<Decision> decision{undecided};
 }  // namespace
 
 void ILang::decide(System& system) {
-    const auto languages = system.preferredLanguages();
-    const bool zh = !languages.empty() && languages.front().starts_with("zh");
-    decision = zh ? chinese : english;
+    decision = languages::prefersChinese(system.preferredLanguages()) ? chinese : english;
 }
 
 bool ILang::isZH() {

@@ -56,17 +56,20 @@ TEST(Overview, TheMostUrgentCurrentStandingChoosesTheLook) {
     }
 }
 
-TEST(Overview, ListsMostRecentFirstAndShowsOldSessionsAsStale) {
-    const auto overview = overviewOf({session("old", SessionState::working, 13h, "a"),
-                                      session("web", SessionState::needs, 2min, "b"),
-                                      session("api", SessionState::done, 10s, "c"),
-                                      session("cli", SessionState::done, 10s, "0")},
-                                     now, Language::english);
-    EXPECT_EQ((std::vector<std::string>{"cli — done · just now", "api — done · just now",
-                                        "web — needs you · 2 min ago", "old — stale · 13 h ago"}),
+TEST(Overview, ListsNeedsThenWorkingThenTheRestMostRecentFirstAndOldSessionsAsStale) {
+    const auto overview = overviewOf(
+        {session("old", SessionState::working, 13h, "a"),
+         session("web", SessionState::needs, 2min, "b"),
+         session("api", SessionState::done, 10s, "c"), session("cli", SessionState::done, 10s, "0"),
+         session("gui", SessionState::working, 1h, "d"),
+         session("lib", SessionState::needs, 3h, "e")},
+        now, Language::english);
+    EXPECT_EQ((std::vector<std::string>{"web — needs you · 2 min ago", "lib — needs you · 3 h ago",
+                                        "gui — working · 1 h ago", "cli — done · just now",
+                                        "api — done · just now", "old — stale · 13 h ago"}),
               lineTexts(overview));
     EXPECT_EQ(Standing::stale, overview.lines.back().standing);
-    EXPECT_EQ(Standing::needs, overview.lines[2].standing);
+    EXPECT_EQ(Standing::needs, overview.lines[0].standing);
 }
 
 TEST(Overview, TextsInBothLanguages) {
@@ -83,13 +86,12 @@ TEST(Overview, TextsInBothLanguages) {
     const Case cases[] = {
         {Language::english,
          "Morlune\n1 needs you · 1 working · 1 done · 1 started · 1 unknown · 1 stale",
-         {"cli — started · just now", "morlune — needs you · 2 min ago",
-          "misc — unknown · 5 min ago", "web — working · 1 h ago", "api — done · 2 h ago",
-          "old — stale · 13 h ago"}},
+         {"morlune — needs you · 2 min ago", "web — working · 1 h ago", "cli — started · just now",
+          "misc — unknown · 5 min ago", "api — done · 2 h ago", "old — stale · 13 h ago"}},
         {Language::chinese,
          "Morlune\n需要你 1 · 工作中 1 · 已完成 1 · 已开始 1 · 状态未知 1 · 已过时 1",
-         {"cli — 已开始 · 刚刚", "morlune — 需要你 · 2 分钟前", "misc — 状态未知 · 5 分钟前",
-          "web — 工作中 · 1 小时前", "api — 已完成 · 2 小时前", "old — 已过时 · 13 小时前"}},
+         {"morlune — 需要你 · 2 分钟前", "web — 工作中 · 1 小时前", "cli — 已开始 · 刚刚",
+          "misc — 状态未知 · 5 分钟前", "api — 已完成 · 2 小时前", "old — 已过时 · 13 小时前"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
@@ -98,6 +100,10 @@ TEST(Overview, TextsInBothLanguages) {
         EXPECT_EQ(c.lines, lineTexts(overview));
         EXPECT_EQ("", overview.note);
     }
+    EXPECT_EQ("morlune, needs you, 2 min ago",
+              overviewOf(sessions, now, Language::english).lines[0].accessibleName);
+    EXPECT_EQ("morlune，需要你，2 分钟前",
+              overviewOf(sessions, now, Language::chinese).lines[0].accessibleName);
     EXPECT_EQ("Open sessions folder", texts::openSessionsFolder(Language::english));
     EXPECT_EQ("打开会话文件夹", texts::openSessionsFolder(Language::chinese));
     EXPECT_EQ("Quit", texts::quit(Language::english));

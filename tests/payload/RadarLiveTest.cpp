@@ -1,7 +1,9 @@
 #include <QTest>
+#include <functional>
 
 #include "Radar.h"
 #include "RadarTest.h"
+#include "SessionFolder.h"
 #include "support/TempFolder.h"
 
 namespace morlune::radar {
@@ -30,10 +32,11 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     Radar radar(folder, Language::english, false);
     ASSERT_NE(nullptr, radar.window());
     EXPECT_EQ(nullptr, radar.tray());
+    // Up at once, filled in as the folder is read.
     EXPECT_TRUE(radar.window()->isVisible());
-    ASSERT_EQ(2, radar.window()->list().count());
-    EXPECT_EQ("web — working · just now", radar.window()->list().item(0)->text());
-    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->list().item(1)->text());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
+    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
+    EXPECT_EQ("web — working · just now", radar.window()->rows()[1]->line().text);
 }
 
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
@@ -63,6 +66,68 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
         QTest::qWait(400);
         recordSession(folder, "s2", "done", "/src/cli");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().look == Look::idle; }, patience));
+    }
+}
+
+// Whatever happens to the folder and its ancestors, the records on disk show in the end.
+TEST_F(RadarLive, KeepsFollowingTheFolderThroughRemovalsAndRenames) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& claude, const fs::path& folder)> disturb;
+    };
+    const Case cases[] = {
+        {"folder removed and made again in a tight loop",
+         [](const fs::path&, const fs::path& folder) {
+             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+             while (std::chrono::steady_clock::now() < until) {
+                 fs::remove_all(folder);
+                 fs::create_directories(folder);
+             }
+         }},
+        {"folder renamed away and another made",
+         [](const fs::path&, const fs::path& folder) {
+             fs::rename(folder, folder.string() + "-old");
+             fs::create_directories(folder);
+         }},
+        {"folder renamed away and back",
+         [](const fs::path&, const fs::path& folder) {
+             fs::rename(folder, folder.string() + "-old");
+             fs::rename(folder.string() + "-old", folder);
+         }},
+        {"~/.claude renamed away and another made",
+         [](const fs::path& claude, const fs::path& folder) {
+             fs::rename(claude, claude.string() + "-old");
+             fs::create_directories(folder);
+         }},
+        {"~/.claude removed, then made again later",
+         [](const fs::path& claude, const fs::path& folder) {
+             fs::remove_all(claude);
+             QTest::qWait(50);
+             fs::create_directories(claude);
+             QTest::qWait(50);
+             fs::create_directories(folder);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const auto claude = home / ".claude";
+        const auto folder = claude / "morlune";
+        recordSession(folder, "before", "working", "/src/web");
+        Radar radar(folder, Language::english, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
+
+        c.disturb(claude, folder);
+        QTest::qWait(300);
+        recordSession(folder, "after", "needs", "/src/api");
+        const size_t onDisk = readSessionFolder(folder).size();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return radar.overview().look == Look::needs &&
+                       radar.overview().lines.size() == onDisk;
+            },
+            patience));
+        EXPECT_EQ(Look::needs, radar.overview().look);
     }
 }
 

@@ -16,14 +16,15 @@ void RadarTest::SetUpTestSuite() {
 }
 
 void recordSession(const std::filesystem::path& folder, const std::string& id,
-                   const std::string& state, const std::string& cwd, Clock::time_point changed) {
+                   const std::string& state, const std::string& cwd, Clock::time_point changed,
+                   const std::string& event) {
     const std::time_t seconds = Clock::to_time_t(changed);
     char time[32];
     std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&seconds));
     const auto beside = folder / ("." + id + ".tmp");
     test::writeFile(beside, "{\"session_id\":\"" + id + "\",\"state\":\"" + state +
-                                "\",\"event\":\"Stop\",\"cwd\":\"" + cwd + "\",\"time\":\"" + time +
-                                "\"}\n");
+                                "\",\"event\":\"" + event + "\",\"cwd\":\"" + cwd +
+                                "\",\"time\":\"" + time + "\"}\n");
     std::filesystem::rename(beside, folder / (id + ".json"));
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
 #include <filesystem>
 #include <string>
 
@@ -18,6 +22,18 @@ class RadarTest : public testing::Test {
 // Records a session in `folder` as the status hook does: written beside, renamed into place.
 void recordSession(const std::filesystem::path& folder, const std::string& id,
                    const std::string& state, const std::string& cwd,
-                   Clock::time_point changed = Clock::now());
+                   Clock::time_point changed = Clock::now(), const std::string& event = "Stop");
+
+// Stands in for the desktop's handler for folders (QDesktopServices::setUrlHandler): records
+// what it was asked to open.
+class FolderHandler : public QObject {
+    Q_OBJECT
+
+  public:
+    QStringList opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
 
 }  // namespace morlune::radar

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
 #include <optional>
 
 #include "support/TempFolder.h"
@@ -165,6 +166,56 @@ TEST(ReadSessionFolder, AMissingFolderOrAFileInItsPlaceHasNoSessions) {
     EXPECT_TRUE(readSessionFolder(folder / "missing").empty());
     writeFile(folder / "file", hookRecord("needs"));
     EXPECT_TRUE(readSessionFolder(folder / "file").empty());
+}
+
+// What one read of the folder tells: record name -> its state, or "gone" (also for no session).
+std::map<std::string, std::string> readChanges(SessionFolder& folder, const FolderChanges& changes,
+                                               int* batches = nullptr) {
+    std::map<std::string, std::string> told;
+    folder.read(
+        changes,
+        [&](std::vector<RecordUpdate> updates) {
+            if (batches) ++*batches;
+            for (const auto& update : updates)
+                told[update.name] =
+                    update.session ? std::to_string(int(update.session->state)) : "gone";
+            return true;
+        },
+        2);
+    return told;
+}
+
+TEST(ReadSessionFolder, ReadsOnlyTheRecordsThatChanged) {
+    TempFolder folder;
+    const auto needs = std::to_string(int(SessionState::needs));
+    const auto done = std::to_string(int(SessionState::done));
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        writeFile(folder / (name + std::string(".json")), hookRecord("done"));
+    SessionFolder records(folder.path());
+    int batches = 0;
+    EXPECT_EQ(5u, readChanges(records, {.everything = true}, &batches).size());
+    EXPECT_EQ(3, batches);
+    EXPECT_TRUE(readChanges(records, {.everything = true}).empty());
+
+    // Replaced as the hook does it, removed, garbage in place of a record, a hidden file.
+    writeFile(folder / ".b.tmp", hookRecord("needs"));
+    fs::rename(folder / ".b.tmp", folder / "b.json");
+    fs::remove(folder / "a.json");
+    writeFile(folder / "c.json", "{\"session_id\":");
+    writeFile(folder / ".f.json", hookRecord("needs"));
+    const std::map<std::string, std::string> expected{
+        {"a.json", "gone"}, {"b.json", needs}, {"c.json", "gone"}};
+    EXPECT_EQ(expected,
+              readChanges(records, {.names = {"a.json", "b.json", "c.json", "d.json", ".f.json"}}));
+    EXPECT_TRUE(readChanges(records, {.everything = true}).empty());
+
+    // The folder replaced by another: everything read again, what is gone told as gone.
+    fs::remove_all(folder.path());
+    fs::create_directories(folder.path());
+    writeFile(folder / "e.json", hookRecord("done"));
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {"b.json", "gone"}, {"c.json", "gone"}, {"d.json", "gone"}, {"e.json", done}}),
+              readChanges(records, {.everything = true}));
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ enum class Language { english, chinese };
 // Reads one environment variable; null when it is not set.
 using Environment = std::function<const char*(const char*)>;
 
-// Chinese when the user's first preferred language starts with "zh": the first non-empty of
-// LANGUAGE's first entry, LC_ALL, LC_MESSAGES and LANG decides.
+// Chinese when the user's first preferred language is Chinese, by the installer's own rule.
 Language preferredLanguage(const Environment& environment);
 Language preferredLanguage();
 

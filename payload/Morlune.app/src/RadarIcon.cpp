@@ -5,14 +5,11 @@
 #include <QPixmap>
 #include <functional>
 
+#include "ui/IColor.h"
+
 namespace morlune::radar {
 
 namespace {
-
-const QColor needsColor(0xE8, 0x6A, 0x1E);
-const QColor workingColor(0x2F, 0x7C, 0xF6);
-const QColor idleColor(0x22, 0xA0, 0x6B);
-const QColor quietColor(0x8A, 0x8F, 0x98);
 
 QColor lookColor(Look look) {
     switch (look) {
@@ -83,20 +80,22 @@ QIcon radarIcon(Look look) {
     return drawn([look](QPainter& painter) { drawRadar(painter, look); });
 }
 
+// The installer's state colours, the same in light and dark.
 QColor standingColor(Standing standing) {
+    const QPalette any;
     switch (standing) {
         case Standing::needs:
-            return needsColor;
+            return IColor::amber().resolve(any);
         case Standing::working:
-            return workingColor;
+            return IColor::working().resolve(any);
         case Standing::done:
         case Standing::started:
-            return idleColor;
+            return IColor::done().resolve(any);
         case Standing::unknown:
         case Standing::stale:
-            return quietColor;
+            break;
     }
-    return quietColor;
+    return IColor::idle().resolve(any);
 }
 
 QIcon standingDot(Standing standing) {

@@ -9,6 +9,12 @@ class RadarView {
   public:
     virtual ~RadarView() = default;
     virtual void show(const Overview& overview) = 0;
+    // Tells the user something that went wrong at their request.
+    virtual void tell(const std::string& message) = 0;
+    // Shows the "Start at login" choice, ticked when `on`.
+    virtual void showStartAtLogin(bool on) = 0;
+    // Shows the "Notify me when a session needs me" choice, ticked when `on`.
+    virtual void showNotifyWhenNeeded(bool on) = 0;
 };
 
 }  // namespace morlune::radar

@@ -17,6 +17,8 @@ struct Session {
     std::string project;  // the name of the session's working folder; "" when not recorded
     SessionState state = SessionState::unknown;
     Clock::time_point changed;  // when the hook last wrote the record
+    std::string folder;         // the working folder as recorded; "" when not recorded
+    std::string event;          // the agent's event that the hook recorded, e.g. "Notification"
 };
 
 }  // namespace morlune::radar

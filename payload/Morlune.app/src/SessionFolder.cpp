@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace morlune::radar {
 
@@ -55,13 +56,20 @@ std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
     return Clock::from_time_t(timegm(&fields));
 }
 
-// The record's text and modification time, read without following a link and without waiting on
-// a pipe or device that someone named *.json.
-std::optional<std::pair<std::string, Clock::time_point>> readRecord(const fs::path& path) {
+// A record's text as read and the file as it was when read.
+struct Record {
+    std::string text;
+    struct stat info;
+};
+
+// The record's text, read without following a link and without waiting on a pipe or device that
+// someone named *.json.
+std::optional<Record> readRecord(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::string text;
+    Record record{};
+    struct stat& info = record.info;
+    std::string& text = record.text;
     bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                   static_cast<size_t>(info.st_size) <= largestRecord;
     if (usable) {
@@ -78,8 +86,12 @@ std::optional<std::pair<std::string, Clock::time_point>> readRecord(const fs::pa
     }
     ::close(fd);
     if (!usable) return std::nullopt;
-    const auto written = Clock::from_time_t(info.st_mtim.tv_sec);
-    return std::pair{std::move(text), written};
+    return record;
+}
+
+// The hook's half-written records are hidden files beside the real ones.
+bool isRecordName(const std::string& name) {
+    return !name.starts_with(".") && name.size() > 5 && name.ends_with(".json");
 }
 
 }  // namespace
@@ -95,6 +107,8 @@ std::optional<Session> parseSession(std::string_view text, const std::string& fi
     while (cwd.size() > 1 && cwd.back() == '/') cwd.pop_back();
     session.project = fs::path(cwd).filename().string();
     if (session.project.empty()) session.project = cwd;
+    session.folder = cwd;
+    session.event = stringField(record, "event");
     session.state = stateNamed(stringField(record, "state"));
     // The hook takes the time just before it writes the file, so a later time is not to be
     // believed: it would keep the session at the top, and never stale, until that time came.
@@ -103,20 +117,64 @@ std::optional<Session> parseSession(std::string_view text, const std::string& fi
     return session;
 }
 
+bool SessionFolder::Fingerprint::operator==(const Fingerprint& other) const {
+    return inode == other.inode && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<RecordUpdate> SessionFolder::readName(const std::string& name) {
+    const fs::path path = folder_ / name;
+    const auto known = known_.find(name);
+    struct stat info {};
+    if (isRecordName(name) && ::lstat(path.c_str(), &info) == 0) {
+        const Fingerprint seen{info.st_ino, info.st_size, info.st_mtim};
+        if (known != known_.end() && known->second == seen) return std::nullopt;
+        // Remembered as seen even when it is no session, so that it is not read again.
+        known_[name] = seen;
+        auto record = readRecord(path);
+        if (!record) return RecordUpdate{name, std::nullopt};
+        const auto written = Clock::from_time_t(record->info.st_mtim.tv_sec);
+        return RecordUpdate{name,
+                            parseSession(record->text, fs::path(name).stem().string(), written)};
+    }
+    if (known == known_.end()) return std::nullopt;
+    known_.erase(known);
+    return RecordUpdate{name, std::nullopt};
+}
+
+void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, size_t batch) {
+    std::vector<RecordUpdate> updates;
+    bool reading = true;
+    const auto take = [&](const std::string& name) {
+        if (auto update = readName(name)) updates.push_back(std::move(*update));
+        if (updates.size() >= batch) reading = deliver(std::exchange(updates, {}));
+        return reading;
+    };
+    if (changes.everything) {
+        std::vector<std::string> gone;
+        for (const auto& [name, fingerprint] : known_) gone.push_back(name);
+        std::error_code error;
+        for (fs::directory_iterator entry(folder_, error), end; reading && !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (isRecordName(name)) take(name);
+        }
+        // Whatever is no longer listed is read as gone.
+        for (size_t i = 0; reading && i < gone.size(); ++i) take(gone[i]);
+    } else {
+        for (auto name = changes.names.begin(); reading && name != changes.names.end(); ++name)
+            take(*name);
+    }
+    if (!updates.empty()) deliver(std::move(updates));
+}
+
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const fs::path& path = entry->path();
-        const std::string name = path.filename().string();
-        // The hook's half-written records are hidden files beside the real ones.
-        if (name.starts_with(".") || path.extension() != ".json") continue;
-        const auto record = readRecord(path);
-        if (!record) continue;
-        if (auto session = parseSession(record->first, path.stem().string(), record->second))
-            sessions.push_back(std::move(*session));
-    }
+    SessionFolder(folder).read({.everything = true}, [&](std::vector<RecordUpdate> updates) {
+        for (auto& update : updates)
+            if (update.session) sessions.push_back(std::move(*update.session));
+        return true;
+    });
     return sessions;
 }
 

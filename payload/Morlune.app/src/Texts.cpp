@@ -42,6 +42,12 @@ std::string summary(const StandingCounts& counts, Language language) {
     return "Morlune\n" + (parts.empty() ? noSessions(language) : parts);
 }
 
+std::string accessibleLine(const std::string& name, const std::string& state,
+                           const std::string& age, Language language) {
+    const std::string comma = inLanguage(language, "，", ", ");
+    return name + comma + state + comma + age;
+}
+
 std::string more(size_t count, Language language) {
     return inLanguage(language, "还有 ", "and ") + std::to_string(count) +
            inLanguage(language, " 个会话", " more");
@@ -49,6 +55,17 @@ std::string more(size_t count, Language language) {
 
 std::string noSessions(Language language) {
     return inLanguage(language, "还没有会话", "No sessions yet");
+}
+
+std::string tagline(Language language) {
+    return inLanguage(language, "你的 Claude Code 与 Codex 会话",
+                      "Your Claude Code and Codex sessions");
+}
+
+std::string emptyLine(Language language) {
+    return inLanguage(language, "还没有会话。Claude Code 或 Codex 一开始工作，它们就会出现在这里。",
+                      "No sessions yet. They show up here as soon as Claude Code or Codex gets to "
+                      "work.");
 }
 
 std::string startAtLogin(Language language) {
@@ -61,6 +78,28 @@ std::string openSessionsFolder(Language language) {
 
 std::string quit(Language language) {
     return inLanguage(language, "退出", "Quit");
+}
+
+std::string notifyWhenNeeded(Language language) {
+    return inLanguage(language, "会话需要我时通知我", "Notify me when a session needs me");
+}
+
+std::string nudgeTitle(const std::string& name, Language language) {
+    return name + inLanguage(language, " 需要你", " needs you");
+}
+
+std::string nudgeReason(const std::string& event, Language language) {
+    if (event == "PermissionRequest")
+        return inLanguage(language, "它在请求你的许可。", "It asks for your permission.");
+    return inLanguage(language, "它在等你回复。", "It is waiting for your answer.");
+}
+
+std::string folderMissing(const std::string& folder, Language language) {
+    return inLanguage(language, "文件夹已不存在：", "This folder no longer exists: ") + folder;
+}
+
+std::string cannotOpen(const std::string& folder, Language language) {
+    return inLanguage(language, "无法打开：", "Could not open ") + folder;
 }
 
 }  // namespace morlune::radar::texts

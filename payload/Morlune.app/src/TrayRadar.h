@@ -21,15 +21,19 @@ class TrayRadar : public QObject, public RadarView {
     explicit TrayRadar(Language language, QObject* parent = nullptr);
 
     void show(const Overview& overview) override;
-    // Shows the "Start at login" check item, ticked when `on`.
-    void showStartAtLogin(bool on);
+    void tell(const std::string& message) override;
+    void showStartAtLogin(bool on) override;
+    void showNotifyWhenNeeded(bool on) override;
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
   signals:
     // The user ticked or cleared "Start at login".
     void startAtLoginChosen(bool on);
+    void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
+    // The user chose a session: its working folder as recorded.
+    void sessionChosen(const std::string& folder);
     void quitRequested();
     // The menu is about to open: a chance to bring its ages up to date.
     void aboutToShowMenu();
@@ -38,6 +42,7 @@ class TrayRadar : public QObject, public RadarView {
     QMenu menu_;
     QSystemTrayIcon tray_;
     QAction startAtLogin_;
+    QAction notifyWhenNeeded_;
     QAction openFolder_;
     QAction quit_;
     std::optional<Look> look_;

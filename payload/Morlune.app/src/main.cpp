@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <cstdlib>
 #include <filesystem>
@@ -39,5 +40,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("morlune");
     Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
     radar.offerStartAtLogin(StartAtLogin(homeFolder()));
+    radar.openSessionsWith(SessionOpener(homeFolder()));
+    DesktopNotifier notifier(QDBusConnection::sessionBus());
+    radar.offerNotifications(
+        &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/Morlune/Morlune.conf");
     return app.exec();
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/PreferredLanguages.h"
+
 extern char** environ;
 
 namespace morlune {
@@ -32,40 +34,8 @@ Environment PosixSystem::environment() {
     return environment;
 }
 
-namespace {
-
-// "zh_CN.UTF-8@euro" -> "zh-CN"; "C" and "POSIX" are no language at all.
-std::string languageTag(std::string locale) {
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale.empty() || locale == "C" || locale == "POSIX") return {};
-    for (char& c : locale)
-        if (c == '_') c = '-';
-    return locale;
-}
-
-}  // namespace
-
 std::vector<std::string> PosixSystem::preferredLanguages() {
-    std::vector<std::string> languages;
-    // LANGUAGE is a priority list of its own; the locale variables name one locale each.
-    if (const char* list = std::getenv("LANGUAGE"); list && *list) {
-        const std::string value = list;
-        size_t start = 0;
-        while (start <= value.size()) {
-            const size_t end = std::min(value.find(':', start), value.size());
-            if (auto tag = languageTag(value.substr(start, end - start)); !tag.empty())
-                languages.push_back(tag);
-            start = end + 1;
-        }
-        if (!languages.empty()) return languages;
-    }
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(name); value && *value) {
-            if (auto tag = languageTag(value); !tag.empty()) languages.push_back(tag);
-            return languages;
-        }
-    }
-    return languages;
+    return languages::preferredLanguages(std::getenv);
 }
 
 std::chrono::system_clock::time_point PosixSystem::now() {
