@@ -5,6 +5,7 @@
 #include "engine/Lang.h"
 #include "engine/LegacyRetirement.h"
 #include "engine/QuitRunningApp.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -36,11 +37,14 @@ StepResult AppStep::install() {
         return appResult(false, L("安装包损坏：找不到内嵌的 Morlune.app",
                                   "Broken package: bundled Morlune.app is missing"));
     const fs::path destination = paths.installedApp();
+    // An installed copy that is the carried one item for item stays, and so does its running
+    // app: a reinstall then changes nothing.
+    const bool current = system.exists(destination) && sameTree(system, *carried, destination);
 
-    if (!paths.isSandboxed) quitRunningApp(system);
+    if (!paths.isSandboxed && !current) quitRunningApp(system);
     retireLegacyInstall(context_);
     // Reads the signature of the copy that is still installed, so it comes before the swap.
-    resetAccessibilityIfSignatureChanged(context_, *carried);
+    if (!current) resetAccessibilityIfSignatureChanged(context_, *carried);
 
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
@@ -53,11 +57,13 @@ StepResult AppStep::install() {
     for (const auto& leftover : {staged, retired})
         if (system.exists(leftover)) (void)system.remove(leftover);
 
-    if (Status copied = system.copy(*carried, staged); !copied.ok()) return copyFailure(copied);
-    stripQuarantine(staged);
-    if (Status placed = swapIn(staged, destination, retired); !placed.ok()) {
-        (void)system.remove(staged);
-        return copyFailure(placed);
+    if (!current) {
+        if (Status copied = system.copy(*carried, staged); !copied.ok()) return copyFailure(copied);
+        stripQuarantine(staged);
+        if (Status placed = swapIn(staged, destination, retired); !placed.ok()) {
+            (void)system.remove(staged);
+            return copyFailure(placed);
+        }
     }
     installDesktopEntry(context_);
     // The old copy now waits under one of the two names. One that cannot be removed (a read-only

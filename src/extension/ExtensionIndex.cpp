@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -72,7 +73,9 @@ bool reindexExtensions(System& system, const fs::path& in, const std::optional<I
 
     // A folder name that is not UTF-8 cannot be written as JSON.
     const auto compact = serialiseJson(kept, -1);
-    return compact && system.writeFileAtomically(indexFile, *compact).ok();
+    if (!compact) return false;
+    return holdsAlready(system, indexFile, *compact) ||
+           system.writeFileAtomically(indexFile, *compact).ok();
 }
 
 }  // namespace morlune

@@ -2,11 +2,15 @@
 
 #include "engine/Json.h"
 #include "engine/Lang.h"
+#include "engine/SameContent.h"
 #include "extension/ExtensionIndex.h"
 
 namespace morlune {
 
 namespace {
+
+// What an extension copy is made of.
+constexpr const char* copiedFiles[] = {"package.json", "extension.js"};
 
 const std::string extensionId = "morlune.focus";
 // What the folder is named after when the payload does not say its own version.
@@ -74,14 +78,32 @@ bool ExtensionsStep::installInto(const fs::path& extensions, const fs::path& pay
                                  const std::string& version) {
     System& system = context_.system;
     if (!system.makeFolder(extensions).ok()) return false;
+    const fs::path destination = extensions / (extensionId + "-" + version);
+    // A copy that is already this one, byte for byte, stays as it is.
+    const bool current = holdsCopy(destination, payload);
     if (const auto names = system.list(extensions); names.ok())
         for (const auto& name : names.value())
-            if (isExtensionCopy(name)) (void)system.remove(extensions / name);
-    const fs::path destination = extensions / (extensionId + "-" + version);
-    if (!system.makeFolder(destination).ok()) return false;
-    for (const char* file : {"package.json", "extension.js"})
-        if (!system.copy(payload / file, destination / file).ok()) return false;
+            if (isExtensionCopy(name) && !(current && extensions / name == destination))
+                (void)system.remove(extensions / name);
+    if (!current) {
+        if (!system.makeFolder(destination).ok()) return false;
+        for (const char* file : copiedFiles)
+            if (!system.copy(payload / file, destination / file).ok()) return false;
+    }
     return reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination});
+}
+
+bool ExtensionsStep::holdsCopy(const fs::path& destination, const fs::path& payload) {
+    System& system = context_.system;
+    const auto names = system.list(destination);
+    if (!names.ok() || names.value().size() != std::size(copiedFiles)) return false;
+    for (const char* file : copiedFiles) {
+        const auto bytes = system.readFile(payload / file);
+        if (!bytes.ok() || !holdsAlready(system, destination / file, bytes.value(),
+                                         system.permissionsOf(payload / file)))
+            return false;
+    }
+    return true;
 }
 
 std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) {
