@@ -15,9 +15,11 @@ void writeWouldChange(const Changes& changes, std::ostream& out) {
     for (const auto& action : changes.actions) out << "    would " << action << "\n";
 }
 
-void writeAllWouldChange(const InstallerCore& core, std::ostream& out) {
-    for (const auto& step : core.lastChanges().steps) writeWouldChange(step, out);
+// The end of a dry run's text report: the run's own bookkeeping, and that it was only told.
+void endDryRun(const InstallerCore& core, std::ostream& out) {
     writeWouldChange(core.lastChanges().bookkeeping, out);
+    out << (core.lastChanges().any() ? "dry run: nothing was changed\n"
+                                     : "dry run: nothing to change\n");
 }
 
 void writeJson(const nlohmann::json& report, std::ostream& out) {
@@ -46,7 +48,10 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
             writeJson(jsonUninstallReport(core, uninstalled, report, options.dryRun), out);
         } else {
             for (const auto& line : report.lines) out << line << "\n";
-            if (options.dryRun) writeAllWouldChange(core, out);
+            if (options.dryRun) {
+                for (const auto& step : core.lastChanges().steps) writeWouldChange(step, out);
+                endDryRun(core, out);
+            }
         }
         return report.exitStatus;
     }
@@ -58,7 +63,7 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
         if (!json && options.dryRun && i < changes.size()) writeWouldChange(changes[i], out);
         if (!results[i].ok) status = 1;
     }
-    if (!json && options.dryRun) writeWouldChange(core.lastChanges().bookkeeping, out);
+    if (!json && options.dryRun) endDryRun(core, out);
     if (json) writeJson(jsonInstallReport(core, results, options.dryRun), out);
     return status;
 }
