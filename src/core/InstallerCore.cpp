@@ -38,7 +38,6 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
     }
     removeLeftovers(system_.now());
     log_.clear();
-    (void)log_.take();
     std::vector<StepResult> results;
     progress(InstallStep::app);
     results.push_back(app_.install());
@@ -77,7 +76,6 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
         return untouched;
     }
     removeLeftovers(system_.now());
-    (void)log_.take();
     auto record = InstallRecord::load(system_, paths);
     const auto announce = [&progress](InstallStep step) {
         if (progress) progress(step);
