@@ -297,6 +297,12 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
              writeFile(sandboxHome / ".claude" / "hooks" / "mine.sh", "echo mine\n");
              fs::create_directories(sandboxHome / ".codex");
          }},
+        {"predecessor present",
+         [&] {
+             makeBundle(root / "Applications" / "QuillHaven.app", "com.example.quillhaven");
+             writeFile(sandboxHome / ".claude" / "hooks" / "quillhaven-status.sh", "old\n");
+             writeFile(sandboxHome / ".claude" / "quillhaven" / "sessions.json", "{}");
+         }},
         {"editor without our extension",
          [&] {
              const fs::path extensions = sandboxHome / ".vscode" / "extensions";
