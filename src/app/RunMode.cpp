@@ -1,10 +1,41 @@
 #include "app/RunMode.h"
 
+#include <optional>
+#include <vector>
+
 namespace morlune {
 
 bool holds(const Environment& environment, const std::string& name, const std::string& value) {
     const auto found = environment.find(name);
     return found != environment.end() && found->second == value;
+}
+
+namespace {
+
+// The index in `values` of the variable's value; 0 when it is absent, none for any other value.
+std::optional<size_t> choice(const Environment& environment, const std::string& name,
+                             const std::vector<std::string>& values) {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return 0;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (found->second == values[i]) return i;
+    return std::nullopt;
+}
+
+Status unknownValue(const std::string& name, const std::string& first, const std::string& second) {
+    return Status::failure(
+        EINVAL, name + " must be \"" + first + "\" or \"" + second + "\"; nothing was done");
+}
+
+}  // namespace
+
+Result<HeadlessOptions> headlessOptions(const Environment& environment) {
+    const auto report = choice(environment, "MORLUNE_INSTALL_REPORT", {"text", "json"});
+    if (!report) return unknownValue("MORLUNE_INSTALL_REPORT", "text", "json");
+    const auto dryRun = choice(environment, "MORLUNE_INSTALL_DRYRUN", {"0", "1"});
+    if (!dryRun) return unknownValue("MORLUNE_INSTALL_DRYRUN", "0", "1");
+    return HeadlessOptions{.report = *report == 1 ? ReportFormat::json : ReportFormat::text,
+                           .dryRun = *dryRun == 1};
 }
 
 RunMode chooseRunMode(const Environment& environment) {

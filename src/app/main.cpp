@@ -4,19 +4,28 @@
 #include "app/HeadlessRun.h"
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
+#include "engine/DryRunSystem.h"
 
 int main(int argc, char** argv) {
     using namespace morlune;
     const Environment environment = System::real().environment();
     const RunMode mode = chooseRunMode(environment);
+    const auto options = headlessOptions(environment);
+    if (mode == RunMode::headless && !options.ok()) {
+        std::cerr << options.status().description() << "\n";
+        return 2;
+    }
     // Before anything is resolved: finding the applications folder may create one in the home.
     if (const auto refusal = foreignHomeRefusal(environment, System::real())) {
-        (mode == RunMode::headless ? std::cout : std::cerr) << *refusal << "\n";
+        // A JSON report on standard output is one document or nothing.
+        const bool textReport = options.ok() && options.value().report == ReportFormat::text;
+        (mode == RunMode::headless && textReport ? std::cout : std::cerr) << *refusal << "\n";
         return 2;
     }
     if (mode == RunMode::headless) {
-        InstallerCore core;
-        const int status = runHeadless(core, environment, std::cout);
+        DryRunSystem dryRun(System::real());
+        InstallerCore core(options.value().dryRun ? dryRun : System::real());
+        const int status = runHeadless(core, environment, options.value(), std::cout);
         std::cout.flush();
         return status;
     }

@@ -1,5 +1,7 @@
 #include "core/InstallerCore.h"
 
+#include <algorithm>
+
 #include "core/InstallLock.h"
 #include "engine/DesktopEntry.h"
 #include "engine/InstallRecord.h"
@@ -18,7 +20,13 @@ InstallerCore::InstallerCore(InstallPaths paths, System& system)
       hooks_({this->paths, log_}),
       extensions_({this->paths, log_}) {}
 
+bool InstallerCore::RunChanges::any() const {
+    return bookkeeping.any() ||
+           std::any_of(steps.begin(), steps.end(), [](const Changes& c) { return c.any(); });
+}
+
 std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
+    lastChanges_ = {};
     // The install fills the home folder anyway; the lock needs it first.
     (void)system_.makeFolder(paths.home);
     const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
@@ -33,31 +41,39 @@ std::vector<StepResult> InstallerCore::install(const std::function<void(InstallS
     std::vector<StepResult> results;
     progress(InstallStep::app);
     results.push_back(app_.install());
+    lastChanges_.steps.push_back(log_.take());
     progress(InstallStep::hooks);
     results.push_back(hooks_.install());
+    lastChanges_.steps.push_back(log_.take());
     progress(InstallStep::extensions);
     results.push_back(extensions_.install());
+    lastChanges_.steps.push_back(log_.take());
     recordCreations();
+    lastChanges_.bookkeeping = log_.take();
     return results;
 }
 
 void InstallerCore::recordCreations() {
     // The record's own folder may be new as well, when no step got as far as to make it.
     (void)log_.makeFolder(InstallRecord::location(paths).parent_path());
-    InstallRecord record = InstallRecord::load(system_, paths).value_or(InstallRecord{});
+    InstallRecord record = InstallRecord::load(log_, paths).value_or(InstallRecord{});
     record.add(log_.created());
     // Without it, the uninstall can only take out what is ours by name, and leaves the folders
     // that this install made; the install itself is whole either way.
-    (void)record.save(system_, paths);
+    (void)record.save(log_, paths);
 }
 
 Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& progress) {
+    lastChanges_ = {};
     // Without a home folder there is no lock to take, and nothing in it to take away.
     const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
-        return {.removed = {},
-                .failed = {notLocked(lock.status())},
-                .left = {std::begin(allInstallSteps), std::end(allInstallSteps)}};
+        Uninstalled untouched{.removed = {}, .failed = {notLocked(lock.status())}};
+        for (InstallStep step : allInstallSteps) {
+            untouched.left.push_back(step);
+            untouched.parts.push_back({.step = step, .removed = {}, .failed = untouched.failed});
+        }
+        return untouched;
     }
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
@@ -67,16 +83,20 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     Uninstalled uninstalled;
     announce(InstallStep::app);
     uninstalled.append(InstallStep::app, app_.uninstall());
+    lastChanges_.steps.push_back(log_.take());
     announce(InstallStep::hooks);
     uninstalled.append(InstallStep::hooks, hooks_.uninstall());
+    lastChanges_.steps.push_back(log_.take());
     announce(InstallStep::extensions);
     uninstalled.append(InstallStep::extensions, extensions_.uninstall());
+    lastChanges_.steps.push_back(log_.take());
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
-        record->sweep(system_, paths);
+        record->sweep(log_, paths);
         // What stays is taken out by a later uninstall, which needs the record as much.
-        if (!uninstalled.failed.empty()) (void)record->save(system_, paths);
+        if (!uninstalled.failed.empty()) (void)record->save(log_, paths);
     }
+    lastChanges_.bookkeeping = log_.take();
     return uninstalled;
 }
 

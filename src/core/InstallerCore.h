@@ -6,7 +6,7 @@
 
 #include "core/InstallLock.h"
 #include "engine/AppStep.h"
-#include "engine/CreationLog.h"
+#include "engine/ChangeLog.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"
 #include "engine/System.h"
@@ -46,6 +46,17 @@ class InstallerCore {
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
 
+    // What the last install or uninstall changed: per step, in step order, and the run's own
+    // bookkeeping besides (the install record, the empty folders it sweeps). Empty before a run
+    // and after one that could not take the lock.
+    struct RunChanges {
+        std::vector<Changes> steps;
+        Changes bookkeeping;
+
+        bool any() const;
+    };
+    const RunChanges& lastChanges() const { return lastChanges_; }
+
   private:
     // Where the lock lies: in the home folder, which the uninstall never removes.
     fs::path lockFile() const;
@@ -58,11 +69,12 @@ class InstallerCore {
 
     System& system_;
     // The steps reach the machine through it, so that what they create is known.
-    CreationLog log_;
+    ChangeLog log_;
     AppStep app_;
     HooksStep hooks_;
     ExtensionsStep extensions_;
     KeepWaiting keepWaiting_;
+    RunChanges lastChanges_;
 };
 
 }  // namespace morlune

@@ -14,28 +14,36 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
     return text;
 }
 
+std::string summarise(const std::vector<std::string>& removed,
+                      const std::vector<std::string>& failed) {
+    // Each item that stays carries its reason, which may hold commas of its own.
+    if (!failed.empty()) return L("未能移除：", "Not removed: ") + joined(failed, L("；", "; "));
+    if (removed.empty()) return L("没找到已安装的内容", "Nothing was installed");
+    return L("已移除：", "Removed: ") + joinNames(removed);
+}
+
 }  // namespace
 
 UninstallReport reportUninstall(const Uninstalled& uninstalled) {
-    // Each item that stays carries its reason, which may hold commas of its own.
-    const std::string notRemoved = joined(uninstalled.failed, L("；", "; "));
     UninstallReport report{
         .complete = uninstalled.failed.empty(),
         .headline = L("已卸载", "Uninstalled"),
-        .summary = uninstalled.removed.empty()
-                       ? L("没找到已安装的内容", "Nothing was installed")
-                       : L("已移除：", "Removed: ") + joinNames(uninstalled.removed),
+        .summary = summarise(uninstalled.removed, uninstalled.failed),
         .left = uninstalled.left,
         .lines = {"uninstalled: " +
                   (uninstalled.removed.empty() ? "(nothing)" : joined(uninstalled.removed, ", "))},
         .exitStatus = 0};
     if (!report.complete) {
         report.headline = L("卸载未完成", "Uninstall incomplete");
-        report.summary = L("未能移除：", "Not removed: ") + notRemoved;
-        report.lines.push_back(L("未能移除：", "not removed: ") + notRemoved);
+        report.lines.push_back(L("未能移除：", "not removed: ") +
+                               joined(uninstalled.failed, L("；", "; ")));
         report.exitStatus = 1;
     }
     return report;
+}
+
+std::string summarise(const Uninstalled::Part& part) {
+    return summarise(part.removed, part.failed);
 }
 
 bool isLeft(const UninstallReport& report, InstallStep step) {

@@ -22,6 +22,9 @@ struct UninstallReport {
 
 UninstallReport reportUninstall(const Uninstalled& uninstalled);
 
+// One step's part of the uninstall in a line for the user, as `summary` tells of the whole.
+std::string summarise(const Uninstalled::Part& part);
+
 // True when something of `step` stays after the uninstall `report` tells of.
 bool isLeft(const UninstallReport& report, InstallStep step);
 

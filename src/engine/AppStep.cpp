@@ -5,6 +5,7 @@
 #include "engine/Lang.h"
 #include "engine/LegacyRetirement.h"
 #include "engine/QuitRunningApp.h"
+#include "engine/SameContent.h"
 #include "engine/StagedReplacement.h"
 
 namespace morlune {
@@ -33,24 +34,29 @@ StepResult AppStep::install() {
         return appResult(false, L("安装包损坏：找不到内嵌的 Morlune.app",
                                   "Broken package: bundled Morlune.app is missing"));
     const fs::path destination = paths.installedApp();
+    // An installed copy that is the carried one item for item stays, and so does its running
+    // app: a reinstall then changes nothing.
+    const bool current = system.exists(destination) && sameTree(system, *carried, destination);
 
-    if (!paths.isSandboxed) quitRunningApp(system);
+    if (!paths.isSandboxed && !current) quitRunningApp(system);
     retireLegacyInstall(context_);
     // Reads the signature of the copy that is still installed, so it comes before the swap.
-    resetAccessibilityIfSignatureChanged(context_, *carried);
+    if (!current) resetAccessibilityIfSignatureChanged(context_, *carried);
 
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
     StagedReplacement replacement(system, destination, stagedCopy(paths), retiredCopy(paths));
     // Before anything else may fail, so that an app a killed run left aside goes back.
     replacement.clearLeftovers();
-    const Status placed = replacement.swapIn([&](const fs::path& staged) {
-        Status copied = system.copy(*carried, staged);
-        if (copied.ok()) stripQuarantine(staged);
-        return copied;
-    });
-    if (!placed.ok())
-        return appResult(false, L("拷贝失败：", "Copy failed: ") + placed.description());
+    if (!current) {
+        const Status placed = replacement.swapIn([&](const fs::path& staged) {
+            Status copied = system.copy(*carried, staged);
+            if (copied.ok()) stripQuarantine(staged);
+            return copied;
+        });
+        if (!placed.ok())
+            return appResult(false, L("拷贝失败：", "Copy failed: ") + placed.description());
+    }
     installDesktopEntry(context_);
     replacement.dropOld();
     return appResult(true, L("已安装到 ", "Installed to ") + destination.string());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/InstallRecord.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -132,10 +133,10 @@ bool isUtf8(const std::string& text) {
 // Puts a file of ours in place, replacing a link rather than writing through it.
 void writeEntry(System& system, const fs::path& path, const std::string& text) {
     using fs::perms;
-    if (system.makeFolder(path.parent_path()).ok())
-        (void)system.replaceFile(
-            path, text,
-            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    const perms mode =
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    if (holdsAlready(system, path, text, mode)) return;
+    if (system.makeFolder(path.parent_path()).ok()) (void)system.replaceFile(path, text, mode);
 }
 
 }  // namespace

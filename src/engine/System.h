@@ -71,6 +71,9 @@ class System {
     virtual bool exists(const fs::path& path) = 0;
     // True when a regular file is at `path` itself; false for a link, even to one.
     virtual bool isPlainFile(const fs::path& path) = 0;
+    // The permission bits of what is at `path` itself, not following a link; none when nothing
+    // is there.
+    virtual std::optional<fs::perms> permissionsOf(const fs::path& path) = 0;
     // True when the current user may write into `path`.
     virtual bool isWritable(const fs::path& path) = 0;
     // Creates `path` and any missing parents; an existing folder is success.

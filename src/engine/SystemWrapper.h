@@ -11,6 +11,9 @@ class SystemWrapper : public System {
 
     bool exists(const fs::path& path) override { return target_.exists(path); }
     bool isPlainFile(const fs::path& path) override { return target_.isPlainFile(path); }
+    std::optional<fs::perms> permissionsOf(const fs::path& path) override {
+        return target_.permissionsOf(path);
+    }
     bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
     Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
     Status copy(const fs::path& from, const fs::path& to) override {

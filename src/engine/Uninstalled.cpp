@@ -27,6 +27,7 @@ void Uninstalled::append(InstallStep step, const Uninstalled& part) {
     removed.insert(removed.end(), part.removed.begin(), part.removed.end());
     failed.insert(failed.end(), part.failed.begin(), part.failed.end());
     if (!part.failed.empty()) left.push_back(step);
+    parts.push_back({.step = step, .removed = part.removed, .failed = part.failed});
 }
 
 }  // namespace morlune

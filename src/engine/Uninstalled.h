@@ -27,6 +27,13 @@ struct Uninstalled {
     std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
     std::vector<InstallStep> left;     // the steps of which something found is still there
 
+    // What each step's part did, in step order, as `append` was given them.
+    struct Part {
+        InstallStep step;
+        std::vector<std::string> removed, failed;
+    };
+    std::vector<Part> parts;
+
     // Files `item` under `removed` or `failed`; nothing when none of it was found.
     void record(const std::string& item, const Removal& removal);
     // Adds what the uninstall of `step` did, noting the step as left when something stays.

@@ -4,6 +4,7 @@
 
 #include "engine/Json.h"
 #include "engine/Lang.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -84,6 +85,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
     // A folder name that is not UTF-8 cannot be written as JSON.
     const auto compact = serialiseJson(kept, -1);
     if (!compact) return Status::fromErrno(EILSEQ, indexFile.string());
+    if (holdsAlready(system, indexFile, *compact)) return Status::success();
     return system.writeFileAtomically(indexFile, *compact);
 }
 

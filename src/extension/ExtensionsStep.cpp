@@ -4,12 +4,16 @@
 
 #include "engine/Json.h"
 #include "engine/Lang.h"
+#include "engine/SameContent.h"
 #include "engine/StagedReplacement.h"
 #include "extension/ExtensionIndex.h"
 
 namespace morlune {
 
 namespace {
+
+// What an extension copy is made of.
+constexpr const char* copiedFiles[] = {"package.json", "extension.js"};
 
 const std::string extensionId = "morlune.focus";
 // What the folder is named after when the payload does not say its own version.
@@ -125,18 +129,22 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
     StagedReplacement replacement(system, destination, extensions / stagedName(copyName),
                                   extensions / retiredName(copyName));
     replacement.clearLeftovers();
-    Status placed = replacement.swapIn([&](const fs::path& staged) {
-        Status made = system.makeFolder(staged);
-        for (const char* file : {"package.json", "extension.js"})
-            if (made.ok()) made = system.copy(payload / file, staged / file);
-        return made;
-    });
-    if (!placed.ok()) return placed;
+    // A copy that is already this one, byte for byte, stays as it is.
+    const bool swapped = !holdsCopy(destination, payload);
+    if (swapped) {
+        Status placed = replacement.swapIn([&](const fs::path& staged) {
+            Status made = system.makeFolder(staged);
+            for (const char* file : copiedFiles)
+                if (made.ok()) made = system.copy(payload / file, staged / file);
+            return made;
+        });
+        if (!placed.ok()) return placed;
+    }
     Status listed =
         reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination})
             .value_or(Status::success());
     if (!listed.ok()) {
-        (void)replacement.putBackOld();
+        if (swapped) (void)replacement.putBackOld();
         return listed;
     }
     replacement.dropOld();
@@ -147,6 +155,19 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
             if ((isExtensionCopy(name) && name != copyName) || isSwapLeftover(name))
                 (void)system.remove(extensions / name);
     return Status::success();
+}
+
+bool ExtensionsStep::holdsCopy(const fs::path& destination, const fs::path& payload) {
+    System& system = context_.system;
+    const auto names = system.list(destination);
+    if (!names.ok() || names.value().size() != std::size(copiedFiles)) return false;
+    for (const char* file : copiedFiles) {
+        const auto bytes = system.readFile(payload / file);
+        if (!bytes.ok() || !holdsAlready(system, destination / file, bytes.value(),
+                                         system.permissionsOf(payload / file)))
+            return false;
+    }
+    return true;
 }
 
 std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) {

@@ -6,6 +6,7 @@
 
 #include "engine/Json.h"
 #include "engine/Lang.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -75,6 +76,7 @@ std::optional<std::string> serialiseConfig(const nlohmann::json& root) {
 Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root) {
     const auto bytes = serialiseConfig(root);
     if (!bytes) return Status::fromErrno(EILSEQ, at.string());
+    if (holdsAlready(system, at, *bytes)) return Status::success();
     return system.writeFileAtomically(at, *bytes);
 }
 

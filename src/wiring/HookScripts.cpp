@@ -1,5 +1,7 @@
 #include "wiring/HookScripts.h"
 
+#include "engine/SameContent.h"
+
 namespace morlune {
 
 const std::vector<std::string>& statusHookFiles() {
@@ -25,9 +27,10 @@ Status placeScript(System& system, const fs::path& from, const fs::path& to) {
     const Result<std::string> script = system.readFile(from);
     if (!script.ok()) return script.status();
     using fs::perms;
-    return system.replaceFile(to, script.value(),
-                              perms::owner_all | perms::group_read | perms::group_exec |
-                                  perms::others_read | perms::others_exec);
+    const perms mode = perms::owner_all | perms::group_read | perms::group_exec |
+                       perms::others_read | perms::others_exec;
+    if (holdsAlready(system, to, script.value(), mode)) return Status::success();
+    return system.replaceFile(to, script.value(), mode);
 }
 
 }  // namespace

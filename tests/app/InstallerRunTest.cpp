@@ -2,6 +2,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "ProgramRun.h"
 #include "support/TreeSnapshot.h"
 
@@ -115,6 +123,268 @@ TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
                   "not removed: settings.json wiring (" + settings.string() +
                   ": Operation not permitted)\n",
               run.out);
+}
+
+// The report of a JSON run, after checking it against the schema that the README documents.
+nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch) {
+    const fs::path file = scratch / "report.json";
+    std::ofstream(file) << run.out;
+    const char* check[] = {"python3", MORLUNE_REPORT_VALIDATOR, MORLUNE_REPORT_SCHEMA, file.c_str(),
+                           nullptr};
+    pid_t validator = -1;
+    int status = -1;
+    EXPECT_EQ(0, ::posix_spawnp(&validator, "python3", nullptr, nullptr,
+                                const_cast<char* const*>(check), environ));
+    ::waitpid(validator, &status, 0);
+    EXPECT_EQ(0, status) << run.out;
+    return nlohmann::json::parse(run.out);
+}
+
+// Every path that differs between the two trees, relative to their root.
+std::set<std::string> differences(const std::map<std::string, std::string>& before,
+                                  const std::map<std::string, std::string>& after) {
+    std::set<std::string> changed;
+    for (const auto& [path, item] : before)
+        if (!after.contains(path) || after.at(path) != item) changed.insert(path);
+    for (const auto& [path, item] : after)
+        if (!before.contains(path)) changed.insert(path);
+    return changed;
+}
+
+// The modification time of every item below `folder`.
+std::map<fs::path, fs::file_time_type> timesBelow(const fs::path& folder) {
+    std::map<fs::path, fs::file_time_type> times;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        times[item.path()] = fs::symlink_status(item.path()).type() == fs::file_type::symlink
+                                 ? fs::file_time_type{}
+                                 : item.last_write_time();
+    return times;
+}
+
+// True when `path` is one of `reported` or lies inside one.
+bool covered(const fs::path& path, const nlohmann::json& reported) {
+    for (const auto& entry : reported) {
+        const fs::path item = entry.get<std::string>();
+        const auto relative = path.lexically_relative(item);
+        if (!relative.empty() && *relative.begin() != "..") return true;
+    }
+    return false;
+}
+
+// Whatever changed on disk below `root` is among what the report names.
+void expectNamesEveryChange(const nlohmann::json& report, const std::set<std::string>& changed,
+                            const fs::path& root) {
+    nlohmann::json reported = report["paths"];
+    for (const auto& step : report["steps"])
+        for (const auto& list : {step["paths"], step["backups"]})
+            for (const auto& path : list) reported.push_back(path);
+    for (const auto& item : changed)
+        EXPECT_TRUE(covered(root / item, reported)) << item << "\n" << reported;
+}
+
+TEST_F(InstallerRun, JsonReportTellsEachStepAndWhatItChanged) {
+    struct Run {
+        const char* name;
+        std::vector<std::string> variables;
+        const char* action;
+        std::vector<std::string> statuses;
+        bool changed;
+        std::string firstDetail;
+    } runs[] = {
+        {"fresh install",
+         {"LANG=C.UTF-8"},
+         "install",
+         {"ok", "ok", "skipped"},
+         true,
+         "Installed to " + (root / "Applications" / "Morlune.app").string()},
+        // What is there already stays as it is.
+        {"second install, in Chinese",
+         {"LANG=zh_CN.UTF-8"},
+         "install",
+         {"ok", "ok", "skipped"},
+         false,
+         "已安装到 " + (root / "Applications" / "Morlune.app").string()},
+        {"uninstall",
+         {"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"},
+         "uninstall",
+         {"removed", "removed", "removed"},
+         true,
+         "Removed: App"},
+        {"uninstall of nothing",
+         {"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"},
+         "uninstall",
+         {"removed", "removed", "removed"},
+         false,
+         "Nothing was installed"},
+    };
+    // The run makes the sandbox's two folders as it starts, before any step.
+    fs::create_directories(root / "Applications");
+    fs::create_directories(root / "home");
+    for (auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        r.variables.push_back("MORLUNE_INSTALL_REPORT=json");
+        const auto before = snapshotOf(root);
+        const auto timesBefore = timesBelow(root);
+        const ProgramRun run = runInstaller(headless(r.variables), temp.path());
+        const auto after = snapshotOf(root);
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ("", run.err);
+        const nlohmann::json report = checkedReport(run, temp.path());
+        EXPECT_EQ(r.action, report["action"]);
+        EXPECT_EQ(false, report["dryRun"]);
+        EXPECT_EQ(true, report["ok"]);
+        EXPECT_EQ(r.changed, report["changed"]);
+        EXPECT_EQ((root / "home").string(), report["root"]["home"]);
+        EXPECT_EQ(r.firstDetail, report["steps"][0]["detail"]);
+        for (size_t i = 0; i < r.statuses.size(); ++i) {
+            const auto& step = report["steps"][i];
+            EXPECT_EQ(r.statuses[i], step["status"]) << step;
+            EXPECT_EQ(!step["paths"].empty() || !step["backups"].empty(), step["changed"]);
+        }
+        expectNamesEveryChange(report, differences(before, after), root);
+        // Not even rewritten with the same bytes. (The home folder's own time is the lock's,
+        // which every run takes and gives up there.)
+        if (!r.changed) {
+            auto timesAfter = timesBelow(root);
+            timesAfter[root / "home"] = timesBefore.at(root / "home");
+            EXPECT_EQ(timesBefore, timesAfter);
+        }
+    }
+}
+
+// What a dry run and the real run after it must agree on: all but the flag itself and the
+// times in the names of backups, which the two runs make a moment apart.
+nlohmann::json prediction(nlohmann::json report) {
+    report.erase("dryRun");
+    const auto undated = [](std::string text) {
+        std::replace_if(text.begin(), text.end(), ::isdigit, '#');
+        return text;
+    };
+    for (auto& step : report["steps"]) {
+        for (auto& backup : step["backups"]) backup = undated(backup.get<std::string>());
+        step["detail"] = undated(step["detail"].get<std::string>());
+    }
+    return report;
+}
+
+TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
+    const fs::path sandboxHome = root / "home";
+    const auto install = [&] {
+        ASSERT_EQ(0, runInstaller(headless({"LANG=C.UTF-8"}), temp.path()).status);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        bool uninstall = false;
+    } homes[] = {
+        {"fresh", [] {}},
+        {"installed by this version", install},
+        {"installed by an older payload",
+         [&] {
+             install();
+             writeFile(sandboxHome / ".claude" / "hooks" / "morlune-status.sh", "#!/bin/sh\n");
+             writeFile(root / "Applications" / "Morlune.app" / "Contents" / "Info.plist", "old");
+         }},
+        {"settings without our wiring",
+         [&] { writeFile(sandboxHome / ".claude" / "settings.json", R"({"model": "opus"})"); }},
+        {"unreadable settings",
+         [&] { writeFile(sandboxHome / ".claude" / "settings.json", "{not json"); }},
+        {"user's own hooks and Codex",
+         [&] {
+             writeFile(
+                 sandboxHome / ".claude" / "settings.json",
+                 R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "mine"}]}]}})");
+             writeFile(sandboxHome / ".claude" / "hooks" / "mine.sh", "echo mine\n");
+             fs::create_directories(sandboxHome / ".codex");
+         }},
+        {"predecessor present",
+         [&] {
+             makeBundle(root / "Applications" / "QuillHaven.app", "com.example.quillhaven");
+             writeFile(sandboxHome / ".claude" / "hooks" / "quillhaven-status.sh", "old\n");
+             writeFile(sandboxHome / ".claude" / "quillhaven" / "sessions.json", "{}");
+         }},
+        {"editor without our extension",
+         [&] {
+             const fs::path extensions = sandboxHome / ".vscode" / "extensions";
+             writeFile(extensions / "other.ext-1.0" / "package.json", "{}");
+             writeFile(extensions / "extensions.json",
+                       R"([{"identifier":{"id":"other.ext"},"version":"1.0"}])");
+         }},
+        {"uninstall of an install", install, true},
+        {"uninstall of nothing", [] {}, true},
+    };
+    for (const auto& home : homes) {
+        SCOPED_TRACE(home.name);
+        fs::remove_all(root);
+        fs::create_directories(root / "Applications");
+        fs::create_directories(sandboxHome);
+        home.prepare();
+        std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json"};
+        if (home.uninstall) variables.push_back("MORLUNE_INSTALL_ACTION=uninstall");
+        auto dryVariables = variables;
+        dryVariables.push_back("MORLUNE_INSTALL_DRYRUN=1");
+
+        const auto before = snapshotOf(root);
+        const auto timesBefore = timesBelow(root);
+        const ProgramRun dry = runInstaller(headless(dryVariables), temp.path());
+        auto timesAfter = timesBelow(root);
+        timesAfter[sandboxHome] = timesBefore.at(sandboxHome);  // the lock's trace
+        EXPECT_EQ(before, snapshotOf(root));
+        EXPECT_EQ(timesBefore, timesAfter);
+        const nlohmann::json predicted = checkedReport(dry, temp.path());
+        EXPECT_EQ(true, predicted["dryRun"]);
+
+        const ProgramRun real = runInstaller(headless(variables), temp.path());
+        EXPECT_EQ(real.status, dry.status);
+        const nlohmann::json done = checkedReport(real, temp.path());
+        EXPECT_EQ(prediction(done), prediction(predicted));
+        expectNamesEveryChange(done, differences(before, snapshotOf(root)), root);
+    }
+    // Right after an install, a dry run has nothing to tell.
+    install();
+    const ProgramRun again = runInstaller(
+        headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json", "MORLUNE_INSTALL_DRYRUN=1"}),
+        temp.path());
+    EXPECT_EQ(false, checkedReport(again, temp.path())["changed"]) << again.out;
+}
+
+TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {
+    const std::vector<std::string> json{"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json"};
+    runInstaller(headless(json), temp.path());
+    const fs::path settings = root / "home" / ".claude" / "settings.json";
+    ASSERT_TRUE(setImmutable(settings, true));
+    auto uninstall = json;
+    uninstall.push_back("MORLUNE_INSTALL_ACTION=uninstall");
+    const ProgramRun run = runInstaller(headless(uninstall), temp.path());
+    setImmutable(settings, false);
+    EXPECT_EQ(1, run.status);
+    const nlohmann::json report = checkedReport(run, temp.path());
+    EXPECT_EQ(false, report["ok"]);
+    EXPECT_EQ("removed", report["steps"][0]["status"]);
+    EXPECT_EQ("notRemoved", report["steps"][1]["status"]);
+
+    fs::remove_all(root);
+    writeFile(root / "Applications", "not a folder");
+    const ProgramRun failed = runInstaller(headless(json), temp.path());
+    EXPECT_EQ(1, failed.status);
+    const nlohmann::json install = checkedReport(failed, temp.path());
+    EXPECT_EQ(false, install["ok"]);
+    EXPECT_EQ("failed", install["steps"][0]["status"]);
+    EXPECT_EQ(false, install["steps"][0]["changed"]);
+}
+
+TEST_F(InstallerRun, UnknownReportOrDryRunValueDoesNothing) {
+    for (const std::string variable :
+         {"MORLUNE_INSTALL_REPORT=JSON", "MORLUNE_INSTALL_REPORT=", "MORLUNE_INSTALL_DRYRUN=yes",
+          "MORLUNE_INSTALL_DRYRUN=true"}) {
+        SCOPED_TRACE(variable);
+        const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8", variable}), temp.path());
+        EXPECT_EQ(2, run.status);
+        EXPECT_EQ("", run.out);
+        EXPECT_NE(std::string::npos, run.err.find(variable.substr(0, variable.find('='))))
+            << run.err;
+        EXPECT_FALSE(fs::exists(root));
+    }
 }
 
 TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {

@@ -155,7 +155,8 @@ TEST_P(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
 
             machine.killAfter(-1);
             machine.fail(FaultySystem::Operation::copy, 1, ENOSPC);
-            EXPECT_FALSE(AppStep(core).install().ok);
+            // A new app already whole in place needs no copy.
+            EXPECT_EQ(inPlace == "new build", AppStep(core).install().ok);
             const std::string after = readFile(core.paths.installedApp() / binary);
             EXPECT_TRUE(after == "old build" || after == "new build") << after;
             if (!killed) break;
@@ -195,6 +196,13 @@ TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
     EXPECT_EQ(3u, system.runsOf("tccutil").size());
+
+    // Over a copy that is the carried one already, none of it runs, and the app stays as it is.
+    system.toolRuns.clear();
+    const auto installedAt = fs::last_write_time(system.applicationsFolder / "Morlune.app");
+    ASSERT_TRUE(AppStep(core).install().ok);
+    EXPECT_TRUE(system.toolRuns.empty());
+    EXPECT_EQ(installedAt, fs::last_write_time(system.applicationsFolder / "Morlune.app"));
 
     system.toolRuns.clear();
     StepContext sandboxed{sandbox(), system};

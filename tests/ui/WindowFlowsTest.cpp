@@ -145,6 +145,8 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
         SCOPED_TRACE(language);
+        // An app in place as carried is not copied again, and the hold is on the copy.
+        fs::remove_all(paths.installedApp());
         HeldSystem held(system);
         const auto controller = makeController(held);
         InstallerWindow& window = controller->window();

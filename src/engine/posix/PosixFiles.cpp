@@ -194,6 +194,12 @@ bool PosixSystem::isPlainFile(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+std::optional<fs::perms> PosixSystem::permissionsOf(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<fs::perms>(info.st_mode & 07777);
+}
+
 bool PosixSystem::isWritable(const fs::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }

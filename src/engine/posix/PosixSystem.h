@@ -9,6 +9,7 @@ class PosixSystem final : public System {
   public:
     bool exists(const fs::path& path) override;
     bool isPlainFile(const fs::path& path) override;
+    std::optional<fs::perms> permissionsOf(const fs::path& path) override;
     bool isWritable(const fs::path& path) override;
     Status makeFolder(const fs::path& path) override;
     Status copy(const fs::path& from, const fs::path& to) override;

@@ -1,0 +1,79 @@
+#include "app/JsonReport.h"
+
+namespace morlune {
+
+namespace {
+
+std::string stepName(InstallStep step) {
+    switch (step) {
+        case InstallStep::app:
+            return "app";
+        case InstallStep::hooks:
+            return "hooks";
+        case InstallStep::extensions:
+            return "extensions";
+    }
+    return {};
+}
+
+nlohmann::json pathList(const std::vector<fs::path>& paths) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& path : paths) list.push_back(path.string());
+    return list;
+}
+
+// The changes of the step at `index`; none when the run stopped before the steps.
+Changes changesOf(const InstallerCore& core, size_t index) {
+    const auto& steps = core.lastChanges().steps;
+    return index < steps.size() ? steps[index] : Changes{};
+}
+
+nlohmann::json stepEntry(InstallStep step, const char* status, const std::string& detail,
+                         const Changes& changes) {
+    return {{"step", stepName(step)},           {"status", status},
+            {"changed", changes.any()},         {"detail", detail},
+            {"paths", pathList(changes.paths)}, {"backups", pathList(changes.backups)},
+            {"actions", changes.actions}};
+}
+
+nlohmann::json document(const InstallerCore& core, const char* action, bool dryRun, bool ok,
+                        nlohmann::json steps) {
+    const Changes& bookkeeping = core.lastChanges().bookkeeping;
+    return {
+        {"action", action},
+        {"dryRun", dryRun},
+        {"ok", ok},
+        {"changed", core.lastChanges().any()},
+        {"root",
+         {{"applications", core.paths.applications.string()}, {"home", core.paths.home.string()}}},
+        {"steps", std::move(steps)},
+        {"paths", pathList(bookkeeping.paths)}};
+}
+
+}  // namespace
+
+nlohmann::json jsonInstallReport(const InstallerCore& core, const std::vector<StepResult>& results,
+                                 bool dryRun) {
+    nlohmann::json steps = nlohmann::json::array();
+    bool ok = true;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const StepResult& result = results[i];
+        const char* status = !result.ok ? "failed" : result.skipped ? "skipped" : "ok";
+        steps.push_back(stepEntry(result.step, status, result.detail, changesOf(core, i)));
+        ok = ok && result.ok;
+    }
+    return document(core, "install", dryRun, ok, std::move(steps));
+}
+
+nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
+                                   const UninstallReport& report, bool dryRun) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (size_t i = 0; i < uninstalled.parts.size(); ++i) {
+        const auto& part = uninstalled.parts[i];
+        steps.push_back(stepEntry(part.step, part.failed.empty() ? "removed" : "notRemoved",
+                                  summarise(part), changesOf(core, i)));
+    }
+    return document(core, "uninstall", dryRun, report.complete, std::move(steps));
+}
+
+}  // namespace morlune

@@ -1,0 +1,114 @@
+#include "engine/ChangeLog.h"
+
+#include <algorithm>
+#include <ranges>
+#include <utility>
+
+namespace morlune {
+
+Changes ChangeLog::take() {
+    return std::exchange(changes_, Changes{});
+}
+
+std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
+    std::vector<fs::path> absent;
+    const fs::path relative = path.lexically_normal().lexically_relative(root_);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return absent;
+    for (fs::path item = root_ / relative; item != root_ && !exists(item);
+         item = item.parent_path())
+        absent.push_back(item);
+    return absent;
+}
+
+template <typename T>
+void ChangeLog::addOnce(std::vector<T>& list, const T& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
+                       const std::vector<fs::path>& changed) {
+    // Parents before children, as they came into being.
+    for (const auto& item : std::views::reverse(candidates))
+        if (exists(item)) {
+            created_.insert(item);
+            addOnce(changes_.paths, item);
+        }
+    if (outcome.ok())
+        for (const auto& path : changed) addOnce(changes_.paths, path);
+    return outcome;
+}
+
+Status ChangeLog::makeFolder(const fs::path& path) {
+    const auto candidates = missing(path);
+    // An existing folder is no change; one made anywhere is, inside the root or not.
+    const bool absent = !exists(path);
+    return note(SystemWrapper::makeFolder(path), candidates,
+                absent ? std::vector{path} : std::vector<fs::path>{});
+}
+
+Status ChangeLog::copy(const fs::path& from, const fs::path& to) {
+    const auto candidates = missing(to);
+    return note(SystemWrapper::copy(from, to), candidates, {to});
+}
+
+Status ChangeLog::move(const fs::path& from, const fs::path& to) {
+    const auto candidates = missing(to);
+    return note(SystemWrapper::move(from, to), candidates, {from, to});
+}
+
+Status ChangeLog::exchange(const fs::path& first, const fs::path& second) {
+    return note(SystemWrapper::exchange(first, second), {}, {first, second});
+}
+
+Status ChangeLog::remove(const fs::path& path) {
+    return note(SystemWrapper::remove(path), {}, {path});
+}
+
+Status ChangeLog::setMode(const fs::path& path, fs::perms mode) {
+    return note(SystemWrapper::setMode(path, mode), {}, {path});
+}
+
+Status ChangeLog::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    const auto candidates = missing(path);
+    return note(SystemWrapper::writeFileAtomically(path, bytes), candidates, {path});
+}
+
+Status ChangeLog::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+    const auto candidates = missing(path);
+    return note(SystemWrapper::replaceFile(path, bytes, mode), candidates, {path});
+}
+
+Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {
+    Status written = SystemWrapper::writeNewFile(path, bytes);
+    if (written.ok()) addOnce(changes_.backups, path);
+    return written;
+}
+
+ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                           bool captureOutput) {
+    ToolRun run = SystemWrapper::runTool(tool, arguments, captureOutput);
+    if (tool != codesignTool() && run.started) {
+        std::string action = "run " + tool.string();
+        for (const auto& argument : arguments) action += " " + argument;
+        addOnce(changes_.actions, action);
+    }
+    return run;
+}
+
+void ChangeLog::terminate(const RunningApp& app) {
+    SystemWrapper::terminate(app);
+    addOnce(changes_.actions, "quit " + app.bundle.string());
+}
+
+void ChangeLog::forceTerminate(const RunningApp& app) {
+    SystemWrapper::forceTerminate(app);
+    addOnce(changes_.actions, "quit " + app.bundle.string());
+}
+
+Status ChangeLog::launchApplication(const fs::path& bundle, const Environment& overrides) {
+    Status launched = SystemWrapper::launchApplication(bundle, overrides);
+    if (launched.ok()) addOnce(changes_.actions, "launch " + bundle.string());
+    return launched;
+}
+
+}  // namespace morlune

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "engine/SystemWrapper.h"
+
+namespace morlune {
+
+// What a part of a run changed on the machine: the paths it wrote, replaced, copied to, moved,
+// removed or changed the mode of, the backups it made, and what it did to other processes
+// ("quit <app>", "launch <app>", "run <tool> <arguments>"), each once, in the order first done.
+struct Changes {
+    std::vector<fs::path> paths;
+    std::vector<fs::path> backups;
+    std::vector<std::string> actions;
+
+    bool any() const { return !paths.empty() || !backups.empty() || !actions.empty(); }
+};
+
+// The machine as the install steps see it, noting every change they make through it:
+// - the changes since the last take(), so that a run can tell per step what it did, and
+// - every file and folder created below `root` that was not there before: what an install adds
+//   to the home folder, so that the uninstall can take exactly that away again and leave alone
+//   what the user had. Backups (writeNewFile) hold the user's data and are not noted as created.
+// A call that fails changes nothing and is not noted.
+class ChangeLog final : public SystemWrapper {
+  public:
+    ChangeLog(System& target, fs::path root) : SystemWrapper(target), root_(std::move(root)) {}
+
+    // Everything created since the last clear(), by full path.
+    const std::set<fs::path>& created() const { return created_; }
+    void clear() { created_.clear(); }
+    // The changes since the last take(); starts afresh.
+    Changes take();
+
+    Status makeFolder(const fs::path& path) override;
+    Status copy(const fs::path& from, const fs::path& to) override;
+    Status move(const fs::path& from, const fs::path& to) override;
+    Status exchange(const fs::path& first, const fs::path& second) override;
+    Status remove(const fs::path& path) override;
+    Status setMode(const fs::path& path, fs::perms mode) override;
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
+    Status writeNewFile(const fs::path& path, const std::string& bytes) override;
+    // codesign only reads; every other tool counts as a change.
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                    bool captureOutput) override;
+    void terminate(const RunningApp& app) override;
+    void forceTerminate(const RunningApp& app) override;
+    Status launchApplication(const fs::path& bundle, const Environment& overrides) override;
+
+  private:
+    // `path` and those of its folders below the root that are missing now.
+    std::vector<fs::path> missing(const fs::path& path);
+    // Notes those of `candidates` that `outcome` brought into being, and `changed` when it
+    // worked.
+    Status note(Status outcome, const std::vector<fs::path>& candidates,
+                const std::vector<fs::path>& changed);
+    template <typename T>
+    static void addOnce(std::vector<T>& list, const T& item);
+
+    fs::path root_;
+    std::set<fs::path> created_;
+    Changes changes_;
+};
+
+}  // namespace morlune
