@@ -1,7 +1,6 @@
 #include "engine/ChangeLog.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 namespace morlune {
@@ -28,10 +27,10 @@ void ChangeLog::addOnce(std::vector<T>& list, const T& item) {
 Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
                        const std::vector<fs::path>& changed) {
     // Parents before children, as they came into being.
-    for (const auto& item : std::views::reverse(candidates))
-        if (exists(item)) {
-            created_.insert(item);
-            addOnce(changes_.paths, item);
+    for (auto item = candidates.rbegin(); item != candidates.rend(); ++item)
+        if (exists(*item)) {
+            created_.insert(*item);
+            addOnce(changes_.paths, *item);
         }
     if (outcome.ok())
         for (const auto& path : changed) addOnce(changes_.paths, path);

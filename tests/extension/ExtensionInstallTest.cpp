@@ -320,12 +320,13 @@ TEST(ExtensionStep, AFailedReinstallLeavesTheOldCopyListedAndWhole) {
         {"second file", "1.2.3", Op::copy, 2, ENOSPC},
         {"new folder", "1.2.3", Op::makeFolder, 2, ENOSPC},
         {"swap", "1.2.3", Op::exchange, 1, EIO},
-        {"index", "1.2.3", Op::writeFile, 1, ENOSPC},
-        {"index, no swap in one step", "1.2.3", Op::writeFile, 1, ENOSPC, true},
         {"second file, old copy left aside", "1.2.3", Op::copy, 2, ENOSPC, false, true},
         {"second file of a newer version", "1.3.0", Op::copy, 2, ENOSPC},
         {"newer version in place", "1.3.0", Op::move, 1, EIO},
+        // The same version needs no new index: it already lists the copy where it is.
         {"index of a newer version", "1.3.0", Op::writeFile, 1, ENOSPC},
+        {"index of a newer version, no swap in one step", "1.3.0", Op::writeFile, 1, ENOSPC,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
