@@ -4,6 +4,7 @@
 # (see debian_tree_copy).
 
 debian_tree_cache=/var/cache/morlune-test/bookworm-minbase
+debian_tree_archives=/var/cache/morlune-test/archives
 
 # The first mirror this machine's apt sources name for bookworm itself (not its updates).
 bookworm_mirror() {
@@ -41,7 +42,8 @@ debian_tree() {
 
 # debian_tree_copy <folder>: a copy of the cached tree at <folder>/root (an overlay whose changes
 # go to <folder>/upper where the kernel allows one, else a plain copy), with /proc and /dev
-# mounted, this machine's apt sources and settings, and no service started by a package.
+# mounted, this machine's apt sources and settings, and no service started by a package. The
+# packages apt downloads there are kept for the next copy, in /var/cache/morlune-test/archives.
 # debian_tree_release <folder> takes it down again.
 debian_tree_copy() {
     local lower root="$1/root"
@@ -50,12 +52,16 @@ debian_tree_copy() {
     mount -t overlay overlay \
         -o "lowerdir=$lower,upperdir=$1/upper,workdir=$1/overlay-work" "$root" 2>/dev/null ||
         cp -a "$lower/." "$root/"
+    mkdir -p "$debian_tree_archives/partial"
+    mount --bind "$debian_tree_archives" "$root/var/cache/apt/archives"
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --make-rslave "$root/dev"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     rm -f "$root/etc/apt/sources.list"
     cp -r /etc/apt/sources.list* /etc/apt/apt.conf.d "$root/etc/apt/" 2>/dev/null || true
+    printf '#clear DPkg::Post-Invoke;\nAPT::Keep-Downloaded-Packages "true";\n' \
+        >"$root/etc/apt/apt.conf.d/zz-keep-downloads"
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod +x "$root/usr/sbin/policy-rc.d"
 }
@@ -64,5 +70,6 @@ debian_tree_release() {
     local root="$1/root"
     if mountpoint -q "$root/dev"; then umount -R "$root/dev"; fi
     if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
+    if mountpoint -q "$root/var/cache/apt/archives"; then umount "$root/var/cache/apt/archives"; fi
     if mountpoint -q "$root"; then umount "$root"; fi
 }
