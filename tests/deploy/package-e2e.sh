@@ -43,7 +43,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 grep -qF "[ok  ] Morlune App — Installed to $work/tarball-sandbox/Applications/Morlune.app" \
-    "$work/tarball-report" || fail "the tarball's launcher did not install: $(cat "$work/tarball-report")"
+    "$work/tarball-report" ||
+    fail "the tarball's launcher did not install: $(cat "$work/tarball-report")"
 
 # --- 2. apt-get install, a user's run, apt-get purge on a fresh Debian 12 -------------------
 debian_tree_copy "$work/tree"
@@ -51,7 +52,8 @@ root=$work/tree/root
 in_tree() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"; }
 cp "$deb" "$root/tmp/"
-in_tree apt-get update -qq >"$work/apt.log" 2>&1 || fail "apt-get update: $(tail -n 5 "$work/apt.log")"
+in_tree apt-get update -qq >"$work/apt.log" 2>&1 ||
+    fail "apt-get update: $(tail -n 5 "$work/apt.log")"
 in_tree apt-get install -y -qq "./tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
     fail "apt-get install: $(tail -n 5 "$work/apt.log")"
 
@@ -85,15 +87,20 @@ grep -q morlune-status.sh "$home/.claude/settings.json" || fail "no hook in sett
 app_bytes=$(du -sb "$home/Applications/Morlune.app" | cut -f1)
 bundle_bytes=$(du -sb "$root$bundle" | cut -f1)
 [ "$app_bytes" -le $((512 * 1024)) ] || fail "the installed app takes $app_bytes bytes"
-[ "$bundle_bytes" -le $((5 * 1024 * 1024)) ] || fail "the installer's bundle takes $bundle_bytes bytes"
+[ "$bundle_bytes" -le $((5 * 1024 * 1024)) ] ||
+    fail "the installer's bundle takes $bundle_bytes bytes"
 
-tree_of() { (cd "$1" && find . -printf '%p %y %s %m %U %T@\n' | sort && find . -type f -exec md5sum {} + | sort); }
+tree_of() (
+    cd "$1" || return
+    find . -printf '%p %y %s %m %U %T@\n' | sort
+    find . -type f -exec md5sum {} + | sort
+)
 before=$(tree_of "$home")
 in_tree apt-get purge -y -qq morlune-installer >"$work/apt.log" 2>&1 ||
     fail "apt-get purge: $(tail -n 5 "$work/apt.log")"
 for gone in /opt/morlune-installer /usr/bin/morlune-installer \
     /usr/share/applications/morlune-installer.desktop; do
-    [ ! -e "$root$gone" ] && [ ! -L "$root$gone" ] || fail "$gone stays after the purge"
+    if [ -e "$root$gone" ] || [ -L "$root$gone" ]; then fail "$gone stays after the purge"; fi
 done
 [ "$(tree_of "$home")" = "$before" ] || fail "the purge changed alice's home"
 

@@ -18,7 +18,8 @@ bookworm_mirror() {
                 }' "$f"
         done
         cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '$1 == "deb" {
-            for (i = 2; i < NF; i++) if ($i ~ /:\/\//) { if ($(i + 1) == "bookworm") print $i; break }
+            for (i = 2; i < NF; i++)
+                if ($i ~ /:\/\//) { if ($(i + 1) == "bookworm") print $i; break }
         }'
     } | head -n 1
 }
