@@ -15,6 +15,7 @@ packages=(
     qt6-wayland sway grim waybar wtype
     at-spi2-core python3-pyatspi dbus dbus-daemon python3
     clang libclang-rt-14-dev
+    ansible-core ansible-lint
 )
 
 missing=()
