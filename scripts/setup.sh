@@ -16,6 +16,7 @@ packages=(
     at-spi2-core python3-pyatspi dbus dbus-daemon python3
     clang libclang-rt-14-dev
     dpkg-dev lintian debootstrap
+    ansible-core ansible-lint
 )
 
 missing=()

@@ -191,7 +191,9 @@ TEST_F(DesktopEntryTest, MenuEntryRunsTheInstalledProgramWhateverItsPathHolds) {
             ::setenv("MORLUNE_TEST_MARK", mark.c_str(), 1);
             const auto launch = runProgram({"gio", "launch", menuEntry()}, temp.path());
             EXPECT_EQ(0, launch.status) << launch.output;
-            for (int wait = 0; wait < 100 && !fs::exists(mark); ++wait)
+            // The shell makes the mark before it writes into it.
+            for (int wait = 0; wait < 100 && (!fs::exists(mark) || fs::file_size(mark) == 0);
+                 ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             EXPECT_EQ(program.string(), readFile(mark));
         }
