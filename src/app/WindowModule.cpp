@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "ui/InstallerUI.h"
 
 namespace morlune {
@@ -18,8 +18,8 @@ bool isSet(const Environment& environment, const std::string& name) {
 }
 
 std::string headlessHint() {
-    return L("要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1",
-             "To install without a window, set MORLUNE_INSTALL_HEADLESS=1");
+    return localized("要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1",
+                     "To install without a window, set MORLUNE_INSTALL_HEADLESS=1");
 }
 
 }  // namespace
@@ -33,13 +33,13 @@ Display displayFor(RunMode mode, const Environment& environment) {
 
 int runWindowModule(RunMode mode, const Environment& environment, int argc, char** argv,
                     std::ostream& err) {
-    const std::string prefix = L("morlune-installer：", "morlune-installer: ");
+    const std::string prefix = localized("morlune-installer：", "morlune-installer: ");
     switch (displayFor(mode, environment)) {
         case Display::missing:
             // Qt would abort with a core dump here.
             err << prefix
-                << L("没有找到显示器（既没有 X11，也没有 Wayland）。",
-                     "no display found (neither X11 nor Wayland). ")
+                << localized("没有找到显示器（既没有 X11，也没有 Wayland）。",
+                             "no display found (neither X11 nor Wayland). ")
                 << headlessHint() << "\n";
             return cannotShowWindow;
         case Display::offscreen:
@@ -58,7 +58,7 @@ int runWindowModule(RunMode mode, const Environment& environment, int argc, char
 
     const auto resources = System::real().resourcesFolder();
     void* module = nullptr;
-    std::string problem = L("找不到安装器的程序包", "the installer bundle was not found");
+    std::string problem = localized("找不到安装器的程序包", "the installer bundle was not found");
     if (resources) {
         const fs::path file = resources->parent_path() / "Frameworks" / windowModuleFile;
         module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -68,8 +68,8 @@ int runWindowModule(RunMode mode, const Environment& environment, int argc, char
         module ? reinterpret_cast<WindowModuleMain>(dlsym(module, windowModuleEntry)) : nullptr;
     if (module && !entry) problem = dlerror();
     if (!entry) {
-        err << prefix << L("无法加载窗口模块（", "cannot load the window module (") << problem
-            << L("）。", "). ") << headlessHint() << "\n";
+        err << prefix << localized("无法加载窗口模块（", "cannot load the window module (")
+            << problem << localized("）。", "). ") << headlessHint() << "\n";
         return cannotShowWindow;
     }
     const WindowRun run =

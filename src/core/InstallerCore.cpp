@@ -5,7 +5,7 @@
 #include "core/InstallLock.h"
 #include "engine/DesktopEntry.h"
 #include "engine/InstallRecord.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune {
 
@@ -106,16 +106,19 @@ fs::path InstallerCore::lockFile() const {
 
 std::string InstallerCore::notLocked(const Status& failure) {
     if (failure.osError() == ECANCELED)
-        return L("已停止等待另一个安装程序", "Stopped waiting for another installer");
+        return localized("已停止等待另一个安装程序", "Stopped waiting for another installer");
     if (failure.osError() == EWOULDBLOCK)
-        return L("另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
-                 "Another installer is still running — gave up after waiting 60 s; try again "
-                 "once it has finished");
+        return localized(
+            "另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
+            "Another installer is still running — gave up after waiting 60 s; try again "
+            "once it has finished");
     if (failure.osError() == EEXIST)
-        return L("~/.morlune-installer.lock 不是安装程序的锁文件，已原样保留；请把它移走后再试",
-                 "~/.morlune-installer.lock is not the installer's lock file and was left as it "
-                 "is — move it away and try again");
-    return L("无法锁定安装：", "Could not take the installer's lock: ") + failure.description();
+        return localized(
+            "~/.morlune-installer.lock 不是安装程序的锁文件，已原样保留；请把它移走后再试",
+            "~/.morlune-installer.lock is not the installer's lock file and was left as it "
+            "is — move it away and try again");
+    return localized("无法锁定安装：", "Could not take the installer's lock: ") +
+           failure.description();
 }
 
 void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt) {

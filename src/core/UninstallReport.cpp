@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune {
 
@@ -17,9 +17,10 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
 std::string summarise(const std::vector<std::string>& removed,
                       const std::vector<std::string>& failed) {
     // Each item that stays carries its reason, which may hold commas of its own.
-    if (!failed.empty()) return L("未能移除：", "Not removed: ") + joined(failed, L("；", "; "));
-    if (removed.empty()) return L("没找到已安装的内容", "Nothing was installed");
-    return L("已移除：", "Removed: ") + joinNames(removed);
+    if (!failed.empty())
+        return localized("未能移除：", "Not removed: ") + joined(failed, localized("；", "; "));
+    if (removed.empty()) return localized("没找到已安装的内容", "Nothing was installed");
+    return localized("已移除：", "Removed: ") + joinNames(removed);
 }
 
 }  // namespace
@@ -27,16 +28,16 @@ std::string summarise(const std::vector<std::string>& removed,
 UninstallReport reportUninstall(const Uninstalled& uninstalled) {
     UninstallReport report{
         .complete = uninstalled.failed.empty(),
-        .headline = L("已卸载", "Uninstalled"),
+        .headline = localized("已卸载", "Uninstalled"),
         .summary = summarise(uninstalled.removed, uninstalled.failed),
         .left = uninstalled.left,
         .lines = {"uninstalled: " +
                   (uninstalled.removed.empty() ? "(nothing)" : joined(uninstalled.removed, ", "))},
         .exitStatus = 0};
     if (!report.complete) {
-        report.headline = L("卸载未完成", "Uninstall incomplete");
-        report.lines.push_back(L("未能移除：", "not removed: ") +
-                               joined(uninstalled.failed, L("；", "; ")));
+        report.headline = localized("卸载未完成", "Uninstall incomplete");
+        report.lines.push_back(localized("未能移除：", "not removed: ") +
+                               joined(uninstalled.failed, localized("；", "; ")));
         report.exitStatus = 1;
     }
     return report;

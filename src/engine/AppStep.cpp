@@ -2,7 +2,7 @@
 
 #include "engine/Accessibility.h"
 #include "engine/DesktopEntry.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/LegacyRetirement.h"
 #include "engine/QuitRunningApp.h"
 #include "engine/SameContent.h"
@@ -31,8 +31,8 @@ StepResult AppStep::install() {
     System& system = context_.system;
     const auto carried = context_.payloadApp();
     if (!carried)
-        return appResult(false, L("安装包损坏：找不到内嵌的 Morlune.app",
-                                  "Broken package: bundled Morlune.app is missing"));
+        return appResult(false, localized("安装包损坏：找不到内嵌的 Morlune.app",
+                                          "Broken package: bundled Morlune.app is missing"));
     const fs::path destination = paths.installedApp();
     // An installed copy that is the carried one item for item stays, and so does its running
     // app: a reinstall then changes nothing.
@@ -55,11 +55,12 @@ StepResult AppStep::install() {
             return copied;
         });
         if (!placed.ok())
-            return appResult(false, L("拷贝失败：", "Copy failed: ") + placed.description());
+            return appResult(false,
+                             localized("拷贝失败：", "Copy failed: ") + placed.description());
     }
     installDesktopEntry(context_);
     replacement.dropOld();
-    return appResult(true, L("已安装到 ", "Installed to ") + destination.string());
+    return appResult(true, localized("已安装到 ", "Installed to ") + destination.string());
 }
 
 Uninstalled AppStep::uninstall() {

@@ -1,6 +1,6 @@
 #include "engine/StepResult.h"
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune {
 
@@ -9,9 +9,9 @@ std::string title(InstallStep step) {
         case InstallStep::app:
             return "Morlune App";
         case InstallStep::hooks:
-            return L("状态 hook", "Status hook");
+            return localized("状态 hook", "Status hook");
         case InstallStep::extensions:
-            return L("编辑器扩展", "Editor extension");
+            return localized("编辑器扩展", "Editor extension");
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #include "engine/Uninstalled.h"
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune {
 
@@ -20,7 +20,8 @@ void Uninstalled::record(const std::string& item, const Removal& removal) {
         removed.push_back(item);
         return;
     }
-    failed.push_back(item + L("（", " (") + removal.failure->description() + L("）", ")"));
+    failed.push_back(item + localized("（", " (") + removal.failure->description() +
+                     localized("）", ")"));
 }
 
 void Uninstalled::append(InstallStep step, const Uninstalled& part) {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/SameContent.h"
 
 namespace morlune {
@@ -53,7 +53,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
                                         const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";
     const auto refused = [&](const char* chinese, const char* english) {
-        return Status::failure(EINVAL, indexFile.string() + L(chinese, english));
+        return Status::failure(EINVAL, indexFile.string() + localized(chinese, english));
     };
     json listed = json::array();
     bool exact = true;

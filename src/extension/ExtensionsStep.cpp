@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Json.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/SameContent.h"
 #include "engine/StagedReplacement.h"
 #include "extension/ExtensionIndex.h"
@@ -57,7 +57,8 @@ std::string reasonsOf(const std::vector<EditorFailure>& failed) {
             reasons.end())
             reasons.push_back(failure.reason.description());
     std::string joined;
-    for (const auto& reason : reasons) joined += (joined.empty() ? "" : L("；", "; ")) + reason;
+    for (const auto& reason : reasons)
+        joined += (joined.empty() ? "" : localized("；", "; ")) + reason;
     return joined;
 }
 
@@ -68,20 +69,21 @@ StepResult extensionsResult(std::vector<std::string> installed,
     if (installed.empty() && failed.empty())
         return {.step = InstallStep::extensions,
                 .ok = true,
-                .detail = L("没检测到 VS Code / Cursor / Windsurf，已跳过",
-                            "No VS Code / Cursor / Windsurf found — skipped"),
+                .detail = localized("没检测到 VS Code / Cursor / Windsurf，已跳过",
+                                    "No VS Code / Cursor / Windsurf found — skipped"),
                 .skipped = true};
     if (installed.empty())
-        return {.step = InstallStep::extensions,
-                .ok = false,
-                .detail = L("装入 ", "Could not install into ") + joinNames(failedNames) +
-                          L(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
-                          L("：", ": ") + reasonsOf(failed)};
-    std::string detail = L("已装入 ", "Installed into ") + joinNames(installed) +
-                         L("，重载窗口后生效", " — reload the window");
+        return {
+            .step = InstallStep::extensions,
+            .ok = false,
+            .detail = localized("装入 ", "Could not install into ") + joinNames(failedNames) +
+                      localized(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
+                      localized("：", ": ") + reasonsOf(failed)};
+    std::string detail = localized("已装入 ", "Installed into ") + joinNames(installed) +
+                         localized("，重载窗口后生效", " — reload the window");
     if (!failed.empty())
-        detail += L("；", "; failed for ") + joinNames(failedNames) + L(" 失败：", ": ") +
-                  reasonsOf(failed);
+        detail += localized("；", "; failed for ") + joinNames(failedNames) +
+                  localized(" 失败：", ": ") + reasonsOf(failed);
     return {.step = InstallStep::extensions,
             .ok = true,
             .detail = std::move(detail),
@@ -101,8 +103,8 @@ StepResult ExtensionsStep::install() {
     if (!payload)
         return {.step = InstallStep::extensions,
                 .ok = false,
-                .detail =
-                    L("安装包损坏：找不到扩展文件", "Broken package: extension files are missing")};
+                .detail = localized("安装包损坏：找不到扩展文件",
+                                    "Broken package: extension files are missing")};
     const std::string version = extensionVersion(*payload).value_or(fallbackVersion);
 
     std::vector<std::string> installed;
@@ -195,7 +197,7 @@ Uninstalled ExtensionsStep::uninstall() {
                     extension.add(context_.removeIfPresent(folder / name));
     }
     Uninstalled uninstalled;
-    uninstalled.record(L("编辑器扩展", "editor extension"), extension);
+    uninstalled.record(localized("编辑器扩展", "editor extension"), extension);
     return uninstalled;
 }
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 #include "ui/RoundedBox.h"
 #include "ui/Symbols.h"
 
@@ -43,18 +43,19 @@ Look lookOf(CapabilityCard::State state) {
     const ThemeColor clear(Qt::transparent);
     switch (state) {
         case CapabilityCard::State::idle:
-            return {IColor::hairline(), IColor::cardHi(), IColor::hairline(), Mark::none, clear};
+            return {Palette::hairline(), Palette::cardHi(), Palette::hairline(), Mark::none, clear};
         case CapabilityCard::State::running:
-            return {IColor::working().withAlpha(0.55), IColor::working(), clear, Mark::none, clear};
+            return {Palette::working().withAlpha(0.55), Palette::working(), clear, Mark::none,
+                    clear};
         case CapabilityCard::State::ok:
-            return {IColor::done().withAlpha(0.45), IColor::done().withAlpha(0.16), clear,
-                    Mark::tick, IColor::done()};
+            return {Palette::done().withAlpha(0.45), Palette::done().withAlpha(0.16), clear,
+                    Mark::tick, Palette::done()};
         case CapabilityCard::State::skipped:
-            return {IColor::hairline(), IColor::idle().withAlpha(0.18), clear, Mark::dash,
-                    IColor::idle()};
+            return {Palette::hairline(), Palette::idle().withAlpha(0.18), clear, Mark::dash,
+                    Palette::idle()};
         case CapabilityCard::State::failed:
-            return {IColor::needs().withAlpha(0.55), IColor::needs().withAlpha(0.18), clear,
-                    Mark::cross, IColor::needs()};
+            return {Palette::needs().withAlpha(0.55), Palette::needs().withAlpha(0.18), clear,
+                    Mark::cross, Palette::needs()};
     }
     return lookOf(CapabilityCard::State::idle);
 }
@@ -96,8 +97,8 @@ CapabilityCard::CapabilityCard(const QString& symbol, const ThemeColor& tint, co
       tint_(tint),
       name_(name),
       status_(status),
-      nameFont_(IFont::rounded(11, QFont::DemiBold)),
-      statusFont_(IFont::rounded(10)),
+      nameFont_(Fonts::rounded(11, QFont::DemiBold)),
+      statusFont_(Fonts::rounded(10)),
       spin_(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // One turn clockwise every 0.75 s, at an even pace, for as long as the step runs.
@@ -165,14 +166,14 @@ void CapabilityCard::changeEvent(QEvent* event) {
 void CapabilityCard::recolor() {
     const QPalette& palette = this->palette();
     const Look look = lookOf(state_);
-    cardBackground_ = IColor::card().resolve(palette);
+    cardBackground_ = Palette::card().resolve(palette);
     cardBorder_ = look.cardBorder.resolve(palette);
     badgeBackground_ = look.badgeBackground.resolve(palette);
     badgeBorder_ = look.badgeBorder.resolve(palette);
     markStroke_ = look.markStroke.resolve(palette);
     symbolTint_ = tint_.resolve(palette);
-    nameColor_ = IColor::text().resolve(palette);
-    statusColor_ = IColor::text3().resolve(palette);
+    nameColor_ = Palette::text().resolve(palette);
+    statusColor_ = Palette::text3().resolve(palette);
     update();
 }
 

@@ -4,7 +4,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune {
 
@@ -30,8 +30,8 @@ void GlowView::changeEvent(QEvent* event) {
 }
 
 void GlowView::recolor() {
-    centre_ = IColor::iris().withAlpha(0.3).resolve(palette());
-    rim_ = IColor::iris().withAlpha(0.0).resolve(palette());
+    centre_ = Palette::iris().withAlpha(0.3).resolve(palette());
+    rim_ = Palette::iris().withAlpha(0.0).resolve(palette());
     update();
 }
 

@@ -2,7 +2,7 @@
 
 namespace morlune {
 
-void InstallerDelegate::applicationDidFinishLaunching() {
+void InstallerDelegate::showWindow() {
     controller_ = std::make_unique<InstallerWindowController>();
     controller_->show();
 }

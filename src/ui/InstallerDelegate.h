@@ -19,9 +19,9 @@ class InstallerDelegate : public QObject {
     InstallerWindowController* controller() const { return controller_.get(); }
 
     // Builds the controller, replacing any earlier one, and shows its window.
-    void applicationDidFinishLaunching();
+    void showWindow();
     // Always true: the installer has one window, and closing it is closing the installer.
-    static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
+    static bool quitsOnLastWindowClosed() { return true; }
 
   private:
     std::unique_ptr<InstallerWindowController> controller_;

@@ -24,10 +24,9 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
 
 int runWindow() {
     InstallerDelegate delegate;
-    QApplication::setQuitOnLastWindowClosed(
-        InstallerDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    QApplication::setQuitOnLastWindowClosed(InstallerDelegate::quitsOnLastWindowClosed());
     // The window is built once the event loop runs, as an application finishes launching.
-    QTimer::singleShot(0, &delegate, &InstallerDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, &InstallerDelegate::showWindow);
     QApplication::exec();
     // The delegate goes first and takes the controller with it, which waits for an install
     // that the user closed the window on.

@@ -12,8 +12,8 @@ InstallerWindow::InstallerWindow(const QIcon& icon)
                            Qt::WindowCloseButtonHint),
       content_(new WindowContent(icon, this)) {
     setWindowTitle(text("安装 Morlune", "Install Morlune"));
-    connect(primary(), &QAbstractButton::clicked, this, &InstallerWindow::primaryTapped);
-    connect(uninstallButton(), &QAbstractButton::clicked, this, &InstallerWindow::uninstallTapped);
+    connect(primary(), &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);
+    connect(uninstallButton(), &QAbstractButton::clicked, this, &InstallerWindow::uninstallClicked);
     // Return presses the focused uninstall link, and else answers the primary button from
     // anywhere in the window, as a default button does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {

@@ -43,8 +43,8 @@ class InstallerWindow : public QWidget {
     void focusPrimary();
 
   signals:
-    void primaryTapped();
-    void uninstallTapped();
+    void primaryClicked();
+    void uninstallClicked();
 
   private:
     QPointer<WindowContent> content_;

@@ -7,8 +7,8 @@
 
 #include "core/UninstallReport.h"
 #include "engine/QuitRunningApp.h"
-#include "ui/IColor.h"
 #include "ui/LayoutReport.h"
+#include "ui/Palette.h"
 #include "ui/Text.h"
 
 namespace morlune {
@@ -74,10 +74,10 @@ InstallerWindowController::InstallerWindowController(InstallPaths paths, System&
       core_(std::move(paths), system),
       confirm_(std::move(confirm)),
       window_(std::make_unique<InstallerWindow>(QApplication::windowIcon())) {
-    connect(window_.get(), &InstallerWindow::primaryTapped, this,
-            &InstallerWindowController::primaryTapped);
-    connect(window_.get(), &InstallerWindow::uninstallTapped, this,
-            &InstallerWindowController::uninstallTapped);
+    connect(window_.get(), &InstallerWindow::primaryClicked, this,
+            &InstallerWindowController::onPrimaryClicked);
+    connect(window_.get(), &InstallerWindow::uninstallClicked, this,
+            &InstallerWindowController::onUninstallClicked);
     core_.setKeepWaiting([this] {
         if (!waitShown_.exchange(true)) post([this] { showWaiting(); });
         return !giveUpWaiting_;
@@ -125,14 +125,14 @@ void InstallerWindowController::applyFirstState() {
         w.card(InstallStep::extensions)->setStatus(text("已安装", "Installed"));
     }
     for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
-    w.primary()->setFill(IColor::working());
+    w.primary()->setFill(Palette::working());
     w.primary()->setEnabled(true);
     w.primary()->show();
     w.progress()->hide();
     primaryAction_ = PrimaryAction::install;
 }
 
-void InstallerWindowController::primaryTapped() {
+void InstallerWindowController::onPrimaryClicked() {
     switch (primaryAction_) {
         case PrimaryAction::launch:
             return launchApp();
@@ -143,7 +143,7 @@ void InstallerWindowController::primaryTapped() {
     }
 }
 
-void InstallerWindowController::uninstallTapped() {
+void InstallerWindowController::onUninstallClicked() {
     const bool confirmed = confirm_(window_.get());
     // The keys go back to the window, also where no window manager hands them back.
     if (window_->isVisible()) window_->activateWindow();
@@ -246,13 +246,13 @@ void InstallerWindowController::finishInstall(const std::vector<StepResult>& res
     if (failed == results.end()) {
         w.setMessage(text("装好了", "All set"), doneSubhead(results));
         w.primary()->setTitle(text("启动 Morlune", "Launch Morlune"));
-        w.primary()->setFill(IColor::doneFill());
+        w.primary()->setFill(Palette::doneFill());
         primaryAction_ = PrimaryAction::launch;
     } else {
         w.setMessage(text("安装未完成", "Install incomplete"),
                      QString::fromStdString(failed->detail));
         w.primary()->setTitle(text("重试", "Try again"));
-        w.primary()->setFill(IColor::working());
+        w.primary()->setFill(Palette::working());
         primaryAction_ = PrimaryAction::install;
     }
     w.primary()->setEnabled(true);
@@ -279,7 +279,7 @@ void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) 
         w.primary()->setTitle(text("再次卸载", "Uninstall again"));
         primaryAction_ = PrimaryAction::uninstallAgain;
     }
-    w.primary()->setFill(IColor::working());
+    w.primary()->setFill(Palette::working());
     w.primary()->setEnabled(true);
     w.primary()->show();
     w.progress()->hide();

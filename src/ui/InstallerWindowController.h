@@ -46,9 +46,9 @@ class InstallerWindowController : public QObject {
 
     // The primary button: launches the app after a successful install, uninstalls again after
     // an incomplete uninstall, else installs.
-    void primaryTapped();
+    void onPrimaryClicked();
     // The uninstall link: asks, then starts the uninstall.
-    void uninstallTapped();
+    void onUninstallClicked();
     // The install's completion, which the background install posts with its results: shows
     // them on the cards, the texts, the reload hint and the primary button.
     void finishInstall(const std::vector<StepResult>& results);

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/RoundedBox.h"
 
 namespace morlune {
@@ -20,7 +20,7 @@ constexpr qreal radius = 5;
 }  // namespace
 
 KeyCap::KeyCap(const QString& key, QWidget* parent) : QWidget(parent), key_(key) {
-    setFont(IFont::rounded(10.5, QFont::DemiBold));
+    setFont(Fonts::rounded(10.5, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(key);
     recolor();
@@ -44,9 +44,9 @@ void KeyCap::changeEvent(QEvent* event) {
 }
 
 void KeyCap::recolor() {
-    background_ = IColor::cardHi().resolve(palette());
-    border_ = IColor::hairline().resolve(palette());
-    textColor_ = IColor::text().resolve(palette());
+    background_ = Palette::cardHi().resolve(palette());
+    border_ = Palette::hairline().resolve(palette());
+    textColor_ = Palette::text().resolve(palette());
     update();
 }
 

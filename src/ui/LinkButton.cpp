@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/RoundedBox.h"
 
 namespace morlune {
@@ -18,7 +18,7 @@ constexpr qreal ringRadius = 5;
 }  // namespace
 
 LinkButton::LinkButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
-    QFont font = IFont::rounded(11.5, QFont::Medium);
+    QFont font = Fonts::rounded(11.5, QFont::Medium);
     font.setUnderline(true);
     setFont(font);
     setText(title);
@@ -36,9 +36,9 @@ void LinkButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), ringRadius,
-                        Qt::transparent, IColor::working().resolve(palette()), 1.5);
+                        Qt::transparent, Palette::working().resolve(palette()), 1.5);
     }
-    painter.setPen(IColor::text3().resolve(palette()));
+    painter.setPen(Palette::text3().resolve(palette()));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

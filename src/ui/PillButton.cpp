@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 #include "ui/RoundedBox.h"
 
 namespace morlune {
@@ -31,7 +31,7 @@ QColor blended(const QColor& color, qreal fraction, const QColor& toward) {
 }  // namespace
 
 PillButton::PillButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
-    setFont(IFont::rounded(13, QFont::DemiBold));
+    setFont(Fonts::rounded(13, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setText(title);

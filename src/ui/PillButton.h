@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune {
 
@@ -33,7 +33,7 @@ class PillButton : public QAbstractButton {
     void setHovering(bool hovering);
     void restyle();
 
-    ThemeColor fill_ = IColor::working();
+    ThemeColor fill_ = Palette::working();
     bool hovering_ = false;
     QColor background_;
     QColor titleColor_;

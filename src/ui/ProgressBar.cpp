@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ui/AccessibleProgressBar.h"
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 #include "ui/RoundedBox.h"
 
 namespace morlune {
@@ -77,8 +77,8 @@ void ProgressBar::changeEvent(QEvent* event) {
 }
 
 void ProgressBar::recolor() {
-    trackColor_ = IColor::track().resolve(palette());
-    fillColor_ = IColor::working().resolve(palette());
+    trackColor_ = Palette::track().resolve(palette());
+    fillColor_ = Palette::working().resolve(palette());
     update();
 }
 

@@ -6,9 +6,9 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "engine/Lang.h"
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "engine/Language.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/RoundedBox.h"
 #include "ui/Symbols.h"
 
@@ -38,8 +38,8 @@ ReloadHintView::ReloadHintView(QWidget* parent)
     : QWidget(parent),
       caps_{new KeyCap(QStringLiteral("Ctrl"), this), new KeyCap(QStringLiteral("Shift"), this),
             new KeyCap(QStringLiteral("P"), this)},
-      regular_(IFont::rounded(textSize)),
-      bold_(IFont::rounded(textSize, QFont::Bold)) {
+      regular_(Fonts::rounded(textSize)),
+      bold_(Fonts::rounded(textSize, QFont::Bold)) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -49,18 +49,18 @@ ReloadHintView::ReloadHintView(QWidget* parent)
 
 void ReloadHintView::configure(const std::vector<std::string>& editors) {
     const std::string names = joinNames(editors);
-    leadIn_ = QString::fromStdString(L("还差一步 · ", "One step left · "));
+    leadIn_ = QString::fromStdString(localized("还差一步 · ", "One step left · "));
     const std::string zh = names + " 需要重载窗口，跳转高亮才会出现";
     const std::string en = "reload " + names + " to get jump highlights";
-    body_ = QString::fromStdString(L(zh, en));
+    body_ = QString::fromStdString(localized(zh, en));
     instruction_ = QString::fromStdString(
-        L("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"));
+        localized("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"));
     // A screen reader hears the whole instruction, keys included, which the strip shows in
     // pieces.
     setAccessibleName(line1());
-    setAccessibleDescription(
-        QString::fromStdString(L("按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
-                                 "Press Ctrl+Shift+P, then choose Reload Window, or restart it")));
+    setAccessibleDescription(QString::fromStdString(
+        localized("按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
+                  "Press Ctrl+Shift+P, then choose Reload Window, or restart it")));
     placeCaps();
     updateGeometry();
     update();
@@ -109,11 +109,11 @@ void ReloadHintView::changeEvent(QEvent* event) {
 
 void ReloadHintView::recolor() {
     const QPalette& palette = this->palette();
-    background_ = IColor::amber().withAlpha(0.13).resolve(palette);
-    border_ = IColor::amber().withAlpha(0.34).resolve(palette);
-    amber_ = IColor::amber().resolve(palette);
-    bodyColor_ = IColor::text().resolve(palette);
-    instructionColor_ = IColor::text2().resolve(palette);
+    background_ = Palette::amber().withAlpha(0.13).resolve(palette);
+    border_ = Palette::amber().withAlpha(0.34).resolve(palette);
+    amber_ = Palette::amber().resolve(palette);
+    bodyColor_ = Palette::text().resolve(palette);
+    instructionColor_ = Palette::text2().resolve(palette);
     update();
 }
 

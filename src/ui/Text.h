@@ -3,13 +3,13 @@
 #include <QString>
 #include <string>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune {
 
 // A text for a view, in the user's language.
 inline QString text(const std::string& zh, const std::string& en) {
-    return QString::fromStdString(L(zh, en));
+    return QString::fromStdString(localized(zh, en));
 }
 
 }  // namespace morlune

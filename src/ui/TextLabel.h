@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune {
 

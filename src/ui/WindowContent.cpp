@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/Text.h"
 #include "ui/UninstallConfirmation.h"
 
@@ -54,8 +54,8 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
     : QWidget(parent),
       glow_(new GlowView(this)),
       icon_(new IconView(icon, this)),
-      headline_(new TextLabel(IFont::rounded(21, QFont::Bold), IColor::text(), 1, this)),
-      subhead_(new TextLabel(IFont::rounded(12.5), IColor::text2(), 2, this)),
+      headline_(new TextLabel(Fonts::rounded(21, QFont::Bold), Palette::text(), 1, this)),
+      subhead_(new TextLabel(Fonts::rounded(12.5), Palette::text2(), 2, this)),
       cardRow_(new QWidget(this)),
       reloadHint_(new ReloadHintView(this)),
       primary_(new PillButton(QString())),
@@ -63,11 +63,11 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
       slot_(new ButtonSlot(primary_, progress_, this)),
       uninstallButton_(new LinkButton(text("卸载 Morlune", "Uninstall Morlune"), this)) {
     const CardFace faces[] = {
-        {InstallStep::app, "macwindow", IColor::working(), QStringLiteral("App"),
+        {InstallStep::app, "macwindow", Palette::working(), QStringLiteral("App"),
          text("应用程序", "Applications")},
-        {InstallStep::hooks, "link", IColor::done(), QStringLiteral("hook"),
+        {InstallStep::hooks, "link", Palette::done(), QStringLiteral("hook"),
          text("自动接线", "Auto-wired")},
-        {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", IColor::iris(),
+        {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", Palette::iris(),
          text("扩展", "Extension"), text("精准跳转", "Precise jump")},
     };
     auto* row = new QHBoxLayout(cardRow_);
@@ -148,7 +148,7 @@ void WindowContent::resizeEvent(QResizeEvent* event) {
 
 void WindowContent::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), IColor::base().resolve(palette()));
+    painter.fillRect(rect(), Palette::base().resolve(palette()));
 }
 
 void WindowContent::mousePressEvent(QMouseEvent* event) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
@@ -32,51 +32,55 @@ std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
                              shellQuoted((paths.codexHooks() / "quillhaven-status.sh").string())});
 }
 
-const std::vector<HookRow>& codexWiring() {
+const std::vector<HookRow>& codexHookRows() {
     // Codex has no "Notification" event.
     static const std::vector<HookRow> rows = [] {
         std::vector<HookRow> codexRows;
-        std::copy_if(wiring().begin(), wiring().end(), std::back_inserter(codexRows),
+        std::copy_if(claudeHookRows().begin(), claudeHookRows().end(),
+                     std::back_inserter(codexRows),
                      [](const HookRow& row) { return row.event != "Notification"; });
         return codexRows;
     }();
     return rows;
 }
 
-CodexWiring wireCodex(const StepContext& context, const fs::path& from) {
+CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
     if (!system.exists(paths.codexDir()))
-        return {CodexOutcome::absent, L("未检测到 Codex，已跳过", "No Codex found — skipped")};
+        return {CodexOutcome::absent,
+                localized("未检测到 Codex，已跳过", "No Codex found — skipped")};
     if (!system.exists(from / statusScriptName))
-        return {CodexOutcome::failed, L("安装包损坏：找不到 hook 脚本，Codex 未接线",
-                                        "Broken package: hook script missing — Codex not wired")};
+        return {CodexOutcome::failed,
+                localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
+                          "Broken package: hook script missing — Codex not wired")};
 
     const fs::path script = paths.codexHooks() / statusScriptName;
     Status placed = system.makeFolder(paths.codexHooks());
     if (placed.ok()) placed = placeScripts(system, statusHookFiles(), from, paths.codexHooks());
     if (!placed.ok())
         return {CodexOutcome::failed,
-                L("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +
+                localized("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +
                     placed.description()};
 
-    const CodexWiring tableFailure{CodexOutcome::failed, L("写入 ~/.codex/hooks.json 失败",
-                                                           "Writing ~/.codex/hooks.json failed")};
+    const CodexWiringResult tableFailure{
+        CodexOutcome::failed,
+        localized("写入 ~/.codex/hooks.json 失败", "Writing ~/.codex/hooks.json failed")};
     Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
     if (!loaded.ok()) return tableFailure;
     ConfigDocument& document = loaded.value();
     nlohmann::json merged = document.root;
     merged["hooks"] =
-        mergeWiring(hookTableOf(document.root), codexWiring(), shellQuoted(script.string()));
+        mergeWiring(hookTableOf(document.root), codexHookRows(), shellQuoted(script.string()));
     if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
         return tableFailure;
 
     // Codex runs a new hook only once the user has approved it there.
     const std::string wired =
-        L("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
-          "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
+        localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+                  "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
     if (!document.backupNote) return {CodexOutcome::wired, wired};
-    return {CodexOutcome::wired, *document.backupNote + L("；", "; ") + wired};
+    return {CodexOutcome::wired, *document.backupNote + localized("；", "; ") + wired};
 }
 
 }  // namespace morlune

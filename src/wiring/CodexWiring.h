@@ -11,17 +11,17 @@
 namespace morlune {
 
 // The outcome of wiring Codex, and a line for the user.
-struct CodexWiring {
+struct CodexWiringResult {
     CodexOutcome outcome;
     std::string note;
 };
 
 // The events Codex runs the status hook for: those of Claude Code that Codex has.
-const std::vector<HookRow>& codexWiring();
+const std::vector<HookRow>& codexHookRows();
 
 // Where Codex is present, copies the status hook (script and recorder) from the payload folder
 // `from` into ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
-CodexWiring wireCodex(const StepContext& context, const fs::path& from);
+CodexWiringResult wireCodex(const StepContext& context, const fs::path& from);
 
 // The commands the installer writes into Codex's hook table, and its predecessor wrote.
 std::set<std::string> codexOwnCommands(const InstallPaths& paths);

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "engine/Json.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/SameContent.h"
 
 namespace morlune {
@@ -60,11 +60,12 @@ Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
     const Result<std::string> backup = backUpConfig(system, at, bytes);
     if (!backup.ok()) return backup.status();
     const std::string& backupName = backup.value();
-    return ConfigDocument{nlohmann::json::object(),
-                          L("原 " + name + " 无法解析，已备份为 " + backupName + " 后重建",
-                            name + " was unreadable — backed up as " + backupName + ", rebuilt"),
-                          {},
-                          true};
+    return ConfigDocument{
+        nlohmann::json::object(),
+        localized("原 " + name + " 无法解析，已备份为 " + backupName + " 后重建",
+                  name + " was unreadable — backed up as " + backupName + ", rebuilt"),
+        {},
+        true};
 }
 
 std::optional<std::string> serialiseConfig(const nlohmann::json& root) {

@@ -59,7 +59,7 @@ json othersIn(const json& groups, const std::set<std::string>& own) {
 std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts) {
     std::set<std::string> commands;
     for (const auto& script : scripts)
-        for (const HookRow& row : wiring()) commands.insert(script + " " + row.arg);
+        for (const HookRow& row : claudeHookRows()) commands.insert(script + " " + row.arg);
     return commands;
 }
 
@@ -108,7 +108,7 @@ PrunedGroups withoutOwnEntries(const json& groups) {
     return pruned;
 }
 
-const std::vector<HookRow>& wiring() {
+const std::vector<HookRow>& claudeHookRows() {
     static const std::vector<HookRow> rows{
         {"UserPromptSubmit", "working"},   {"PreToolUse", "working"},
         {"PostToolUse", "working"},        {"Stop", "done"},

@@ -15,7 +15,7 @@ struct HookRow {
 };
 
 // The events Claude Code runs the status hook for, and what each one reports.
-const std::vector<HookRow>& wiring();
+const std::vector<HookRow>& claudeHookRows();
 
 // `table` with one group per row running `command` plus the row's argument, replacing the
 // installer's entries of that event, current and legacy; the user's groups keep their place.

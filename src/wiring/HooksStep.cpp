@@ -1,6 +1,6 @@
 #include "wiring/HooksStep.h"
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/LegacyRetirement.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/HookScripts.h"
@@ -21,7 +21,7 @@ StepResult HooksStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;
     const std::string brokenPackage =
-        L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
+        localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
     const auto app = context_.payloadApp();
     if (!app) return hooksFailure(brokenPackage);
     const fs::path source = *app / "Contents" / "Resources" / "hooks";
@@ -30,14 +30,15 @@ StepResult HooksStep::install() {
     Status placed = system.makeFolder(paths.hooksDir());
     if (placed.ok()) placed = placeScripts(system, hookScripts(), source, paths.hooksDir());
     if (!placed.ok())
-        return hooksFailure(L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
-                            placed.description());
+        return hooksFailure(
+            localized("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
+            placed.description());
 
     const SettingsWiring settings = wireSettings(context_);
-    const CodexWiring codex = wireCodex(context_, source);
+    const CodexWiringResult codex = wireCodex(context_, source);
     return {.step = InstallStep::hooks,
             .ok = settings.ok,
-            .detail = settings.note + L("；", "; ") + codex.note,
+            .detail = settings.note + localized("；", "; ") + codex.note,
             .codex = codex.outcome,
             .codexNote = codex.note};
 }
@@ -53,18 +54,18 @@ Uninstalled HooksStep::uninstall() {
             files.add(context_.removeIfPresent(paths.hooksDir() / script));
     for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
         files.add(context_.removeIfPresent(state));
-    uninstalled.record(L("hook 与状态文件", "hook & state files"), files);
+    uninstalled.record(localized("hook 与状态文件", "hook & state files"), files);
 
     Removal settings;
     settings.add(unwireConfig(system, paths.settings(), settingsOwnCommands()));
-    uninstalled.record(L("settings.json 接线", "settings.json wiring"), settings);
+    uninstalled.record(localized("settings.json 接线", "settings.json wiring"), settings);
 
     // The status hook goes before the table is rewritten.
     Removal codex;
     for (const auto& name : statusHookFiles())
         codex.add(context_.removeIfPresent(paths.codexHooks() / name));
     codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
-    uninstalled.record(L("Codex 接线", "Codex wiring"), codex);
+    uninstalled.record(localized("Codex 接线", "Codex wiring"), codex);
     return uninstalled;
 }
 

@@ -1,6 +1,6 @@
 #include "wiring/SettingsWiring.h"
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr const char* settingsHookCommand = "~/.claude/hooks/morlune-status.sh";
 
 SettingsWiring writeFailure(const Status& failure) {
-    return {false, L("写入 settings.json 失败：", "Writing settings.json failed: ") +
+    return {false, localized("写入 settings.json 失败：", "Writing settings.json failed: ") +
                        failure.description()};
 }
 
@@ -30,10 +30,11 @@ SettingsWiring wireSettings(const StepContext& context) {
     if (!loaded.ok()) return writeFailure(loaded.status());
     ConfigDocument& document = loaded.value();
     const std::string note = document.backupNote.value_or(
-        L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
+        localized("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
 
     nlohmann::json merged = document.root;
-    merged["hooks"] = mergeWiring(hookTableOf(document.root), wiring(), settingsHookCommand);
+    merged["hooks"] =
+        mergeWiring(hookTableOf(document.root), claudeHookRows(), settingsHookCommand);
     if (Status made = system.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
     if (Status saved =
             rewriteConfig(system, paths.settings(), document, merged, settingsOwnCommands());

@@ -7,7 +7,7 @@
 
 #include "core/InstallerCore.h"
 #include "engine/AppIdentity.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
@@ -57,10 +57,10 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     const auto results = core.install([](InstallStep) {});
     for (const auto& result : results) ASSERT_TRUE(result.ok) << result.detail;
 
-    EXPECT_EQ((std::vector<std::string>{"App", L("hook 与状态文件", "hook & state files"),
-                                        L("settings.json 接线", "settings.json wiring"),
-                                        L("Codex 接线", "Codex wiring"),
-                                        L("编辑器扩展", "editor extension")}),
+    EXPECT_EQ((std::vector<std::string>{"App", localized("hook 与状态文件", "hook & state files"),
+                                        localized("settings.json 接线", "settings.json wiring"),
+                                        localized("Codex 接线", "Codex wiring"),
+                                        localized("编辑器扩展", "editor extension")}),
               core.uninstall().removed);
 
     json expectedSettings = settings;
@@ -129,17 +129,17 @@ TEST_P(Uninstall, EachItemByItself) {
          {}},
         {"one hook file",
          {{".claude/hooks/quillhaven-usage.py", "x"}},
-         {L("hook 与状态文件", "hook & state files")},
+         {localized("hook 与状态文件", "hook & state files")},
          {".claude/hooks/quillhaven-usage.py"},
          {".claude/hooks"}},
         {"the status hook's recorder",
          {{".claude/hooks/morlune-status-recorder", "x"}},
-         {L("hook 与状态文件", "hook & state files")},
+         {localized("hook 与状态文件", "hook & state files")},
          {".claude/hooks/morlune-status-recorder"},
          {".claude/hooks"}},
         {"one state folder",
          {{".claude/quillhaven/s.json", "x"}},
-         {L("hook 与状态文件", "hook & state files")},
+         {localized("hook 与状态文件", "hook & state files")},
          {".claude/quillhaven"},
          {}},
         {"settings with the user's hooks only",
@@ -149,29 +149,29 @@ TEST_P(Uninstall, EachItemByItself) {
          {".claude/settings.json"}},
         {"settings wiring",
          {{".claude/settings.json", own}},
-         {L("settings.json 接线", "settings.json wiring")},
+         {localized("settings.json 接线", "settings.json wiring")},
          {},
          {".claude/settings.json"}},
         {"codex script, table without own entries",
          {{".codex/hooks/morlune-status.sh", "x"}, {".codex/hooks.json", mine}},
-         {L("Codex 接线", "Codex wiring")},
+         {localized("Codex 接线", "Codex wiring")},
          {".codex/hooks/morlune-status.sh"},
          {".codex/hooks"}},
         {"codex recorder, table without own entries",
          {{".codex/hooks/morlune-status-recorder", "x"}, {".codex/hooks.json", mine}},
-         {L("Codex 接线", "Codex wiring")},
+         {localized("Codex 接线", "Codex wiring")},
          {".codex/hooks/morlune-status-recorder"},
          {".codex/hooks"}},
         {"codex table only",
          {{".codex/hooks.json", own}},
-         {L("Codex 接线", "Codex wiring")},
+         {localized("Codex 接线", "Codex wiring")},
          {},
          {}},
         {"extension folders of both identifiers",
          {{".cursor/extensions/morlune.focus-0.1.0/package.json", "{}"},
           {".vscode/extensions/quillhaven.focus-0.0.3/package.json", "{}"},
           {".vscode/extensions/morlune.focus/package.json", "{}"}},
-         {L("编辑器扩展", "editor extension")},
+         {localized("编辑器扩展", "editor extension")},
          {".cursor/extensions/morlune.focus-0.1.0", ".vscode/extensions/quillhaven.focus-0.0.3"},
          {".vscode/extensions/morlune.focus"}},
     };
@@ -238,14 +238,15 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
     setImmutable(stuck, false);
     setImmutable(home(".claude/settings.json"), false);
 
-    EXPECT_EQ(std::vector<std::string>{L("hook 与状态文件", "hook & state files")},
+    EXPECT_EQ(std::vector<std::string>{localized("hook 与状态文件", "hook & state files")},
               uninstalled.removed);
-    EXPECT_EQ((std::vector<std::string>{L("App（", "App (") + paths.installedApp().string() +
-                                            ": Operation not permitted" + L("）", ")"),
-                                        L("settings.json 接线（", "settings.json wiring (") +
-                                            home(".claude/settings.json").string() +
-                                            ": Operation not permitted" + L("）", ")")}),
-              uninstalled.failed);
+    EXPECT_EQ(
+        (std::vector<std::string>{localized("App（", "App (") + paths.installedApp().string() +
+                                      ": Operation not permitted" + localized("）", ")"),
+                                  localized("settings.json 接线（", "settings.json wiring (") +
+                                      home(".claude/settings.json").string() +
+                                      ": Operation not permitted" + localized("）", ")")}),
+        uninstalled.failed);
     // The steps of what stays, among all three announced in order.
     EXPECT_EQ((std::vector<InstallStep>{InstallStep::app, InstallStep::hooks}), uninstalled.left);
     EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),

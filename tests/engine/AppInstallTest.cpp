@@ -4,7 +4,7 @@
 
 #include "engine/AppIdentity.h"
 #include "engine/AppStep.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "support/FaultySystem.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"
@@ -54,9 +54,9 @@ TEST_P(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     const StepResult result = AppStep(core).install();
     EXPECT_EQ(InstallStep::app, result.step);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(
-        L("安装包损坏：找不到内嵌的 Morlune.app", "Broken package: bundled Morlune.app is missing"),
-        result.detail);
+    EXPECT_EQ(localized("安装包损坏：找不到内嵌的 Morlune.app",
+                        "Broken package: bundled Morlune.app is missing"),
+              result.detail);
     EXPECT_TRUE(fs::exists(temp / "sbx" / "Applications" / "QuillHaven.app"));
 }
 
@@ -73,7 +73,8 @@ TEST_P(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
 
     const StepResult result = AppStep(core).install();
     ASSERT_TRUE(result.ok) << result.detail;
-    EXPECT_EQ(L("已安装到 ", "Installed to ") + core.paths.installedApp().string(), result.detail);
+    EXPECT_EQ(localized("已安装到 ", "Installed to ") + core.paths.installedApp().string(),
+              result.detail);
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
     EXPECT_FALSE(fs::exists(core.paths.installedApp() / "Contents" / "old-only"));
     EXPECT_TRUE(fs::is_symlink(core.paths.installedApp() / "Contents" / "link"));
@@ -115,7 +116,8 @@ TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
         const StepResult result = AppStep(core).install();
         c.undo();
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.detail.starts_with(L("拷贝失败：", "Copy failed: "))) << result.detail;
+        EXPECT_TRUE(result.detail.starts_with(localized("拷贝失败：", "Copy failed: ")))
+            << result.detail;
         EXPECT_EQ("old build",
                   readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
         EXPECT_TRUE(leftovers(core.paths.applications).empty());
@@ -175,7 +177,8 @@ TEST_P(AppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
     EXPECT_TRUE(setImmutable(left[0] / "Contents" / "stuck", false));
 
     EXPECT_TRUE(result.ok) << result.detail;
-    EXPECT_EQ(L("已安装到 ", "Installed to ") + core.paths.installedApp().string(), result.detail);
+    EXPECT_EQ(localized("已安装到 ", "Installed to ") + core.paths.installedApp().string(),
+              result.detail);
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
 
     ASSERT_TRUE(AppStep(core).install().ok);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "extension/Sandbox.h"
 #include "support/Language.h"
 
@@ -56,7 +56,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          false,
          false,
          {},
-         L("安装包损坏：找不到扩展文件", "Broken package: extension files are missing"),
+         localized("安装包损坏：找不到扩展文件", "Broken package: extension files are missing"),
          true},
         {"no extension in the resources",
          [](Sandbox& box) {
@@ -66,7 +66,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          false,
          false,
          {},
-         L("安装包损坏：找不到扩展文件", "Broken package: extension files are missing"),
+         localized("安装包损坏：找不到扩展文件", "Broken package: extension files are missing"),
          true},
         {"no editor",
          [](Sandbox& box) {
@@ -76,8 +76,8 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          true,
          {},
-         L("没检测到 VS Code / Cursor / Windsurf，已跳过",
-           "No VS Code / Cursor / Windsurf found — skipped"),
+         localized("没检测到 VS Code / Cursor / Windsurf，已跳过",
+                   "No VS Code / Cursor / Windsurf found — skipped"),
          true},
         {"every present editor failed",
          [](Sandbox& box) {
@@ -88,8 +88,8 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          false,
          false,
          {},
-         L("装入 VS Code、Windsurf 失败，跳转落点高亮不会出现：",
-           "Could not install into VS Code, Windsurf — jump highlights won't appear: ") +
+         localized("装入 VS Code、Windsurf 失败，跳转落点高亮不会出现：",
+                   "Could not install into VS Code, Windsurf — jump highlights won't appear: ") +
              "$TMP/Resources/vscode-extension/extension.js: No such file or directory"},
         {"one installed",
          [](Sandbox& box) {
@@ -99,7 +99,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"Cursor"},
-         L("已装入 Cursor，重载窗口后生效", "Installed into Cursor — reload the window")},
+         localized("已装入 Cursor，重载窗口后生效", "Installed into Cursor — reload the window")},
         {"two installed, one a plain file",
          [](Sandbox& box) {
              layOutPayload(box);
@@ -109,8 +109,8 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"VS Code", "Cursor"},
-         L("已装入 VS Code、Cursor，重载窗口后生效；Windsurf 失败：",
-           "Installed into VS Code, Cursor — reload the window; failed for Windsurf: ") +
+         localized("已装入 VS Code、Cursor，重载窗口后生效；Windsurf 失败：",
+                   "Installed into VS Code, Cursor — reload the window; failed for Windsurf: ") +
              "$TMP/home/.windsurf/extensions: Not a directory"},
         {"index refused",
          [](Sandbox& box) {
@@ -121,10 +121,10 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"Windsurf"},
-         L("已装入 Windsurf，重载窗口后生效；VS Code 失败：$TMP/home/.vscode/extensions/"
-           "extensions.json：不是扩展列表",
-           "Installed into Windsurf — reload the window; failed for VS Code: "
-           "$TMP/home/.vscode/extensions/extensions.json: not a list of extensions")},
+         localized("已装入 Windsurf，重载窗口后生效；VS Code 失败：$TMP/home/.vscode/extensions/"
+                   "extensions.json：不是扩展列表",
+                   "Installed into Windsurf — reload the window; failed for VS Code: "
+                   "$TMP/home/.vscode/extensions/extensions.json: not a list of extensions")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,8 +325,7 @@ TEST(ExtensionStep, AFailedReinstallLeavesTheOldCopyListedAndWhole) {
         {"newer version in place", "1.3.0", Op::move, 1, EIO},
         // The same version needs no new index: it already lists the copy where it is.
         {"index of a newer version", "1.3.0", Op::writeFile, 1, ENOSPC},
-        {"index of a newer version, no swap in one step", "1.3.0", Op::writeFile, 1, ENOSPC,
-         true},
+        {"index of a newer version, no swap in one step", "1.3.0", Op::writeFile, 1, ENOSPC, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed && parsed->is_object()) {
         const nlohmann::json table = hookTableOf(*parsed);
         const std::string command = "~/.claude/hooks/morlune-status.sh";
-        const auto once = mergeWiring(table, wiring(), command);
-        require(mergeWiring(once, wiring(), command) == once, "a second merge changes nothing");
+        const auto once = mergeWiring(table, claudeHookRows(), command);
+        require(mergeWiring(once, claudeHookRows(), command) == once,
+                "a second merge changes nothing");
     }
 
     const SettingsWiring wired = wireSettings(context);
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (wired.ok) {
         require(written && written->is_object() && (*written)["hooks"].is_object(),
                 "a wired file holds a hook table");
-        require(entriesRunning(*written, settingsOwnCommands()) >= wiring().size(),
+        require(entriesRunning(*written, settingsOwnCommands()) >= claudeHookRows().size(),
                 "every event runs the status hook");
         if (!bytes.empty() && !backedUp(settings, bytes))
             require(parsed && parsed->is_object() && writesBackExactly(bytes) &&

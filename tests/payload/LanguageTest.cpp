@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/System.h"
 
 namespace morlune::radar {
@@ -26,7 +26,7 @@ class LocaleVariables {
     ~LocaleVariables() {
         for (size_t i = 0; i < std::size(variables); ++i)
             saved_[i] ? setenv(variables[i], saved_[i]->c_str(), 1) : unsetenv(variables[i]);
-        ILang::decide(System::real());
+        morlune::Language::decide(System::real());
     }
     void set(const char* language, const char* all, const char* messages, const char* lang) {
         const char* values[] = {language, all, messages, lang};
@@ -66,8 +66,8 @@ TEST(PreferredLanguage, InstallerAndAppAgreeOnEveryEnvironment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         environment.set(c.language, c.all, c.messages, c.lang);
-        ILang::decide(System::real());
-        EXPECT_EQ(c.chinese, ILang::isZH()) << "installer";
+        morlune::Language::decide(System::real());
+        EXPECT_EQ(c.chinese, morlune::Language::isChinese()) << "installer";
         EXPECT_EQ(c.chinese ? Language::chinese : Language::english, preferredLanguage()) << "app";
     }
 }

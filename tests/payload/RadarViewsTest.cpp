@@ -10,7 +10,7 @@
 #include "SessionWindow.h"
 #include "Texts.h"
 #include "TrayRadar.h"
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune::radar {
 namespace {
@@ -165,7 +165,7 @@ TEST_F(RadarViews, WindowFollowsTheLightOrDarkPalette) {
     for (const QColor background : {QColor(Qt::white), QColor(30, 30, 32)}) {
         window.setPalette(QPalette(background, background));
         const QImage image = window.grab().toImage();
-        EXPECT_EQ(IColor::base().resolve(window.palette()).rgb(), image.pixelColor(2, 2).rgb());
+        EXPECT_EQ(Palette::base().resolve(window.palette()).rgb(), image.pixelColor(2, 2).rgb());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "support/Language.h"
 
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "engine/SystemWrapper.h"
 
 namespace morlune::test {
@@ -19,7 +19,7 @@ class PrefersLanguage : public SystemWrapper {
 
 void prefer(const std::string& tag) {
     PrefersLanguage system(tag);
-    ILang::decide(system);
+    Language::decide(system);
 }
 
 }  // namespace

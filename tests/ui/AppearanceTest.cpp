@@ -4,8 +4,8 @@
 #include "Appearance.h"
 #include "UiTest.h"
 #include "ui/CapabilityCard.h"
-#include "ui/IColor.h"
 #include "ui/KeyCap.h"
+#include "ui/Palette.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
 
@@ -25,7 +25,7 @@ TEST_F(AppearanceTest, SwitchReresolvesThePiecesColours) {
                 return color;
             };
         };
-    const ThemeColor hintBody = IColor::amber().withAlpha(0.13);
+    const ThemeColor hintBody = Palette::amber().withAlpha(0.13);
     struct Case {
         const char* name;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -39,23 +39,23 @@ TEST_F(AppearanceTest, SwitchReresolvesThePiecesColours) {
              return bar;
          },
          {50, 1},
-         composed({IColor::track()})},
+         composed({Palette::track()})},
         {"card body",
          [] {
-             auto card = std::make_unique<CapabilityCard>("link", IColor::done(), "hook", "Wired");
+             auto card = std::make_unique<CapabilityCard>("link", Palette::done(), "hook", "Wired");
              card->resize(124, 94);
              return card;
          },
          {3, 47},
-         composed({IColor::card()})},
+         composed({Palette::card()})},
         {"card badge",
          [] {
-             auto card = std::make_unique<CapabilityCard>("link", IColor::done(), "hook", "Wired");
+             auto card = std::make_unique<CapabilityCard>("link", Palette::done(), "hook", "Wired");
              card->resize(124, 94);
              return card;
          },
          {51, 25},
-         composed({IColor::card(), IColor::cardHi()})},
+         composed({Palette::card(), Palette::cardHi()})},
         {"key cap in the hint",
          [] {
              auto hint = std::make_unique<ReloadHintView>();
@@ -63,7 +63,7 @@ TEST_F(AppearanceTest, SwitchReresolvesThePiecesColours) {
              return hint;
          },
          {36 + 2, 9 + 14 + 6 + 8},
-         composed({hintBody, IColor::cardHi()})},
+         composed({hintBody, Palette::cardHi()})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 
 #include "UiTest.h"
 #include "ui/CapabilityCard.h"
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 namespace morlune::test {
 namespace {
@@ -18,7 +18,7 @@ class CapabilityCardTest : public UiTest {
 
     static std::unique_ptr<CapabilityCard> makeCard(const QString& symbol = "macwindow") {
         auto card = std::make_unique<CapabilityCard>(
-            symbol, IColor::working(), QStringLiteral("App"), QStringLiteral("Applications"));
+            symbol, Palette::working(), QStringLiteral("App"), QStringLiteral("Applications"));
         card->resize(width, height);
         return card;
     }
@@ -42,9 +42,9 @@ class CapabilityCardTest : public UiTest {
 std::string badgeContent(const QImage& image, const QColor& badge, const QPalette& palette,
                          const std::function<QPoint(qreal, qreal)>& at) {
     const QColor centre = image.pixelColor(at(0.5, 0.5));
-    if (near(centre, IColor::needs().resolve(palette), 24)) return "cross";
-    if (near(centre, IColor::idle().resolve(palette), 24)) return "dash";
-    if (near(image.pixelColor(at(0.44, 0.36)), IColor::done().resolve(palette), 24)) return "tick";
+    if (near(centre, Palette::needs().resolve(palette), 24)) return "cross";
+    if (near(centre, Palette::idle().resolve(palette), 24)) return "dash";
+    if (near(image.pixelColor(at(0.44, 0.36)), Palette::done().resolve(palette), 24)) return "tick";
     int white = 0;
     int ink = 0;
     for (qreal x = 0.15; x < 0.85; x += 0.02) {
@@ -62,7 +62,7 @@ std::string badgeContent(const QImage& image, const QColor& badge, const QPalett
 TEST_F(CapabilityCardTest, EachStateHasItsOwnLook) {
     auto card = makeCard();
     const QPalette palette = card->palette();
-    const QColor cardBody = over(IColor::card().resolve(palette), windowColor());
+    const QColor cardBody = over(Palette::card().resolve(palette), windowColor());
     const auto onCard = [&](const ThemeColor& color) {
         return over(color.resolve(palette), cardBody);
     };
@@ -75,24 +75,25 @@ TEST_F(CapabilityCardTest, EachStateHasItsOwnLook) {
         std::string content;
         int animations;
     } steps[] = {
-        {"fresh", [](CapabilityCard&) {}, onCard(IColor::hairline()), onCard(IColor::cardHi()),
+        {"fresh", [](CapabilityCard&) {}, onCard(Palette::hairline()), onCard(Palette::cardHi()),
          "symbol", 0},
         {"running", [](CapabilityCard& c) { c.apply(State::running); },
-         onCard(IColor::working().withAlpha(0.55)), onCard(IColor::working()), "ring", 1},
+         onCard(Palette::working().withAlpha(0.55)), onCard(Palette::working()), "ring", 1},
         {"running again", [](CapabilityCard& c) { c.apply(State::running); },
-         onCard(IColor::working().withAlpha(0.55)), onCard(IColor::working()), "ring", 1},
+         onCard(Palette::working().withAlpha(0.55)), onCard(Palette::working()), "ring", 1},
         {"ok after running", [](CapabilityCard& c) { c.apply(State::ok); },
-         onCard(IColor::done().withAlpha(0.45)), onCard(IColor::done().withAlpha(0.16)), "tick", 0},
+         onCard(Palette::done().withAlpha(0.45)), onCard(Palette::done().withAlpha(0.16)), "tick",
+         0},
         {"failed", [](CapabilityCard& c) { c.apply(State::failed); },
-         onCard(IColor::needs().withAlpha(0.55)), onCard(IColor::needs().withAlpha(0.18)), "cross",
-         0},
+         onCard(Palette::needs().withAlpha(0.55)), onCard(Palette::needs().withAlpha(0.18)),
+         "cross", 0},
         {"new status while failed", [](CapabilityCard& c) { c.setStatus("Failed"); },
-         onCard(IColor::needs().withAlpha(0.55)), onCard(IColor::needs().withAlpha(0.18)), "cross",
-         0},
+         onCard(Palette::needs().withAlpha(0.55)), onCard(Palette::needs().withAlpha(0.18)),
+         "cross", 0},
         {"idle after failed", [](CapabilityCard& c) { c.apply(State::idle); },
-         onCard(IColor::hairline()), onCard(IColor::cardHi()), "symbol", 0},
-        {"skipped", [](CapabilityCard& c) { c.apply(State::skipped); }, onCard(IColor::hairline()),
-         onCard(IColor::idle().withAlpha(0.18)), "dash", 0},
+         onCard(Palette::hairline()), onCard(Palette::cardHi()), "symbol", 0},
+        {"skipped", [](CapabilityCard& c) { c.apply(State::skipped); }, onCard(Palette::hairline()),
+         onCard(Palette::idle().withAlpha(0.18)), "dash", 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -107,8 +108,8 @@ TEST_F(CapabilityCardTest, EachStateHasItsOwnLook) {
 
 TEST_F(CapabilityCardTest, UnknownSymbolLeavesTheBadgeEmpty) {
     auto card = makeCard(QStringLiteral("no.such.symbol"));
-    const QColor badge = over(IColor::cardHi().resolve(card->palette()),
-                              over(IColor::card().resolve(card->palette()), windowColor()));
+    const QColor badge = over(Palette::cardHi().resolve(card->palette()),
+                              over(Palette::card().resolve(card->palette()), windowColor()));
     EXPECT_EQ("empty", badgeContent(grabbed(*card), badge, card->palette(), inBadge));
 }
 
@@ -134,7 +135,7 @@ TEST_F(CapabilityCardTest, LongStatusIsCutOnOneLineWithoutWideningTheCard) {
         changedRows += changed;
     }
     EXPECT_GT(changedRows, 0);
-    EXPECT_LE(changedRows, QFontMetrics(IFont::rounded(10), card.get()).height() + 2);
+    EXPECT_LE(changedRows, QFontMetrics(Fonts::rounded(10), card.get()).height() + 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "UiTest.h"
 #include "ui/GlowView.h"
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune::test {
 namespace {
@@ -19,7 +19,7 @@ TEST_F(GlowViewTest, FadesFromItsCentreToAnEllipseTouchingEachEdge) {
     image.fill(Qt::transparent);
     glow.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 
-    const QColor iris = IColor::iris().resolve(glow.palette());
+    const QColor iris = Palette::iris().resolve(glow.palette());
     const auto alphaAt = [&](int x, int y) { return image.pixelColor(x, y).alphaF(); };
     EXPECT_NEAR(0.3, alphaAt(130, 65), 0.01);
     QColor centre = image.pixelColor(130, 65);

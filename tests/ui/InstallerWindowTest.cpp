@@ -8,7 +8,7 @@
 #include "WindowFixture.h"
 #include "support/Language.h"
 #include "ui/BundleIcon.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 #include "ui/LayoutReport.h"
 #include "ui/Text.h"
 
@@ -28,13 +28,15 @@ std::vector<std::string> statuses(const InstallerWindow& window) {
 TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
-        const std::string banner = L("⚠︎ 测试模式：只会写入沙箱目录",
-                                     "⚠︎ Test mode: writes to a sandbox directory only");
-        const std::vector<std::string> fresh = {L("应用程序", "Applications"),
-                                                L("自动接线", "Auto-wired"),
-                                                L("精准跳转", "Precise jump")};
-        const std::vector<std::string> inPlace = {L("已就位", "In place"), L("已接线", "Wired"),
-                                                  L("已安装", "Installed")};
+        const std::string banner =
+            localized("⚠︎ 测试模式：只会写入沙箱目录",
+                      "⚠︎ Test mode: writes to a sandbox directory only");
+        const std::vector<std::string> fresh = {localized("应用程序", "Applications"),
+                                                localized("自动接线", "Auto-wired"),
+                                                localized("精准跳转", "Precise jump")};
+        const std::vector<std::string> inPlace = {localized("已就位", "In place"),
+                                                  localized("已接线", "Wired"),
+                                                  localized("已安装", "Installed")};
         struct Case {
             const char* name;
             bool installed;
@@ -44,13 +46,14 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             const std::vector<std::string>& statuses;
         } cases[] = {
             {"clean system", false, false,
-             L("菜单栏上的 Claude Code 会话雷达",
-               "A radar for your Claude Code sessions, in the menu bar"),
-             L("开始安装", "Install"), fresh},
-            {"installed", true, false, L("已安装 · 版本 1.0", "Installed · version 1.0"),
-             L("重新安装", "Reinstall"), inPlace},
-            {"sandboxed", false, true, banner, L("开始安装", "Install"), fresh},
-            {"sandboxed and installed", true, true, banner, L("重新安装", "Reinstall"), inPlace},
+             localized("菜单栏上的 Claude Code 会话雷达",
+                       "A radar for your Claude Code sessions, in the menu bar"),
+             localized("开始安装", "Install"), fresh},
+            {"installed", true, false, localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+             localized("重新安装", "Reinstall"), inPlace},
+            {"sandboxed", false, true, banner, localized("开始安装", "Install"), fresh},
+            {"sandboxed and installed", true, true, banner, localized("重新安装", "Reinstall"),
+             inPlace},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
@@ -58,7 +61,8 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             if (c.installed) markInstalled();
             const auto controller = makeController(c.sandboxed);
             const InstallerWindow& window = controller->window();
-            EXPECT_EQ(L("安装 Morlune", "Install Morlune"), window.windowTitle().toStdString());
+            EXPECT_EQ(localized("安装 Morlune", "Install Morlune"),
+                      window.windowTitle().toStdString());
             EXPECT_EQ("Morlune", window.headline()->text().toStdString());
             EXPECT_EQ(c.subhead, window.subhead()->text().toStdString());
             EXPECT_EQ(c.title, window.primary()->title().toStdString());
@@ -66,7 +70,7 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             EXPECT_FALSE(window.primary()->isHidden());
             EXPECT_TRUE(window.progress()->isHidden());
             EXPECT_EQ(!c.installed, window.uninstallButton()->isHidden());
-            EXPECT_EQ(L("卸载 Morlune", "Uninstall Morlune"),
+            EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                       window.uninstallButton()->text().toStdString());
             EXPECT_TRUE(window.reloadHint()->isHidden());
             EXPECT_EQ(c.statuses, statuses(window));
@@ -79,7 +83,7 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
 }
 
 TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
-    const int headline = QFontMetrics(IFont::rounded(21, QFont::Bold)).height();
+    const int headline = QFontMetrics(Fonts::rounded(21, QFont::Bold)).height();
     const int height = 26 + 88 + 15 + headline + 263;
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
@@ -175,8 +179,8 @@ class WindowKeyboard : public UiTest {
     WindowKeyboard() : window(QIcon()) {
         window.primary()->setTitle(QStringLiteral("Install"));
         window.uninstallButton()->show();
-        QObject::connect(&window, &InstallerWindow::primaryTapped, [this] { ++primaryTaps; });
-        QObject::connect(&window, &InstallerWindow::uninstallTapped, [this] { ++uninstallTaps; });
+        QObject::connect(&window, &InstallerWindow::primaryClicked, [this] { ++primaryTaps; });
+        QObject::connect(&window, &InstallerWindow::uninstallClicked, [this] { ++uninstallTaps; });
         window.show();
         window.activateWindow();
         window.focusPrimary();
@@ -244,21 +248,22 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
         const auto read = [](QWidget* widget, QAccessible::Text kind) {
             return QAccessible::queryAccessibleInterface(widget)->text(kind).toStdString();
         };
-        EXPECT_EQ(L("重新安装", "Reinstall"), read(window.primary(), QAccessible::Name));
-        EXPECT_EQ(L("已安装 · 版本 1.0", "Installed · version 1.0"),
+        EXPECT_EQ(localized("重新安装", "Reinstall"), read(window.primary(), QAccessible::Name));
+        EXPECT_EQ(localized("已安装 · 版本 1.0", "Installed · version 1.0"),
                   read(window.primary(), QAccessible::Description));
-        EXPECT_EQ(L("卸载 Morlune", "Uninstall Morlune"),
+        EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(window.uninstallButton(), QAccessible::Name));
         EXPECT_EQ(uninstallWarning().toStdString(),
                   read(window.uninstallButton(), QAccessible::Description));
-        EXPECT_EQ(L("App — 已就位", "App — In place"),
+        EXPECT_EQ(localized("App — 已就位", "App — In place"),
                   read(window.card(InstallStep::app), QAccessible::Name));
         EXPECT_EQ(title(InstallStep::hooks),
                   read(window.card(InstallStep::hooks), QAccessible::Description));
 
         QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.progress());
         EXPECT_EQ(QAccessible::ProgressBar, bar->role());
-        EXPECT_EQ(L("安装进度", "Install progress"), bar->text(QAccessible::Name).toStdString());
+        EXPECT_EQ(localized("安装进度", "Install progress"),
+                  bar->text(QAccessible::Name).toStdString());
         window.progress()->set(2.0 / 3, false);
         ASSERT_NE(nullptr, bar->valueInterface());
         EXPECT_DOUBLE_EQ(2.0 / 3, bar->valueInterface()->currentValue().toDouble());

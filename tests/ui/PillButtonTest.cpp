@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "UiTest.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "support/Language.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 #include "ui/PillButton.h"
 
 namespace morlune::test {
@@ -41,7 +41,7 @@ class PillButtonTest : public UiTest {
 };
 
 int titleWidth(const QString& title, const QWidget& on) {
-    return QFontMetrics(IFont::rounded(13, QFont::DemiBold), &on).horizontalAdvance(title);
+    return QFontMetrics(Fonts::rounded(13, QFont::DemiBold), &on).horizontalAdvance(title);
 }
 
 TEST_F(PillButtonTest, IgnoresThePointerWhileTheApplicationIsInactive) {
@@ -52,7 +52,7 @@ TEST_F(PillButtonTest, IgnoresThePointerWhileTheApplicationIsInactive) {
         GTEST_SKIP() << "the application has been activated by an earlier test";
     }
     pointAt(button);
-    EXPECT_TRUE(near(fillOf(button), IColor::working().resolve(button.palette())));
+    EXPECT_TRUE(near(fillOf(button), Palette::working().resolve(button.palette())));
 }
 
 TEST_F(PillButtonTest, IsItsTitleWidthPlus52WideAnd40HighWhateverTheTitle) {
@@ -60,14 +60,14 @@ TEST_F(PillButtonTest, IsItsTitleWidthPlus52WideAnd40HighWhateverTheTitle) {
         SCOPED_TRACE(language);
         UseLanguage use(language);
         QWidget window;
-        auto* button = new PillButton(QString::fromStdString(L("开始安装", "Install")));
+        auto* button = new PillButton(QString::fromStdString(localized("开始安装", "Install")));
         auto* row = new QHBoxLayout(&window);
         row->addWidget(button);
         window.show();
 
         for (const std::string& title :
-             {L("启动 Morlune", "Launch Morlune"), L("重试", "Try again"), std::string(),
-              L("开始安装", "Install")}) {
+             {localized("启动 Morlune", "Launch Morlune"), localized("重试", "Try again"),
+              std::string(), localized("开始安装", "Install")}) {
             SCOPED_TRACE(title);
             button->setTitle(QString::fromStdString(title));
             QApplication::processEvents();  // lets the layout take up the new size
@@ -83,11 +83,11 @@ TEST_F(PillButtonTest, HoverLightensOnlyWhileEnabled) {
     PillButton button(QStringLiteral("Install"));
     button.resize(button.sizeHint());
     activate(button);
-    const QColor working = IColor::working().resolve(button.palette());
+    const QColor working = Palette::working().resolve(button.palette());
     const QColor highlighted =
         QColor::fromRgbF(working.redF() * 0.88 + 0.12, working.greenF() * 0.88 + 0.12, 1.0);
     const QColor faded =
-        over(IColor::working().withAlpha(0.45).resolve(button.palette()), windowColor());
+        over(Palette::working().withAlpha(0.45).resolve(button.palette()), windowColor());
 
     struct Step {
         const char* name;
@@ -112,10 +112,10 @@ TEST_F(PillButtonTest, NewFillOfADisabledButtonShowsFaded) {
     PillButton button(QStringLiteral("Launch Morlune"));
     button.resize(button.sizeHint());
     button.setEnabled(false);
-    button.setFill(IColor::doneFill());
+    button.setFill(Palette::doneFill());
     EXPECT_TRUE(
         near(fillOf(button),
-             over(IColor::doneFill().withAlpha(0.45).resolve(button.palette()), windowColor())));
+             over(Palette::doneFill().withAlpha(0.45).resolve(button.palette()), windowColor())));
 }
 
 }  // namespace

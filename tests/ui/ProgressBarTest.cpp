@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "UiTest.h"
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 #include "ui/ProgressBar.h"
 
 namespace morlune::test {
@@ -14,7 +14,7 @@ using ProgressBarTest = UiTest;
 // How many pixels of the bar's middle row show the fill colour.
 int filledWidth(ProgressBar& bar) {
     const QImage image = grabbed(bar);
-    const QColor fill = IColor::working().resolve(bar.palette());
+    const QColor fill = Palette::working().resolve(bar.palette());
     int width = 0;
     for (int x = 0; x < image.width(); ++x) width += near(image.pixelColor(x, 1), fill, 24);
     return width;

@@ -1,11 +1,11 @@
 #include <QFontMetrics>
 
 #include "UiTest.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "support/Language.h"
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 #include "ui/KeyCap.h"
+#include "ui/Palette.h"
 #include "ui/ReloadHintView.h"
 
 namespace morlune::test {
@@ -16,7 +16,7 @@ using ReloadHintViewTest = UiTest;
 constexpr int hintWidth = 388;
 
 QString text(const std::string& zh, const std::string& en) {
-    return QString::fromStdString(L(zh, en));
+    return QString::fromStdString(localized(zh, en));
 }
 
 TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
@@ -69,7 +69,7 @@ TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
 TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
     ReloadHintView hint;
     // Chinese lines take the height of the fallback font's glyphs, so measure the first line.
-    const int line = QFontMetrics(IFont::rounded(11.5), &hint).height();
+    const int line = QFontMetrics(Fonts::rounded(11.5), &hint).height();
     const std::vector<std::string> many = {"VS Code",          "Cursor",   "Windsurf",
                                            "VS Code Insiders", "VSCodium", "Cursor Nightly"};
     std::vector<std::string> tooMany;
@@ -100,14 +100,14 @@ TEST_F(ReloadHintViewTest, LeadInIsAmberAndTheRestInTextColour) {
     hint.resize(hintWidth, hint.heightForWidth(hintWidth));
     const QImage image = grabbed(hint);
     const QColor background = image.pixelColor(hintWidth - 4, 4);
-    const QColor amber = IColor::amber().resolve(hint.palette());
-    const int leadEnd = 36 + QFontMetrics(IFont::rounded(11.5, QFont::Bold), &hint)
+    const QColor amber = Palette::amber().resolve(hint.palette());
+    const int leadEnd = 36 + QFontMetrics(Fonts::rounded(11.5, QFont::Bold), &hint)
                                  .horizontalAdvance(text("还差一步 · ", "One step left · "));
     const int lineEnd =
-        36 + QFontMetrics(IFont::rounded(11.5), &hint).horizontalAdvance(hint.line1());
+        36 + QFontMetrics(Fonts::rounded(11.5), &hint).horizontalAdvance(hint.line1());
     int amberInk = 0;
     int greyInk = 0;
-    for (int y = 9; y < 9 + QFontMetrics(IFont::rounded(11.5), &hint).height(); ++y) {
+    for (int y = 9; y < 9 + QFontMetrics(Fonts::rounded(11.5), &hint).height(); ++y) {
         for (int x = 36; x < lineEnd; ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (near(pixel, background, 40)) continue;
@@ -127,7 +127,7 @@ TEST_F(ReloadHintViewTest, KeyCapIsAtLeast18WideAnd17High) {
     EXPECT_EQ(QSize(18, 17), KeyCap(QStringLiteral("P")).sizeHint());
     const KeyCap wide(QStringLiteral("Shift"));
     const int text =
-        QFontMetrics(IFont::rounded(10.5, QFont::DemiBold), &wide).horizontalAdvance("Shift");
+        QFontMetrics(Fonts::rounded(10.5, QFont::DemiBold), &wide).horizontalAdvance("Shift");
     EXPECT_NEAR(text + 8, wide.sizeHint().width(), 1);
     EXPECT_EQ(17, wide.sizeHint().height());
 }

@@ -160,16 +160,17 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
                 events.push_back(title(step));
                 EXPECT_EQ(QApplication::instance()->thread(), QThread::currentThread());
                 EXPECT_EQ(State::running, window.card(step)->state());
-                EXPECT_EQ(L("进行中", "Working"), window.card(step)->status().toStdString());
+                EXPECT_EQ(localized("进行中", "Working"),
+                          window.card(step)->status().toStdString());
                 EXPECT_DOUBLE_EQ(index / 3.0, window.progress()->value());
             });
         QObject::connect(controller.get(), &InstallerWindowController::installFinished,
                          [&] { events.push_back("completion"); });
         const ThreadWarnings warnings;
 
-        controller->primaryTapped();
-        EXPECT_EQ(L("正在安装", "Installing"), window.headline()->text().toStdString());
-        EXPECT_EQ(L("大约需要几秒钟", "This takes a few seconds"),
+        controller->onPrimaryClicked();
+        EXPECT_EQ(localized("正在安装", "Installing"), window.headline()->text().toStdString());
+        EXPECT_EQ(localized("大约需要几秒钟", "This takes a few seconds"),
                   window.subhead()->text().toStdString());
         EXPECT_TRUE(window.primary()->isHidden());
         EXPECT_FALSE(window.progress()->isHidden());
@@ -187,15 +188,17 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
                                                 title(InstallStep::extensions), "completion"};
         EXPECT_EQ(order, events);
         EXPECT_EQ(std::vector<State>(3, State::ok), states(window));
-        const std::vector<std::string> done = {L("应用程序", "Applications"), "Claude + Codex",
-                                               L("已装入", "Installed")};
+        const std::vector<std::string> done = {localized("应用程序", "Applications"),
+                                               "Claude + Codex", localized("已装入", "Installed")};
         EXPECT_EQ(done, statuses(window));
-        EXPECT_EQ(L("装好了", "All set"), window.headline()->text().toStdString());
-        EXPECT_EQ(L("重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
-                    "Restart your session to see it light up. In Codex, run /hooks once to "
-                    "approve — until then it stays inert."),
-                  window.subhead()->text().toStdString());
-        EXPECT_EQ(L("启动 Morlune", "Launch Morlune"), window.primary()->title().toStdString());
+        EXPECT_EQ(localized("装好了", "All set"), window.headline()->text().toStdString());
+        EXPECT_EQ(
+            localized("重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
+                      "Restart your session to see it light up. In Codex, run /hooks once to "
+                      "approve — until then it stays inert."),
+            window.subhead()->text().toStdString());
+        EXPECT_EQ(localized("启动 Morlune", "Launch Morlune"),
+                  window.primary()->title().toStdString());
         EXPECT_FALSE(window.primary()->isHidden());
         EXPECT_TRUE(window.progress()->isHidden());
         EXPECT_DOUBLE_EQ(1.0, window.progress()->value());
@@ -204,8 +207,8 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
         // The hint names the editors, and the window grew downward by its gap and height.
         ReloadHintView& hint = *window.reloadHint();
         EXPECT_FALSE(hint.isHidden());
-        EXPECT_EQ(L("还差一步 · VS Code、Cursor 需要重载窗口，跳转高亮才会出现",
-                    "One step left · reload VS Code, Cursor to get jump highlights"),
+        EXPECT_EQ(localized("还差一步 · VS Code、Cursor 需要重载窗口，跳转高亮才会出现",
+                            "One step left · reload VS Code, Cursor to get jump highlights"),
                   hint.line1().toStdString());
         EXPECT_EQ(before.top(), window.geometry().top());
         EXPECT_EQ(before.height() + 14 + hint.heightForWidth(388), window.height());
@@ -224,13 +227,13 @@ StepResult result(InstallStep step, bool ok, const std::string& detail = "detail
 TEST_F(WindowTest, CompletionShowsEachOutcome) {
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
-        const std::string restart = L("重开一个 Claude Code 会话即可看到状态",
-                                      "Restart a Claude Code session to see it light up");
-        const std::string allSet = L("装好了", "All set");
-        const std::string incomplete = L("安装未完成", "Install incomplete");
-        const std::string launch = L("启动 Morlune", "Launch Morlune");
-        const std::string tryAgain = L("重试", "Try again");
-        const std::string failed = L("失败", "Failed");
+        const std::string restart = localized("重开一个 Claude Code 会话即可看到状态",
+                                              "Restart a Claude Code session to see it light up");
+        const std::string allSet = localized("装好了", "All set");
+        const std::string incomplete = localized("安装未完成", "Install incomplete");
+        const std::string launch = localized("启动 Morlune", "Launch Morlune");
+        const std::string tryAgain = localized("重试", "Try again");
+        const std::string failed = localized("失败", "Failed");
 
         StepResult noEditors = result(InstallStep::extensions, true);
         StepResult windsurf = result(InstallStep::extensions, true);
@@ -255,7 +258,8 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
             {"all ok, no Codex, extension skipped",
              {result(InstallStep::app, true), result(InstallStep::hooks, true), windsurfSkipped},
              {State::ok, State::ok, State::skipped},
-             {L("应用程序", "Applications"), L("7 个事件", "7 events"), L("已跳过", "Skipped")},
+             {localized("应用程序", "Applications"), localized("7 个事件", "7 events"),
+              localized("已跳过", "Skipped")},
              allSet,
              restart,
              launch,
@@ -263,8 +267,8 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
             {"Codex failed, extension ok without editors",
              {result(InstallStep::app, true), claudeOnly, noEditors},
              {State::ok, State::ok, State::ok},
-             {L("应用程序", "Applications"), L("仅 Claude", "Claude only"),
-              L("已装入", "Installed")},
+             {localized("应用程序", "Applications"), localized("仅 Claude", "Claude only"),
+              localized("已装入", "Installed")},
              allSet,
              claudeOnly.codexNote,
              launch,
@@ -273,7 +277,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              {result(InstallStep::app, false, "Copy failed: /A/Morlune.app: No space left"),
               result(InstallStep::hooks, true), windsurf},
              {State::failed, State::ok, State::ok},
-             {failed, L("7 个事件", "7 events"), L("已装入", "Installed")},
+             {failed, localized("7 个事件", "7 events"), localized("已装入", "Installed")},
              incomplete,
              "Copy failed: /A/Morlune.app: No space left",
              tryAgain,
@@ -281,7 +285,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
             {"failed and skipped is failed; the first failure speaks",
              {result(InstallStep::app, false, "first failure"), claudeOnly, failedAndSkipped},
              {State::failed, State::ok, State::failed},
-             {failed, L("仅 Claude", "Claude only"), failed},
+             {failed, localized("仅 Claude", "Claude only"), failed},
              incomplete,
              "first failure",
              tryAgain,
@@ -289,8 +293,8 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
             {"no results",
              {},
              {State::idle, State::idle, State::idle},
-             {L("应用程序", "Applications"), L("自动接线", "Auto-wired"),
-              L("精准跳转", "Precise jump")},
+             {localized("应用程序", "Applications"), localized("自动接线", "Auto-wired"),
+              localized("精准跳转", "Precise jump")},
              allSet,
              restart,
              launch,
@@ -331,8 +335,8 @@ TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
                                      "\n  cards y=" + std::to_string(109 + 14 + hint) +
                                      " 388×94\n  slot y=109 388×" + std::to_string(hint) + "\n"));
 
-    ASSERT_EQ(L("重试", "Try again"), window.primary()->title().toStdString());
-    controller->primaryTapped();
+    ASSERT_EQ(localized("重试", "Try again"), window.primary()->title().toStdString());
+    controller->onPrimaryClicked();
     EXPECT_TRUE(window.reloadHint()->isHidden());
     EXPECT_EQ(ready, window.geometry());
     EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
@@ -356,7 +360,7 @@ TEST_F(WindowTest, CancelledUninstallChangesNothing) {
     };
     const auto before = texts();
     const auto statusesBefore = statuses(window);
-    controller->uninstallTapped();
+    controller->onUninstallClicked();
     EXPECT_EQ(before, texts());
     EXPECT_EQ(statusesBefore, statuses(window));
     EXPECT_FALSE(window.uninstallButton()->isHidden());
@@ -371,26 +375,27 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         const auto controller = makeController();
         const InstallerWindow& window = controller->window();
         const ThreadWarnings warnings;
-        controller->uninstallTapped();  // nothing there yet
-        EXPECT_EQ(L("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
+        controller->onUninstallClicked();  // nothing there yet
+        EXPECT_EQ(localized("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
         EXPECT_TRUE(window.primary()->isHidden());
         ASSERT_TRUE(waitForUninstall(*controller));
-        EXPECT_EQ(L("已卸载", "Uninstalled"), window.headline()->text().toStdString());
-        EXPECT_EQ(L("没找到已安装的内容", "Nothing was installed"),
+        EXPECT_EQ(localized("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+        EXPECT_EQ(localized("没找到已安装的内容", "Nothing was installed"),
                   window.subhead()->text().toStdString());
-        EXPECT_EQ(std::vector<std::string>(3, L("已移除", "Removed")), statuses(window));
+        EXPECT_EQ(std::vector<std::string>(3, localized("已移除", "Removed")), statuses(window));
         EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
-        EXPECT_EQ(L("重新安装", "Reinstall"), window.primary()->title().toStdString());
+        EXPECT_EQ(localized("重新安装", "Reinstall"), window.primary()->title().toStdString());
 
-        controller->primaryTapped();
+        controller->onPrimaryClicked();
         ASSERT_TRUE(waitForCompletion(*controller));
         ASSERT_FALSE(window.reloadHint()->isHidden());
-        controller->uninstallTapped();
+        controller->onUninstallClicked();
         ASSERT_TRUE(waitForUninstall(*controller));
-        EXPECT_EQ(L("已移除：App、hook 与状态文件、settings.json 接线、Codex 接线、编辑器扩展",
-                    "Removed: App, hook & state files, settings.json wiring, Codex wiring, "
-                    "editor extension"),
-                  window.subhead()->text().toStdString());
+        EXPECT_EQ(
+            localized("已移除：App、hook 与状态文件、settings.json 接线、Codex 接线、编辑器扩展",
+                      "Removed: App, hook & state files, settings.json wiring, Codex wiring, "
+                      "editor extension"),
+            window.subhead()->text().toStdString());
         EXPECT_TRUE(window.reloadHint()->isHidden());
         EXPECT_TRUE(window.uninstallButton()->isHidden());
         EXPECT_FALSE(controller->launchAfterInstall());
@@ -413,7 +418,7 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
         } cases[] = {
             {"app undeletable", paths.installedApp(), InstallStep::app, "App"},
             {"hook script undeletable", paths.hooksDir() / "morlune-status.sh", InstallStep::hooks,
-             L("hook 与状态文件", "hook & state files")},
+             localized("hook 与状态文件", "hook & state files")},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
@@ -423,38 +428,41 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             confirm = [&asked](QWidget*) { return ++asked == 1; };
             const auto controller = makeController(faulty);
             const InstallerWindow& window = controller->window();
-            controller->primaryTapped();
+            controller->onPrimaryClicked();
             ASSERT_TRUE(waitForCompletion(*controller));
 
             faulty.failToRemove(c.stuck, EPERM);
-            controller->uninstallTapped();
+            controller->onUninstallClicked();
             ASSERT_TRUE(waitForUninstall(*controller));
             EXPECT_TRUE(fs::exists(c.stuck));
-            EXPECT_EQ(L("卸载未完成", "Uninstall incomplete"),
+            EXPECT_EQ(localized("卸载未完成", "Uninstall incomplete"),
                       window.headline()->text().toStdString());
-            EXPECT_EQ(L("未能移除：", "Not removed: ") + c.item + L("（", " (") + c.stuck.string() +
-                          ": Operation not permitted" + L("）", ")"),
+            EXPECT_EQ(localized("未能移除：", "Not removed: ") + c.item + localized("（", " (") +
+                          c.stuck.string() + ": Operation not permitted" + localized("）", ")"),
                       window.subhead()->text().toStdString());
             for (const InstallStep step : allInstallSteps) {
                 SCOPED_TRACE(title(step));
                 const bool left = step == c.step;
                 EXPECT_EQ(left ? State::failed : State::idle, window.card(step)->state());
-                EXPECT_EQ(left ? L("未移除", "Not removed") : L("已移除", "Removed"),
-                          window.card(step)->status().toStdString());
+                EXPECT_EQ(
+                    left ? localized("未移除", "Not removed") : localized("已移除", "Removed"),
+                    window.card(step)->status().toStdString());
             }
-            EXPECT_EQ(L("再次卸载", "Uninstall again"), window.primary()->title().toStdString());
+            EXPECT_EQ(localized("再次卸载", "Uninstall again"),
+                      window.primary()->title().toStdString());
             EXPECT_TRUE(window.uninstallButton()->isHidden());
 
             // Once it can go, the button takes it away without asking again.
             faulty.failToRemove(c.stuck, 0);
-            controller->primaryTapped();
+            controller->onPrimaryClicked();
             ASSERT_TRUE(waitForUninstall(*controller));
             EXPECT_EQ(1, asked);
             EXPECT_FALSE(fs::exists(c.stuck));
-            EXPECT_EQ(L("已卸载", "Uninstalled"), window.headline()->text().toStdString());
-            EXPECT_EQ(L("已移除：", "Removed: ") + c.item, window.subhead()->text().toStdString());
+            EXPECT_EQ(localized("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+            EXPECT_EQ(localized("已移除：", "Removed: ") + c.item,
+                      window.subhead()->text().toStdString());
             EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
-            EXPECT_EQ(L("重新安装", "Reinstall"), window.primary()->title().toStdString());
+            EXPECT_EQ(localized("重新安装", "Reinstall"), window.primary()->title().toStdString());
         }
     }
 }
@@ -507,13 +515,13 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
         UseLanguage use(language);
         SCOPED_TRACE(language);
         const std::string waiting =
-            L("正在等待另一个安装程序结束…", "Waiting for another installer to finish…");
+            localized("正在等待另一个安装程序结束…", "Waiting for another installer to finish…");
         auto controller = makeController();
         InstallerWindow& window = controller->window();
         window.show();
-        controller->uninstallTapped();
+        controller->onUninstallClicked();
         ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
-        EXPECT_EQ(L("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
+        EXPECT_EQ(localized("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
         EXPECT_EQ(waiting, window.subhead()->text().toStdString());
 
         // The GUI thread goes on with its events while the uninstall waits.
@@ -535,11 +543,12 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
 
     // Once the other installer is done, the uninstall goes on.
     const auto controller = makeController();
-    controller->uninstallTapped();
+    controller->onUninstallClicked();
     ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
     other.finish();
     ASSERT_TRUE(waitForUninstall(*controller));
-    EXPECT_EQ(L("已卸载", "Uninstalled"), controller->window().headline()->text().toStdString());
+    EXPECT_EQ(localized("已卸载", "Uninstalled"),
+              controller->window().headline()->text().toStdString());
     EXPECT_FALSE(fs::exists(paths.installedApp()));
 }
 
@@ -548,15 +557,15 @@ TEST_F(WindowTest, AReinstallSaysWhileItQuitsTheRunningApp) {
     RunningAppSystem running(system, paths.installedApp());
     const auto controller = makeController(running, false);
     InstallerWindow& window = controller->window();
-    controller->primaryTapped();
+    controller->onPrimaryClicked();
     running.waitUntilHeld();
     ASSERT_TRUE(QTest::qWaitFor(
         [&window] { return window.card(InstallStep::app)->state() == State::running; }));
-    EXPECT_EQ(L("正在退出运行中的 Morlune…", "Quitting the running Morlune…"),
+    EXPECT_EQ(localized("正在退出运行中的 Morlune…", "Quitting the running Morlune…"),
               window.subhead()->text().toStdString());
     running.release();
     ASSERT_TRUE(waitForCompletion(*controller));
-    EXPECT_EQ(L("装好了", "All set"), window.headline()->text().toStdString());
+    EXPECT_EQ(localized("装好了", "All set"), window.headline()->text().toStdString());
 }
 
 TEST_F(WindowTest, ReturnOnTheFocusedUninstallLinkAsksToUninstall) {
@@ -634,8 +643,8 @@ TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
                 c.answer(box);
             });
             EXPECT_EQ(c.confirmed, askToUninstall(nullptr));
-            EXPECT_EQ(L("卸载 Morlune？", "Uninstall Morlune?"), message);
-            EXPECT_EQ(L("卸载|取消", "Uninstall|Cancel"), buttons);
+            EXPECT_EQ(localized("卸载 Morlune？", "Uninstall Morlune?"), message);
+            EXPECT_EQ(localized("卸载|取消", "Uninstall|Cancel"), buttons);
         }
     }
 }
@@ -655,7 +664,7 @@ TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuitsSoonAfter) {
         safety.start(5000);
         QElapsedTimer elapsed;
         elapsed.start();
-        controller->primaryTapped();
+        controller->onPrimaryClicked();
         // The launch failed; the installer quits all the same.
         EXPECT_EQ(0, QCoreApplication::exec());
         EXPECT_GE(elapsed.elapsed(), 390);
@@ -671,7 +680,7 @@ TEST_F(WindowTest, ClosingWhileInstallingWaitsForTheInstall) {
     HeldSystem held(system);
     auto controller = makeController(held);
     controller->window().show();
-    controller->primaryTapped();
+    controller->onPrimaryClicked();
     held.waitUntilHeld();
     controller->window().close();
     std::thread release([&held] {
@@ -689,12 +698,12 @@ TEST_F(WindowTest, DelegateShowsTheWindowOnceLaunched) {
     setenv("MORLUNE_INSTALL_ROOT", (temp / "delegate root").c_str(), 1);
     InstallerDelegate delegate;
     EXPECT_EQ(nullptr, delegate.controller());
-    delegate.applicationDidFinishLaunching();
+    delegate.showWindow();
     unsetenv("MORLUNE_INSTALL_ROOT");
     ASSERT_NE(nullptr, delegate.controller());
     EXPECT_TRUE(delegate.controller()->window().isVisible());
     EXPECT_TRUE(delegate.controller()->core().paths.isSandboxed);
-    EXPECT_TRUE(InstallerDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    EXPECT_TRUE(InstallerDelegate::quitsOnLastWindowClosed());
 }
 
 }  // namespace

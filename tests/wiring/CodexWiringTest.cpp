@@ -2,14 +2,14 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune::test {
 namespace {
 
 std::string wiredNote() {
-    return L("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
-             "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
+    return localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+                     "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
 }
 
 class CodexWiringTest : public WiringTest {
@@ -27,17 +27,17 @@ TEST_P(CodexWiringTest, NothingToWire) {
         std::string note;  // a prefix where the system's description follows
     } cases[] = {
         {"no Codex", [] {}, CodexOutcome::absent,
-         L("未检测到 Codex，已跳过", "No Codex found — skipped")},
+         localized("未检测到 Codex，已跳过", "No Codex found — skipped")},
         {"Codex folder is a file", [&] { writeFile(codex(), "x"); }, CodexOutcome::failed,
-         L("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ")},
+         localized("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ")},
         {"payload lacks the script",
          [&] {
              fs::remove(payloadHooks() / "morlune-status.sh");
              fs::create_directories(codex());
          },
          CodexOutcome::failed,
-         L("安装包损坏：找不到 hook 脚本，Codex 未接线",
-           "Broken package: hook script missing — Codex not wired")},
+         localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
+                   "Broken package: hook script missing — Codex not wired")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +47,7 @@ TEST_P(CodexWiringTest, NothingToWire) {
         const bool hadCodex = fs::exists(codex());
         const std::string codexFile = fs::is_regular_file(codex()) ? readFile(codex()) : "";
 
-        const CodexWiring wired = wireCodex(context, payloadHooks());
+        const CodexWiringResult wired = wireCodex(context, payloadHooks());
 
         EXPECT_EQ(c.outcome, wired.outcome);
         EXPECT_TRUE(wired.note.starts_with(c.note)) << wired.note;
@@ -66,7 +66,7 @@ TEST_P(CodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
     layOutPayload({"morlune-status.sh", "morlune-status-recorder", "morlune-usage.py"});
     fs::create_directories(codex());
 
-    const CodexWiring wired = wireCodex(context, payloadHooks());
+    const CodexWiringResult wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
     EXPECT_EQ(wiredNote(), wired.note);
@@ -125,11 +125,11 @@ TEST_P(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     layOutPayload({"morlune-status.sh"});
     writeFile(table(), "{\"hooks\": {} // mine");
 
-    const CodexWiring wired = wireCodex(context, payloadHooks());
+    const CodexWiringResult wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
-    EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建；",
-                "hooks.json was unreadable — backed up as " + backupName + ", rebuilt; ") +
+    EXPECT_EQ(localized("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建；",
+                        "hooks.json was unreadable — backed up as " + backupName + ", rebuilt; ") +
                   wiredNote(),
               wired.note);
     EXPECT_EQ("{\"hooks\": {} // mine", readFile(codex() / backupName));

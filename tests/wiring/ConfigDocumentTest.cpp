@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "WiringFixture.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -66,9 +66,10 @@ TEST_P(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
 
         ASSERT_TRUE(loaded.ok()) << loaded.status().description();
         EXPECT_EQ(json::object(), loaded.value().root);
-        EXPECT_EQ(L("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
-                    "settings.json was unreadable — backed up as " + backupName + ", rebuilt"),
-                  loaded.value().backupNote.value_or("(none)"));
+        EXPECT_EQ(
+            localized("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
+                      "settings.json was unreadable — backed up as " + backupName + ", rebuilt"),
+            loaded.value().backupNote.value_or("(none)"));
         EXPECT_EQ((std::vector<std::string>{"settings.json", backupName}), namesIn(folder));
         EXPECT_EQ(c.content, readFile(folder / backupName));
         EXPECT_EQ(c.content, readFile(file));
@@ -132,9 +133,10 @@ TEST_P(WiringTest, ABackupNeverTakesANameInUse) {
         const Result<ConfigDocument> loaded = loadConfig(system, folder / "hooks.json");
 
         ASSERT_TRUE(loaded.ok());
-        EXPECT_EQ(L("原 hooks.json 无法解析，已备份为 " + c.backupName + " 后重建",
-                    "hooks.json was unreadable — backed up as " + c.backupName + ", rebuilt"),
-                  loaded.value().backupNote.value_or("(none)"));
+        EXPECT_EQ(
+            localized("原 hooks.json 无法解析，已备份为 " + c.backupName + " 后重建",
+                      "hooks.json was unreadable — backed up as " + c.backupName + ", rebuilt"),
+            loaded.value().backupNote.value_or("(none)"));
         auto after = treeOf(folder);
         EXPECT_EQ("not json", after[c.backupName]);
         EXPECT_EQ(fs::perms(0600), modeOf(folder / c.backupName));

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -13,7 +13,7 @@ class HookScriptsTest : public WiringTest {
     fs::path hooksDir() const { return home() / ".claude" / "hooks"; }
     fs::path settings() const { return home() / ".claude" / "settings.json"; }
     std::string writeFailure() const {
-        return L("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ");
+        return localized("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ");
     }
 };
 
@@ -37,8 +37,9 @@ TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
 
         EXPECT_EQ(InstallStep::hooks, result.step);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(L("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing"),
-                  result.detail);
+        EXPECT_EQ(
+            localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing"),
+            result.detail);
         EXPECT_EQ(CodexOutcome::absent, result.codex);
         EXPECT_EQ("", result.codexNote);
         EXPECT_EQ(std::vector<std::string>{".codex"}, namesIn(home()));
@@ -64,9 +65,9 @@ TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     EXPECT_FALSE(result.skipped);
     EXPECT_TRUE(result.editors.empty());
     EXPECT_EQ(CodexOutcome::absent, result.codex);
-    EXPECT_EQ(L("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codexNote);
-    EXPECT_EQ(L("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
-                settingsWired + "; No Codex found — skipped"),
+    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codexNote);
+    EXPECT_EQ(localized("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
+                        settingsWired + "; No Codex found — skipped"),
               result.detail);
     EXPECT_EQ(7u, json::parse(readFile(settings()))["hooks"].size());
 }
@@ -80,10 +81,11 @@ TEST_P(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
     EXPECT_EQ(std::vector<std::string>{"morlune-usage.py"}, namesIn(hooksDir()));
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(CodexOutcome::failed, result.codex);
-    const std::string codexNote = L("安装包损坏：找不到 hook 脚本，Codex 未接线",
-                                    "Broken package: hook script missing — Codex not wired");
+    const std::string codexNote =
+        localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
+                  "Broken package: hook script missing — Codex not wired");
     EXPECT_EQ(codexNote, result.codexNote);
-    EXPECT_EQ(L("已接线 ~/.claude/settings.json；", settingsWired + "; ") + codexNote,
+    EXPECT_EQ(localized("已接线 ~/.claude/settings.json；", settingsWired + "; ") + codexNote,
               result.detail);
 }
 
@@ -147,12 +149,12 @@ TEST_P(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(CodexOutcome::wired, result.codex);
-    EXPECT_TRUE(
-        result.detail.starts_with(L("写入 settings.json 失败：", "Writing settings.json failed: ")))
+    EXPECT_TRUE(result.detail.starts_with(
+        localized("写入 settings.json 失败：", "Writing settings.json failed: ")))
         << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(L("；", "; ") + result.codexNote)) << result.detail;
-    EXPECT_EQ(L("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
-                "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
+    EXPECT_TRUE(result.detail.ends_with(localized("；", "; ") + result.codexNote)) << result.detail;
+    EXPECT_EQ(localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+                        "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
               result.codexNote);
 }
 

@@ -14,7 +14,7 @@ json ownGroup(const std::string& commandLine) {
 }
 
 TEST(MergeWiring, EmptyTableGetsOneGroupPerEvent) {
-    const json merged = mergeWiring(json::object(), wiring(), command);
+    const json merged = mergeWiring(json::object(), claudeHookRows(), command);
     ASSERT_EQ(7u, merged.size());
     EXPECT_EQ(json::array({ownGroup("~/.claude/hooks/morlune-status.sh working")}),
               merged["PreToolUse"]);

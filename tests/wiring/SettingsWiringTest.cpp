@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -16,10 +16,10 @@ namespace {
 const std::string writeFailed = "Writing settings.json failed: ";
 
 std::string wiredNote() {
-    return L("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json");
+    return localized("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json");
 }
 std::string failurePrefix() {
-    return L("写入 settings.json 失败：", writeFailed);
+    return localized("写入 settings.json 失败：", writeFailed);
 }
 
 class SettingsWiringTest : public WiringTest {
@@ -33,7 +33,7 @@ class SettingsWiringTest : public WiringTest {
     // Every event of the table ends with the installer's group.
     void expectWired(const fs::path& file) {
         const json hooks = json::parse(readFile(file))["hooks"];
-        for (const HookRow& row : wiring()) {
+        for (const HookRow& row : claudeHookRows()) {
             const json entry = {{"type", "command"},
                                 {"command", "~/.claude/hooks/morlune-status.sh " + row.arg}};
             EXPECT_EQ(json({{"hooks", {entry}}}), hooks[row.event].back()) << row.event;
@@ -120,8 +120,9 @@ TEST_P(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
         EXPECT_TRUE(wired.ok);
         expectWired(settings());
         if (c.backedUp) {
-            EXPECT_EQ(L("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
-                        "settings.json was unreadable — backed up as " + backupName + ", rebuilt"),
+            EXPECT_EQ(localized("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
+                                "settings.json was unreadable — backed up as " + backupName +
+                                    ", rebuilt"),
                       wired.note);
             EXPECT_EQ(c.content, readFile(claude() / backupName));
         } else {
@@ -222,14 +223,14 @@ TEST_P(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
     const std::string answer = runInChild([&] {
         becomeNobody();
         const SettingsWiring settingsWired = wireSettings(context);
-        const CodexWiring codexWired = wireCodex(context, payloadHooks());
+        const CodexWiringResult codexWired = wireCodex(context, payloadHooks());
         return settingsWired.note + "\n" + codexWired.note;
     });
 
     EXPECT_TRUE(answer.starts_with(failurePrefix())) << answer;
     EXPECT_NE(std::string::npos, answer.find("Permission denied")) << answer;
     EXPECT_TRUE(answer.ends_with(
-        "\n" + L("写入 ~/.codex/hooks.json 失败", "Writing ~/.codex/hooks.json failed")))
+        "\n" + localized("写入 ~/.codex/hooks.json 失败", "Writing ~/.codex/hooks.json failed")))
         << answer;
     EXPECT_EQ(userSettings, readFile(settings()));
     EXPECT_EQ(userSettings, readFile(codexTable));

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <functional>
 
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune::radar {
 
@@ -85,17 +85,17 @@ QColor standingColor(Standing standing) {
     const QPalette any;
     switch (standing) {
         case Standing::needs:
-            return IColor::amber().resolve(any);
+            return Palette::amber().resolve(any);
         case Standing::working:
-            return IColor::working().resolve(any);
+            return Palette::working().resolve(any);
         case Standing::done:
         case Standing::started:
-            return IColor::done().resolve(any);
+            return Palette::done().resolve(any);
         case Standing::unknown:
         case Standing::stale:
             break;
     }
-    return IColor::idle().resolve(any);
+    return Palette::idle().resolve(any);
 }
 
 QIcon standingDot(Standing standing) {

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "RadarIcon.h"
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/RoundedBox.h"
 
 namespace morlune::radar {
@@ -43,8 +43,8 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const QPalette& colors = palette();
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     paintRoundedBox(
-        painter, card, 12, (hovered_ ? IColor::cardHi() : IColor::card()).resolve(colors),
-        hasFocus() ? IColor::iris().resolve(colors) : IColor::hairline().resolve(colors),
+        painter, card, 12, (hovered_ ? Palette::cardHi() : Palette::card()).resolve(colors),
+        hasFocus() ? Palette::iris().resolve(colors) : Palette::hairline().resolve(colors),
         hasFocus() ? 2 : 1);
 
     painter.setPen(Qt::NoPen);
@@ -52,26 +52,26 @@ void SessionRow::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QPointF(inset + dotSize / 2.0, 17), dotSize / 2.0, dotSize / 2.0);
 
     const int textLeft = inset + dotSize + 10;
-    const QFont stateFont = IFont::rounded(11.5);
+    const QFont stateFont = Fonts::rounded(11.5);
     const int stateWidth = QFontMetrics(stateFont).horizontalAdvance(state_);
     const int stateLeft = width() - inset - stateWidth;
 
     painter.setFont(stateFont);
-    painter.setPen(IColor::text2().resolve(colors));
+    painter.setPen(Palette::text2().resolve(colors));
     painter.drawText(QRect(stateLeft, 8, stateWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
                      state_);
 
-    const QFont nameFont = IFont::rounded(13.5, QFont::DemiBold);
+    const QFont nameFont = Fonts::rounded(13.5, QFont::DemiBold);
     painter.setFont(nameFont);
-    painter.setPen(IColor::text().resolve(colors));
+    painter.setPen(Palette::text().resolve(colors));
     const int nameWidth = stateLeft - 12 - textLeft;
     painter.drawText(QRect(textLeft, 8, nameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
                                                        Qt::ElideRight, nameWidth));
 
-    const QFont folderFont = IFont::rounded(11);
+    const QFont folderFont = Fonts::rounded(11);
     painter.setFont(folderFont);
-    painter.setPen(IColor::text3().resolve(colors));
+    painter.setPen(Palette::text3().resolve(colors));
     const int folderWidth = width() - inset - textLeft;
     // The end of a long folder tells it apart from its neighbours better than its start.
     painter.drawText(

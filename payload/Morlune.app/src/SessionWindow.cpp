@@ -7,8 +7,8 @@
 
 #include "RadarIcon.h"
 #include "Texts.h"
-#include "ui/IColor.h"
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 namespace morlune::radar {
 
@@ -41,18 +41,18 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     setAccessibleName("Morlune");
     icon_.setFixedSize(36, 36);
     title_.setText("Morlune");
-    title_.setFont(IFont::rounded(18, QFont::DemiBold));
+    title_.setFont(Fonts::rounded(18, QFont::DemiBold));
     for (QLabel* label : {&summary_, &empty_, &note_, &message_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
-    summary_.setFont(IFont::rounded(12.5));
-    empty_.setFont(IFont::rounded(13));
+    summary_.setFont(Fonts::rounded(12.5));
+    empty_.setFont(Fonts::rounded(13));
     empty_.setAlignment(Qt::AlignCenter);
     empty_.setText(QString::fromStdString(texts::emptyLine(language)));
     empty_.setMinimumHeight(96);
-    note_.setFont(IFont::rounded(11.5));
-    message_.setFont(IFont::rounded(12));
+    note_.setFont(Fonts::rounded(11.5));
+    message_.setFont(Fonts::rounded(12));
     message_.hide();
 
     auto* heading = new QVBoxLayout;
@@ -82,7 +82,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     for (QWidget* control :
          {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
           static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
-        control->setFont(IFont::rounded(12.5));
+        control->setFont(Fonts::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
     buttons->addStretch();
@@ -177,7 +177,7 @@ QSize SessionWindow::sizeHint() const {
 
 void SessionWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), IColor::base().resolve(palette()));
+    painter.fillRect(rect(), Palette::base().resolve(palette()));
 }
 
 void SessionWindow::changeEvent(QEvent* event) {
@@ -188,16 +188,16 @@ void SessionWindow::changeEvent(QEvent* event) {
 // The controls take the palette's colours resolved for the current appearance.
 void SessionWindow::applyTheme() {
     const QPalette& colors = palette();
-    const QString text = css(IColor::text().resolve(colors));
+    const QString text = css(Palette::text().resolve(colors));
     title_.setStyleSheet("color:" + text);
-    summary_.setStyleSheet("color:" + css(IColor::text2().resolve(colors)));
+    summary_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
     empty_.setStyleSheet(QString("color:%1;background:%2;border:1px solid %3;border-radius:12px;"
                                  "padding:12px")
-                             .arg(css(IColor::text2().resolve(colors)),
-                                  css(IColor::card().resolve(colors)),
-                                  css(IColor::hairline().resolve(colors))));
-    note_.setStyleSheet("color:" + css(IColor::text3().resolve(colors)));
-    message_.setStyleSheet("color:" + css(IColor::amber().resolve(colors)));
+                             .arg(css(Palette::text2().resolve(colors)),
+                                  css(Palette::card().resolve(colors)),
+                                  css(Palette::hairline().resolve(colors))));
+    note_.setStyleSheet("color:" + css(Palette::text3().resolve(colors)));
+    message_.setStyleSheet("color:" + css(Palette::amber().resolve(colors)));
     startAtLogin_.setStyleSheet("color:" + text);
     notifyWhenNeeded_.setStyleSheet("color:" + text);
     const QString button =
@@ -206,8 +206,9 @@ void SessionWindow::applyTheme() {
             "border-radius:13px;padding:5px 14px}"
             "QPushButton:hover{background:%4}"
             "QPushButton:focus{border:2px solid %5}")
-            .arg(text, css(IColor::card().resolve(colors)), css(IColor::hairline().resolve(colors)),
-                 css(IColor::cardHi().resolve(colors)), css(IColor::iris().resolve(colors)));
+            .arg(text, css(Palette::card().resolve(colors)),
+                 css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
+                 css(Palette::iris().resolve(colors)));
     openFolder_.setStyleSheet(button);
     quit_.setStyleSheet(button);
     scroll_.setStyleSheet("QScrollArea{background:transparent}");

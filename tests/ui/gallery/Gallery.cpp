@@ -22,11 +22,11 @@
 #include <string>
 
 #include "Appearance.h"
-#include "engine/Lang.h"
+#include "engine/Language.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
-#include "ui/IColor.h"
 #include "ui/InstallerWindowController.h"
+#include "ui/Palette.h"
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
@@ -63,7 +63,7 @@ QLayout* buttons(std::vector<PillButton*>& hovered) {
     add(install, false, false);
     add(install, true, true);
     add(install, false, true);
-    add(text("启动 Morlune", "Launch Morlune"), true, false)->setFill(IColor::doneFill());
+    add(text("启动 Morlune", "Launch Morlune"), true, false)->setFill(Palette::doneFill());
     row->addStretch();
     return row;
 }
@@ -92,23 +92,24 @@ QLayout* cards() {
     const QString hook = QStringLiteral("hook");
     const QString extension = text("扩展", "Extension");
     const Card all[] = {
-        {"macwindow", IColor::working(), app, text("应用程序", "Applications"),
+        {"macwindow", Palette::working(), app, text("应用程序", "Applications"),
          CapabilityCard::State::idle},
-        {"link", IColor::done(), hook, text("自动接线", "Auto-wired"), CapabilityCard::State::idle},
-        {"chevron.left.forwardslash.chevron.right", IColor::iris(), extension,
+        {"link", Palette::done(), hook, text("自动接线", "Auto-wired"),
+         CapabilityCard::State::idle},
+        {"chevron.left.forwardslash.chevron.right", Palette::iris(), extension,
          text("精准跳转", "Precise jump"), CapabilityCard::State::idle},
-        {"macwindow", IColor::working(), app, text("进行中", "Working"),
+        {"macwindow", Palette::working(), app, text("进行中", "Working"),
          CapabilityCard::State::running},
-        {"link", IColor::done(), hook, text("7 个事件", "7 events"), CapabilityCard::State::ok},
-        {"chevron.left.forwardslash.chevron.right", IColor::iris(), extension,
+        {"link", Palette::done(), hook, text("7 个事件", "7 events"), CapabilityCard::State::ok},
+        {"chevron.left.forwardslash.chevron.right", Palette::iris(), extension,
          text("已跳过", "Skipped"), CapabilityCard::State::skipped},
-        {"macwindow", IColor::working(), app, text("失败", "Failed"),
+        {"macwindow", Palette::working(), app, text("失败", "Failed"),
          CapabilityCard::State::failed},
-        {"link", IColor::done(), hook,
+        {"link", Palette::done(), hook,
          text("仅 Claude，Codex 的 hooks.json 无法写入",
               "Claude only, Codex's hooks.json unwritable"),
          CapabilityCard::State::ok},
-        {"no.such.symbol", IColor::iris(), extension, text("精准跳转", "Precise jump"),
+        {"no.such.symbol", Palette::iris(), extension, text("精准跳转", "Precise jump"),
          CapabilityCard::State::idle},
     };
     auto* grid = new QGridLayout;
@@ -249,27 +250,28 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
     noEditor.skipped = true;
     incomplete->finishInstall(
         {{InstallStep::app, false,
-          L("复制失败：/Applications/Morlune.app：设备上没有空间",
-            "Copy failed: /Applications/Morlune.app: No space left on device")},
+          localized("复制失败：/Applications/Morlune.app：设备上没有空间",
+                    "Copy failed: /Applications/Morlune.app: No space left on device")},
          {InstallStep::hooks, true, "Wired"},
          noEditor});
     states.push_back({"incomplete, the app failed", std::move(incomplete)});
 
     auto uninstalled = controller("uninstalled", true, false);
-    uninstalled->finishUninstall({.removed = {"App", L("hook 与状态文件", "hook & state files"),
-                                              L("settings.json 接线", "settings.json wiring"),
-                                              L("编辑器扩展", "editor extension")},
-                                  .failed = {},
-                                  .left = {}});
+    uninstalled->finishUninstall(
+        {.removed = {"App", localized("hook 与状态文件", "hook & state files"),
+                     localized("settings.json 接线", "settings.json wiring"),
+                     localized("编辑器扩展", "editor extension")},
+         .failed = {},
+         .left = {}});
     states.push_back({"uninstalled", std::move(uninstalled)});
 
     // The app folder could not be removed; the rest went.
     auto stays = controller("uninstall-incomplete", true, false);
     stays->finishUninstall(
-        {.removed = {L("hook 与状态文件", "hook & state files"),
-                     L("settings.json 接线", "settings.json wiring")},
-         .failed = {L("App（/Applications/Morlune.app：不允许的操作）",
-                      "App (/Applications/Morlune.app: Operation not permitted)")},
+        {.removed = {localized("hook 与状态文件", "hook & state files"),
+                     localized("settings.json 接线", "settings.json wiring")},
+         .failed = {localized("App（/Applications/Morlune.app：不允许的操作）",
+                              "App (/Applications/Morlune.app: Operation not permitted)")},
          .left = {InstallStep::app}});
     states.push_back({"uninstall incomplete, the app stays", std::move(stays)});
     return states;

@@ -7,19 +7,19 @@ namespace morlune {
 
 class System;
 
-namespace ILang {
+namespace Language {
 // True when the user's first preferred language is Chinese. Decided from the real system on
 // first use unless `decide` came first.
-bool isZH();
+bool isChinese();
 // Decides the language from `system`'s preferred languages. The entry does this once at start;
 // a test does it again to read the other language's texts.
 void decide(System& system);
-}  // namespace ILang
+}  // namespace Language
 
 // The Chinese text when the user reads Chinese, else the English one. A copy: the arguments are
 // often temporaries, and a reference to one would dangle once the statement ends.
-inline std::string L(const std::string& zh, const std::string& en) {
-    return ILang::isZH() ? zh : en;
+inline std::string localized(const std::string& zh, const std::string& en) {
+    return Language::isChinese() ? zh : en;
 }
 
 // A list of names as a user reads it: joined with "、" in Chinese and ", " in English.

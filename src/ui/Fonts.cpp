@@ -1,9 +1,9 @@
-#include "ui/IFont.h"
+#include "ui/Fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace morlune::IFont {
+namespace morlune::Fonts {
 
 namespace {
 
@@ -32,4 +32,4 @@ QFont rounded(qreal size, QFont::Weight weight) {
     return font;
 }
 
-}  // namespace morlune::IFont
+}  // namespace morlune::Fonts

@@ -1,4 +1,4 @@
-#include "engine/Lang.h"
+#include "engine/Language.h"
 
 #include <atomic>
 
@@ -12,17 +12,17 @@ enum Decision { undecided, english, chinese };
 std::atomic<Decision> decision{undecided};
 }  // namespace
 
-void ILang::decide(System& system) {
+void Language::decide(System& system) {
     decision = languages::prefersChinese(system.preferredLanguages()) ? chinese : english;
 }
 
-bool ILang::isZH() {
+bool Language::isChinese() {
     if (decision == undecided) decide(System::real());
     return decision == chinese;
 }
 
 std::string joinNames(const std::vector<std::string>& names) {
-    const std::string separator = L("、", ", ");
+    const std::string separator = localized("、", ", ");
     std::string joined;
     for (const auto& name : names) {
         if (!joined.empty()) joined += separator;

@@ -28,7 +28,7 @@ class ThemeColor {
 };
 
 // The installer's palette. Each colour is made once, on first use, and shared.
-namespace IColor {
+namespace Palette {
 // Neutral colours, which follow the light or dark appearance.
 const ThemeColor& base();
 const ThemeColor& card();
@@ -46,6 +46,6 @@ const ThemeColor& needs();
 const ThemeColor& idle();
 const ThemeColor& iris();
 const ThemeColor& amber();
-}  // namespace IColor
+}  // namespace Palette
 
 }  // namespace morlune

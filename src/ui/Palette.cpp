@@ -1,4 +1,4 @@
-#include "ui/IColor.h"
+#include "ui/Palette.h"
 
 namespace morlune {
 
@@ -33,7 +33,7 @@ ThemeColor dyn(QColor dark, QColor light) {
 
 // Function-local statics: made once on first use, safe when first uses race.
 #define MORLUNE_COLOR(name, ...)                    \
-    const ThemeColor& IColor::name() {              \
+    const ThemeColor& Palette::name() {             \
         static const ThemeColor color{__VA_ARGS__}; \
         return color;                               \
     }
