@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/AppIdentity.h"
-#include "engine/QuitRunningApp.h"
+#include "appstep/AppIdentity.h"
+#include "appstep/QuitRunningApp.h"
 #include "engine/SystemWrapper.h"
 
 namespace morlune {

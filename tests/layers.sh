@@ -1,27 +1,9 @@
 #!/bin/sh
-# Each folder of src/ may include its own headers and those of the layers below it, never one
-# above: engine, then wiring and extension, then core, then ui, then app (which loads the window
-# module at run time).
-cd "$(dirname "$0")/../src" || exit 2
-allowed() {
-    case $1 in
-        engine) echo "engine" ;;
-        wiring | extension) echo "engine $1" ;;
-        core) echo "engine wiring extension core" ;;
-        ui) echo "engine wiring extension core ui" ;;
-        # The entry loads the window module at run time and names its entry point.
-        app) echo "engine wiring extension core ui app" ;;
-    esac
-}
-status=0
-for layer in engine wiring extension core app ui; do
-    grep -rnoE '#include "[a-z]+/' "$layer" | while IFS= read -r hit; do
-        target=${hit##*\"}
-        target=${target%/}
-        case " $(allowed "$layer") " in
-            *" $target "*) ;;
-            *) echo "$hit: $layer must not include $target" ;;
-        esac
-    done
-done | grep . && status=1
-exit $status
+# The build keeps each library of src/ to the headers of the layers it links to (src/CMakeLists.txt).
+# What it cannot see is a relative include that climbs out of its folder ("../core/…"): the
+# compiler finds that beside the including file, whatever the library links to. None may exist.
+cd "$(dirname "$0")/.." || exit 2
+if grep -rnE '#[[:space:]]*include[[:space:]]*"[^"]*\.\./' src payload; then
+    echo "an include above climbs out of its folder; name the header by its folder instead" >&2
+    exit 1
+fi

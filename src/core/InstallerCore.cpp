@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/InstallLock.h"
-#include "engine/DesktopEntry.h"
+#include "appstep/DesktopEntry.h"
 #include "engine/InstallRecord.h"
 #include "engine/Language.h"
 

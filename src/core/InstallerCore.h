@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/InstallLock.h"
-#include "engine/AppStep.h"
+#include "appstep/AppStep.h"
 #include "engine/ChangeLog.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"

@@ -37,4 +37,9 @@ InstallPaths InstallPaths::resolve(System& system) {
     return InstallPaths{applications, home, false};
 }
 
+const std::vector<std::string>& legacyHookScripts() {
+    static const std::vector<std::string> scripts{"quillhaven-status.sh", "quillhaven-usage.py"};
+    return scripts;
+}
+
 }  // namespace morlune

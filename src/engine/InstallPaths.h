@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace morlune {
 
@@ -31,5 +33,8 @@ struct InstallPaths {
     fs::path installedApp() const { return applications / "Morlune.app"; }
     fs::path legacyApp() const { return applications / "QuillHaven.app"; }
 };
+
+// The hook scripts the predecessor app QuillHaven put in ~/.claude/hooks.
+const std::vector<std::string>& legacyHookScripts();
 
 }  // namespace morlune

@@ -13,10 +13,13 @@ struct StepContext {
     InstallPaths paths;
     System& system;
 
-    // The item of the installer's payload with this name; none when it is not there.
-    std::optional<fs::path> payloadItem(const std::string& name) const;
-    // The app the installer carries; its Contents/Resources/hooks hold the hook scripts.
-    std::optional<fs::path> payloadApp() const { return payloadItem("Morlune.app"); }
+    // What the installer carries, each found in its resources folder; none when it is not there.
+    // The app bundle.
+    std::optional<fs::path> payloadApp() const;
+    // The folder of the hook scripts and the status hook's recorder, which the app carries.
+    std::optional<fs::path> payloadHooks() const;
+    // The editor extension.
+    std::optional<fs::path> payloadExtension() const;
 
     // The uninstall's removal: none when nothing was at `path`, else how taking it away went.
     std::optional<Status> removeIfPresent(const fs::path& path) const;

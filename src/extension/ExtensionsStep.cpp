@@ -99,7 +99,7 @@ const std::vector<Editor>& editors() {
 }
 
 StepResult ExtensionsStep::install() {
-    const auto payload = context_.payloadItem("vscode-extension");
+    const auto payload = context_.payloadExtension();
     if (!payload)
         return {.step = InstallStep::extensions,
                 .ok = false,

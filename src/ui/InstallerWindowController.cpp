@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "core/UninstallReport.h"
-#include "engine/QuitRunningApp.h"
+#include "appstep/QuitRunningApp.h"
 #include "ui/LayoutReport.h"
 #include "ui/Palette.h"
 #include "ui/Text.h"

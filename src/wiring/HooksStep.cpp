@@ -1,7 +1,6 @@
 #include "wiring/HooksStep.h"
 
 #include "engine/Language.h"
-#include "engine/LegacyRetirement.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/HookScripts.h"
 #include "wiring/SettingsWiring.h"
@@ -22,20 +21,18 @@ StepResult HooksStep::install() {
     System& system = context_.system;
     const std::string brokenPackage =
         localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
-    const auto app = context_.payloadApp();
-    if (!app) return hooksFailure(brokenPackage);
-    const fs::path source = *app / "Contents" / "Resources" / "hooks";
-    if (!system.exists(source)) return hooksFailure(brokenPackage);
+    const auto source = context_.payloadHooks();
+    if (!source) return hooksFailure(brokenPackage);
 
     Status placed = system.makeFolder(paths.hooksDir());
-    if (placed.ok()) placed = placeScripts(system, hookScripts(), source, paths.hooksDir());
+    if (placed.ok()) placed = placeScripts(system, hookScripts(), *source, paths.hooksDir());
     if (!placed.ok())
         return hooksFailure(
             localized("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
             placed.description());
 
     const SettingsWiring settings = wireSettings(context_);
-    const CodexWiringResult codex = wireCodex(context_, source);
+    const CodexWiringResult codex = wireCodex(context_, *source);
     return {.step = InstallStep::hooks,
             .ok = settings.ok,
             .detail = settings.note + localized("；", "; ") + codex.note,

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/InstallerCore.h"
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 #include "engine/Language.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"

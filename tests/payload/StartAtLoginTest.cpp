@@ -4,8 +4,8 @@
 
 #include "Radar.h"
 #include "RadarTest.h"
-#include "engine/AppIdentity.h"
-#include "engine/DesktopEntry.h"
+#include "appstep/AppIdentity.h"
+#include "appstep/DesktopEntry.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 
 namespace morlune::test {
 

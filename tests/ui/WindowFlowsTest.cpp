@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "WindowFixture.h"
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 #include "support/FaultySystem.h"
 #include "support/Language.h"
 #include "ui/InstallerDelegate.h"

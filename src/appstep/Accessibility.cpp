@@ -1,9 +1,9 @@
-#include "engine/Accessibility.h"
+#include "appstep/Accessibility.h"
 
 #include <algorithm>
 #include <set>
 
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 
 namespace morlune {
 

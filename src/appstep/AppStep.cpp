@@ -1,10 +1,10 @@
-#include "engine/AppStep.h"
+#include "appstep/AppStep.h"
 
-#include "engine/Accessibility.h"
-#include "engine/DesktopEntry.h"
+#include "appstep/Accessibility.h"
+#include "appstep/DesktopEntry.h"
 #include "engine/Language.h"
-#include "engine/LegacyRetirement.h"
-#include "engine/QuitRunningApp.h"
+#include "appstep/LegacyRetirement.h"
+#include "appstep/QuitRunningApp.h"
 #include "engine/SameContent.h"
 #include "engine/StagedReplacement.h"
 

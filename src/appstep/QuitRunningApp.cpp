@@ -1,6 +1,6 @@
-#include "engine/QuitRunningApp.h"
+#include "appstep/QuitRunningApp.h"
 
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 
 namespace morlune {
 

@@ -9,8 +9,8 @@
 #include <numeric>
 #include <thread>
 
-#include "engine/AppIdentity.h"
-#include "engine/QuitRunningApp.h"
+#include "appstep/AppIdentity.h"
+#include "appstep/QuitRunningApp.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

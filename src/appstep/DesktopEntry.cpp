@@ -1,4 +1,4 @@
-#include "engine/DesktopEntry.h"
+#include "appstep/DesktopEntry.h"
 
 #include <sstream>
 #include <vector>

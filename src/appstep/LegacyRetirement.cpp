@@ -1,13 +1,8 @@
-#include "engine/LegacyRetirement.h"
+#include "appstep/LegacyRetirement.h"
 
-#include "engine/Accessibility.h"
+#include "appstep/Accessibility.h"
 
 namespace morlune {
-
-const std::vector<std::string>& legacyHookScripts() {
-    static const std::vector<std::string> scripts{"quillhaven-status.sh", "quillhaven-usage.py"};
-    return scripts;
-}
 
 void retireLegacyInstall(const StepContext& context) {
     const InstallPaths& paths = context.paths;

@@ -12,7 +12,4 @@ namespace morlune {
 // under the new name unless that one exists already.
 void retireLegacyInstall(const StepContext& context);
 
-// The hook scripts the predecessor put in ~/.claude/hooks.
-const std::vector<std::string>& legacyHookScripts();
-
 }  // namespace morlune

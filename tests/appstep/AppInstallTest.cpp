@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
-#include "engine/AppIdentity.h"
-#include "engine/AppStep.h"
+#include "appstep/AppIdentity.h"
+#include "appstep/AppStep.h"
 #include "engine/Language.h"
 #include "support/FaultySystem.h"
 #include "support/Language.h"

@@ -1,4 +1,4 @@
-#include "engine/AppIdentity.h"
+#include "appstep/AppIdentity.h"
 
 #include <regex>
 

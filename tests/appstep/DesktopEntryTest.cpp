@@ -1,4 +1,4 @@
-#include "engine/DesktopEntry.h"
+#include "appstep/DesktopEntry.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <map>
 #include <thread>
 
-#include "engine/AppIdentity.h"
-#include "engine/AppStep.h"
+#include "appstep/AppIdentity.h"
+#include "appstep/AppStep.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

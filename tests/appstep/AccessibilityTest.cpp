@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "engine/Accessibility.h"
-#include "engine/AppIdentity.h"
+#include "appstep/Accessibility.h"
+#include "appstep/AppIdentity.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

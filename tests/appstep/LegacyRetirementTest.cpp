@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/LegacyRetirement.h"
+#include "appstep/LegacyRetirement.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
