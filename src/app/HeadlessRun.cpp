@@ -56,7 +56,8 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
         return report.exitStatus;
     }
     int status = 0;
-    const auto results = core.install([](InstallStep) {});
+    const InstallReport report = core.install([](InstallStep) {});
+    const auto results = report.steps();
     const auto& changes = core.lastChanges().steps;
     for (size_t i = 0; i < results.size(); ++i) {
         if (!json) out << reportLine(results[i]) << "\n";
@@ -64,7 +65,7 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
         if (!results[i].ok) status = 1;
     }
     if (!json && options.dryRun) endDryRun(core, out);
-    if (json) writeJson(jsonInstallReport(core, results, options.dryRun), out);
+    if (json) writeJson(jsonInstallReport(core, report, options.dryRun), out);
     return status;
 }
 

@@ -52,8 +52,9 @@ nlohmann::json document(const InstallerCore& core, const char* action, bool dryR
 
 }  // namespace
 
-nlohmann::json jsonInstallReport(const InstallerCore& core, const std::vector<StepResult>& results,
+nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
                                  bool dryRun) {
+    const auto results = report.steps();
     nlohmann::json steps = nlohmann::json::array();
     bool ok = true;
     for (size_t i = 0; i < results.size(); ++i) {

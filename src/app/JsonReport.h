@@ -10,7 +10,7 @@ namespace morlune {
 // The report of a headless run as one JSON document, for the scripts and tools that admins run:
 // keys, step names and status words are fixed, only `detail` is in the user's language. Its
 // shape is deploy/report.schema.json.
-nlohmann::json jsonInstallReport(const InstallerCore& core, const std::vector<StepResult>& results,
+nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
                                  bool dryRun);
 nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
                                    const UninstallReport& report, bool dryRun);

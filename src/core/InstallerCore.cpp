@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/InstallLock.h"
 #include "appstep/DesktopEntry.h"
+#include "core/InstallLock.h"
 #include "engine/InstallRecord.h"
 #include "engine/Language.h"
 
@@ -25,32 +25,32 @@ bool InstallerCore::RunChanges::any() const {
            std::any_of(steps.begin(), steps.end(), [](const Changes& c) { return c.any(); });
 }
 
-std::vector<StepResult> InstallerCore::install(const std::function<void(InstallStep)>& progress) {
+InstallReport InstallerCore::install(const std::function<void(InstallStep)>& progress) {
     lastChanges_ = {};
     // The install fills the home folder anyway; the lock needs it first.
     (void)system_.makeFolder(paths.home);
     const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
-        std::vector<StepResult> results;
-        for (InstallStep step : {InstallStep::app, InstallStep::hooks, InstallStep::extensions})
-            results.push_back({.step = step, .ok = false, .detail = notLocked(lock.status())});
-        return results;
+        const std::string detail = notLocked(lock.status());
+        return {.app = {.step = InstallStep::app, .ok = false, .detail = detail},
+                .hooks = {{.step = InstallStep::hooks, .ok = false, .detail = detail}},
+                .extensions = {{.step = InstallStep::extensions, .ok = false, .detail = detail}}};
     }
     removeLeftovers(system_.now());
     log_.clear();
-    std::vector<StepResult> results;
+    InstallReport report;
     progress(InstallStep::app);
-    results.push_back(app_.install());
+    report.app = app_.install();
     lastChanges_.steps.push_back(log_.take());
     progress(InstallStep::hooks);
-    results.push_back(hooks_.install());
+    report.hooks = hooks_.install();
     lastChanges_.steps.push_back(log_.take());
     progress(InstallStep::extensions);
-    results.push_back(extensions_.install());
+    report.extensions = extensions_.install();
     lastChanges_.steps.push_back(log_.take());
     recordCreations();
     lastChanges_.bookkeeping = log_.take();
-    return results;
+    return report;
 }
 
 void InstallerCore::recordCreations() {

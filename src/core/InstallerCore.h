@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/InstallLock.h"
 #include "appstep/AppStep.h"
+#include "core/InstallLock.h"
+#include "core/InstallReport.h"
 #include "engine/ChangeLog.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"
@@ -29,11 +30,11 @@ class InstallerCore {
     const InstallPaths paths;
 
     // Runs app, hooks and extensions in this order, calling `progress` just before each one on
-    // the calling thread. Always three results, in the same order; no step stops the next.
+    // the calling thread. Always the three results; no step stops the next.
     // Waits while another installer works on the same home, and fails all three steps when it
     // does for longer than `longestLockWait`.
     // Keeps a record of what it created in the home folder that was not there before.
-    std::vector<StepResult> install(const std::function<void(InstallStep)>& progress);
+    InstallReport install(const std::function<void(InstallStep)>& progress);
     // Removes everything an install put on the machine, best effort, calling `progress` just
     // before each step's part; names what it removed, and what it found but could not remove,
     // in step order. Both empty when nothing was installed. Of the folders and config files an

@@ -1,6 +1,5 @@
 #include "engine/InstallRecord.h"
 
-
 #include "engine/Json.h"
 
 namespace morlune {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace morlune {
 
@@ -13,17 +12,13 @@ inline constexpr InstallStep allInstallSteps[] = {InstallStep::app, InstallStep:
 // The step's name as the user reads it.
 std::string title(InstallStep step);
 
-enum class CodexOutcome { absent, wired, failed };
-
-// What one install step achieved, in the user's language.
+// What one install step achieved, in the user's language: what every step has. A step with
+// more to tell (how Codex fared, which editors got the extension) extends it in its own folder.
 struct StepResult {
     InstallStep step;
     bool ok;
     std::string detail;
-    CodexOutcome codex = CodexOutcome::absent;
-    std::string codexNote{};
     bool skipped = false;
-    std::vector<std::string> editors{};  // display names of the editors that got the extension
 };
 
 }  // namespace morlune

@@ -62,32 +62,30 @@ std::string reasonsOf(const std::vector<EditorFailure>& failed) {
     return joined;
 }
 
-StepResult extensionsResult(std::vector<std::string> installed,
-                            const std::vector<EditorFailure>& failed) {
+ExtensionsResult extensionsResult(std::vector<std::string> installed,
+                                  const std::vector<EditorFailure>& failed) {
     std::vector<std::string> failedNames;
     for (const auto& failure : failed) failedNames.push_back(failure.editor);
     if (installed.empty() && failed.empty())
-        return {.step = InstallStep::extensions,
-                .ok = true,
-                .detail = localized("没检测到 VS Code / Cursor / Windsurf，已跳过",
-                                    "No VS Code / Cursor / Windsurf found — skipped"),
-                .skipped = true};
+        return {{.step = InstallStep::extensions,
+                 .ok = true,
+                 .detail = localized("没检测到 VS Code / Cursor / Windsurf，已跳过",
+                                     "No VS Code / Cursor / Windsurf found — skipped"),
+                 .skipped = true}};
     if (installed.empty())
         return {
-            .step = InstallStep::extensions,
-            .ok = false,
-            .detail = localized("装入 ", "Could not install into ") + joinNames(failedNames) +
-                      localized(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
-                      localized("：", ": ") + reasonsOf(failed)};
+            {.step = InstallStep::extensions,
+             .ok = false,
+             .detail = localized("装入 ", "Could not install into ") + joinNames(failedNames) +
+                       localized(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
+                       localized("：", ": ") + reasonsOf(failed)}};
     std::string detail = localized("已装入 ", "Installed into ") + joinNames(installed) +
                          localized("，重载窗口后生效", " — reload the window");
     if (!failed.empty())
         detail += localized("；", "; failed for ") + joinNames(failedNames) +
                   localized(" 失败：", ": ") + reasonsOf(failed);
-    return {.step = InstallStep::extensions,
-            .ok = true,
-            .detail = std::move(detail),
-            .editors = std::move(installed)};
+    return {{.step = InstallStep::extensions, .ok = true, .detail = std::move(detail)},
+            std::move(installed)};
 }
 
 }  // namespace
@@ -98,13 +96,13 @@ const std::vector<Editor>& editors() {
     return supported;
 }
 
-StepResult ExtensionsStep::install() {
+ExtensionsResult ExtensionsStep::install() {
     const auto payload = context_.payloadExtension();
     if (!payload)
-        return {.step = InstallStep::extensions,
-                .ok = false,
-                .detail = localized("安装包损坏：找不到扩展文件",
-                                    "Broken package: extension files are missing")};
+        return {{.step = InstallStep::extensions,
+                 .ok = false,
+                 .detail = localized("安装包损坏：找不到扩展文件",
+                                     "Broken package: extension files are missing")}};
     const std::string version = extensionVersion(*payload).value_or(fallbackVersion);
 
     std::vector<std::string> installed;

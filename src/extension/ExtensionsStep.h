@@ -18,13 +18,19 @@ struct Editor {
 // VS Code, Cursor and Windsurf, in this order.
 const std::vector<Editor>& editors();
 
+// The extensions step's result, and which editors got the extension: the window asks the user
+// to reload those.
+struct ExtensionsResult : StepResult {
+    std::vector<std::string> editors{};  // display names, in the order of `editors()`
+};
+
 // The `extensions` step: a copy of the editor extension in every editor found under the home
 // folder, listed in that editor's index; and taking those copies out again.
 class ExtensionsStep {
   public:
     explicit ExtensionsStep(StepContext context) : context_(std::move(context)) {}
 
-    StepResult install();
+    ExtensionsResult install();
     // Removes the index entries of the extension and of its predecessor's from each editor, and
     // then their copies; where the index cannot be rewritten, the copies it lists stay. Names
     // "editor extension" when a copy or an entry was there.

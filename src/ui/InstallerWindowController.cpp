@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/UninstallReport.h"
 #include "appstep/QuitRunningApp.h"
+#include "core/UninstallReport.h"
 #include "ui/LayoutReport.h"
 #include "ui/Palette.h"
 #include "ui/Text.h"
@@ -23,14 +23,15 @@ CapabilityCard::State cardState(const StepResult& result) {
     return result.skipped ? CapabilityCard::State::skipped : CapabilityCard::State::ok;
 }
 
-QString cardStatus(const StepResult& result) {
+// A card's word after the install; the hooks card tells how Codex fared.
+QString cardStatus(const StepResult& result, const InstallReport& report) {
     if (!result.ok) return text("失败", "Failed");
     if (result.skipped) return text("已跳过", "Skipped");
     switch (result.step) {
         case InstallStep::app:
             return text("应用程序", "Applications");
         case InstallStep::hooks:
-            switch (result.codex) {
+            switch (report.hooks.codex.outcome) {
                 case CodexOutcome::absent:
                     return text("7 个事件", "7 events");
                 case CodexOutcome::wired:
@@ -46,18 +47,17 @@ QString cardStatus(const StepResult& result) {
 }
 
 // The subhead after an install without failures, chosen by how Codex fared.
-QString doneSubhead(const std::vector<StepResult>& results) {
-    const auto hooks = std::find_if(results.begin(), results.end(), [](const StepResult& r) {
-        return r.step == InstallStep::hooks;
-    });
-    if (hooks != results.end() && hooks->codex == CodexOutcome::wired) {
-        return text(
-            "重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
-            "Restart your session to see it light up. In Codex, run /hooks once to approve — "
-            "until then it stays inert.");
-    }
-    if (hooks != results.end() && hooks->codex == CodexOutcome::failed) {
-        return QString::fromStdString(hooks->codexNote);
+QString doneSubhead(const HooksResult& hooks) {
+    switch (hooks.codex.outcome) {
+        case CodexOutcome::wired:
+            return text(
+                "重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
+                "Restart your session to see it light up. In Codex, run /hooks once to approve — "
+                "until then it stays inert.");
+        case CodexOutcome::failed:
+            return QString::fromStdString(hooks.codex.note);
+        case CodexOutcome::absent:
+            break;
     }
     return text("重开一个 Claude Code 会话即可看到状态",
                 "Restart a Claude Code session to see it light up");
@@ -152,9 +152,9 @@ void InstallerWindowController::onUninstallClicked() {
 
 void InstallerWindowController::runInstall() {
     startRun(text("正在安装", "Installing"), [this] {
-        auto results = core_.install(
+        auto report = core_.install(
             [this](InstallStep step) { post([this, step] { showStepStarted(step); }); });
-        post([this, results = std::move(results)] { finishInstall(results); });
+        post([this, report = std::move(report)] { finishInstall(report); });
     });
 }
 
@@ -223,28 +223,26 @@ void InstallerWindowController::showStepStarted(InstallStep step) {
     emit stepStarted(step);
 }
 
-void InstallerWindowController::finishInstall(const std::vector<StepResult>& results) {
+void InstallerWindowController::finishInstall(const InstallReport& report) {
     InstallerWindow& w = *window_;
     w.progress()->set(1.0, true);
+    const std::vector<StepResult> results = report.steps();
     for (const StepResult& result : results) {
         CapabilityCard* card = w.card(result.step);
         card->apply(cardState(result));
-        card->setStatus(cardStatus(result));
+        card->setStatus(cardStatus(result, report));
     }
 
-    const auto extensions = std::find_if(results.begin(), results.end(), [](const StepResult& r) {
-        return r.step == InstallStep::extensions;
-    });
-    if (extensions != results.end() && extensions->ok && !extensions->skipped &&
-        !extensions->editors.empty()) {
-        w.reloadHint()->configure(extensions->editors);
+    const ExtensionsResult& extensions = report.extensions;
+    if (extensions.ok && !extensions.skipped && !extensions.editors.empty()) {
+        w.reloadHint()->configure(extensions.editors);
         w.setHintExpanded(true);
     }
 
     const auto failed =
         std::find_if(results.begin(), results.end(), [](const StepResult& r) { return !r.ok; });
     if (failed == results.end()) {
-        w.setMessage(text("装好了", "All set"), doneSubhead(results));
+        w.setMessage(text("装好了", "All set"), doneSubhead(report.hooks));
         w.primary()->setTitle(text("启动 Morlune", "Launch Morlune"));
         w.primary()->setFill(Palette::doneFill());
         primaryAction_ = PrimaryAction::launch;

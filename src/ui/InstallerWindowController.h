@@ -51,7 +51,7 @@ class InstallerWindowController : public QObject {
     void onUninstallClicked();
     // The install's completion, which the background install posts with its results: shows
     // them on the cards, the texts, the reload hint and the primary button.
-    void finishInstall(const std::vector<StepResult>& results);
+    void finishInstall(const InstallReport& report);
     // The uninstall's completion: shows what went, and what stays and why.
     void finishUninstall(const Uninstalled& uninstalled);
     // Blocks until a running install or uninstall has posted its completion.

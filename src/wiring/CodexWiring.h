@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/StepContext.h"
-#include "engine/StepResult.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
+
+enum class CodexOutcome { absent, wired, failed };
 
 // The outcome of wiring Codex, and a line for the user.
 struct CodexWiringResult {

@@ -10,13 +10,13 @@ namespace morlune {
 
 namespace {
 
-StepResult hooksFailure(std::string detail) {
-    return {.step = InstallStep::hooks, .ok = false, .detail = std::move(detail)};
+HooksResult hooksFailure(std::string detail) {
+    return {{.step = InstallStep::hooks, .ok = false, .detail = std::move(detail)}};
 }
 
 }  // namespace
 
-StepResult HooksStep::install() {
+HooksResult HooksStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;
     const std::string brokenPackage =
@@ -33,11 +33,10 @@ StepResult HooksStep::install() {
 
     const SettingsWiring settings = wireSettings(context_);
     const CodexWiringResult codex = wireCodex(context_, *source);
-    return {.step = InstallStep::hooks,
-            .ok = settings.ok,
-            .detail = settings.note + localized("；", "; ") + codex.note,
-            .codex = codex.outcome,
-            .codexNote = codex.note};
+    return {{.step = InstallStep::hooks,
+             .ok = settings.ok,
+             .detail = settings.note + localized("；", "; ") + codex.note},
+            codex};
 }
 
 Uninstalled HooksStep::uninstall() {

@@ -6,8 +6,14 @@
 #include "engine/StepContext.h"
 #include "engine/StepResult.h"
 #include "engine/Uninstalled.h"
+#include "wiring/CodexWiring.h"
 
 namespace morlune {
+
+// The hooks step's result, and how Codex fared: the window chooses its closing line by it.
+struct HooksResult : StepResult {
+    CodexWiringResult codex{CodexOutcome::absent, {}};
+};
 
 // The `hooks` step: the status-hook scripts in ~/.claude/hooks, their wiring into Claude Code's
 // settings and, where Codex is present, into Codex's hook table; and taking all of it out again.
@@ -15,7 +21,7 @@ class HooksStep {
   public:
     explicit HooksStep(StepContext context) : context_(std::move(context)) {}
 
-    StepResult install();
+    HooksResult install();
     // Removes the scripts (the predecessor's too), the app's state folders, and the installer's
     // entries from both hook tables, the user's own left alone. Names what it found.
     Uninstalled uninstall();

@@ -26,7 +26,7 @@ class HomeRoundTrip : public testing::Test {
         fs::permissions(home(relative), mode);
     }
     void installAllWell(InstallerCore& core) {
-        for (const auto& result : core.install([](InstallStep) {}))
+        for (const auto& result : core.install([](InstallStep) {}).steps())
             ASSERT_TRUE(result.ok) << result.detail;
     }
 
@@ -157,7 +157,7 @@ TEST_F(HomeRoundTrip, SomethingElseAtTheLockPathIsLeftAloneAndNothingRuns) {
         c.make(home(".morlune-installer.lock"));
         const auto before = snapshotOf(temp.path());
         InstallerCore core(paths, system);
-        for (const auto& result : core.install([](InstallStep) {})) {
+        for (const auto& result : core.install([](InstallStep) {}).steps()) {
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(
                 "~/.morlune-installer.lock is not the installer's lock file and was left "

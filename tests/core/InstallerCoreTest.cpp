@@ -21,10 +21,11 @@ class InstallerCoreTest : public ::testing::Test {
 
 TEST_F(InstallerCoreTest, RunsTheThreeStepsInOrderAnnouncingEachJustBefore) {
     std::vector<std::string> seen;
-    const auto results = core.install([&](InstallStep step) {
+    const auto announce = [&](InstallStep step) {
         // The app is not there yet when its step is announced, and is when the next one is.
         seen.push_back(title(step) + (core.isAlreadyInstalled() ? " (app in place)" : ""));
-    });
+    };
+    const auto results = core.install(announce).steps();
     EXPECT_EQ((std::vector<std::string>{"Morlune App", "Status hook (app in place)",
                                         "Editor extension (app in place)"}),
               seen);
@@ -38,7 +39,7 @@ TEST_F(InstallerCoreTest, RunsTheThreeStepsInOrderAnnouncingEachJustBefore) {
 TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
     system.resources = temp / "no resources";
     int announced = 0;
-    const auto results = core.install([&](InstallStep) { ++announced; });
+    const auto results = core.install([&](InstallStep) { ++announced; }).steps();
     EXPECT_EQ(3, announced);
     ASSERT_EQ(3u, results.size());
     for (const auto& result : results) EXPECT_FALSE(result.ok) << title(result.step);
@@ -79,7 +80,7 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         LockedOutSystem system(temp.path(), lockFile, std::chrono::seconds(5));
         system.resources = MORLUNE_RESOURCES;
         InstallerCore core(paths, system);
-        for (const auto& result : core.install([](InstallStep) {}))
+        for (const auto& result : core.install([](InstallStep) {}).steps())
             EXPECT_TRUE(result.ok) << result.detail;
         EXPECT_EQ(std::chrono::seconds(5), system.slept);
         EXPECT_FALSE(fs::exists(lockFile)) << "the lock goes with the run";
@@ -93,7 +94,7 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         const std::string why =
             "Another installer is still running — gave up after waiting 60 s; try again once it "
             "has finished";
-        for (const auto& result : core.install([](InstallStep) {})) {
+        for (const auto& result : core.install([](InstallStep) {}).steps()) {
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(why, result.detail);
         }
@@ -112,7 +113,7 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         int asked = 0;
         core.setKeepWaiting([&asked] { return ++asked < 3; });
         const auto before = treeOf(temp.path());
-        for (const auto& result : core.install([](InstallStep) {})) {
+        for (const auto& result : core.install([](InstallStep) {}).steps()) {
             EXPECT_FALSE(result.ok);
             EXPECT_EQ("Stopped waiting for another installer", result.detail);
         }
@@ -147,7 +148,7 @@ TEST_F(InstallerCoreTest, TemporariesOfAKilledRunAreRemovedFromEveryFolderItWrit
         backdate = !backdate;
     }
     writeFile(home / ".claude" / ".notes.tmp-mine", "the user's");
-    for (const auto& result : core.install([](InstallStep) {}))
+    for (const auto& result : core.install([](InstallStep) {}).steps())
         EXPECT_TRUE(result.ok) << result.detail;
     for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_TRUE(fs::exists(home / ".claude" / ".notes.tmp-mine"));

@@ -87,8 +87,8 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
         writeFile(settings, original);
         writeFile(codex, original);
 
-        const auto results = core.install([](InstallStep) {});
-        const StepResult& hooks = results[1];
+        const InstallReport report = core.install([](InstallStep) {});
+        const HooksResult& hooks = report.hooks;
         if (hooks.ok) {
             const auto wired = parseJson(readFile(settings));
             ASSERT_TRUE(wired && wired->is_object());
@@ -96,7 +96,7 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
         } else {
             EXPECT_EQ(original, readFile(settings)) << "failed, yet changed: " << hooks.detail;
         }
-        if (hooks.codex != CodexOutcome::wired) EXPECT_EQ(original, readFile(codex));
+        if (hooks.codex.outcome != CodexOutcome::wired) EXPECT_EQ(original, readFile(codex));
         expectNothingLostWithoutBackup(original, settings, settingsOwnCommands());
         expectNothingLostWithoutBackup(original, codex, codexOwnCommands(core.paths));
 
@@ -124,7 +124,7 @@ TEST(MalformedInput, EditorIndexesSurviveAnInstallAndAnUninstall) {
         const fs::path index = core.paths.home / ".vscode" / "extensions" / "extensions.json";
         writeFile(index, original);
 
-        const StepResult extensions = core.install([](InstallStep) {})[2];
+        const ExtensionsResult extensions = core.install([](InstallStep) {}).extensions;
         const bool listed = !extensions.editors.empty();
         if (listed) {
             const json others = othersIn(original);

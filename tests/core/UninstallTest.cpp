@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "core/InstallerCore.h"
 #include "appstep/AppIdentity.h"
+#include "core/InstallerCore.h"
 #include "engine/Language.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"
@@ -54,8 +54,8 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     writeFile(home(".claude/hooks/my-hook.sh"), "echo mine");
 
     InstallerCore core(paths, system);
-    const auto results = core.install([](InstallStep) {});
-    for (const auto& result : results) ASSERT_TRUE(result.ok) << result.detail;
+    for (const auto& result : core.install([](InstallStep) {}).steps())
+        ASSERT_TRUE(result.ok) << result.detail;
 
     EXPECT_EQ((std::vector<std::string>{"App", localized("hook 与状态文件", "hook & state files"),
                                         localized("settings.json 接线", "settings.json wiring"),

@@ -133,15 +133,13 @@ TEST_P(ExtensionStepResults, InEveryCase) {
         c.arrange(box);
         const auto before = treeOf(box.home());
 
-        const StepResult result = box.install();
+        const ExtensionsResult result = box.install();
 
         EXPECT_EQ(InstallStep::extensions, result.step);
         EXPECT_EQ(c.ok, result.ok);
         EXPECT_EQ(c.skipped, result.skipped);
         EXPECT_EQ(c.editors, result.editors);
         EXPECT_EQ(c.detail, withoutTemp(result.detail, box));
-        EXPECT_EQ(CodexOutcome::absent, result.codex);
-        EXPECT_EQ("", result.codexNote);
         if (c.touchesNothing) {
             EXPECT_EQ(before, treeOf(box.home()));
         }
@@ -154,7 +152,7 @@ TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
     makeEditors(box, {".vscode", ".cursor", ".windsurf"});
     // Two copies an editor: the third is Cursor's manifest.
     box.system.fail(FaultySystem::Operation::copy, 3, ENOSPC);
-    const StepResult result = box.install();
+    const ExtensionsResult result = box.install();
     EXPECT_TRUE(result.ok);
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Windsurf"}), result.editors);
     EXPECT_EQ(
@@ -174,7 +172,7 @@ TEST(ExtensionStep, PutsTheTwoFilesInEveryEditorAndListsThem) {
     writeFile(box.home() / ".cursor" / "extensions" / "extensions.json",
               json::array({other}).dump(2));
 
-    const StepResult result = box.install();
+    const ExtensionsResult result = box.install();
 
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}), result.editors);
     for (const auto& editor : editors()) {

@@ -15,7 +15,7 @@ struct Sandbox {
     StepContext context{InstallPaths{temp / "Applications", temp / "home", true}, system};
 
     fs::path home() const { return context.paths.home; }
-    StepResult install() { return ExtensionsStep(context).install(); }
+    ExtensionsResult install() { return ExtensionsStep(context).install(); }
     fs::path payload() const { return *system.resources / "vscode-extension"; }
 };
 

@@ -224,6 +224,11 @@ StepResult result(InstallStep step, bool ok, const std::string& detail = "detail
     return StepResult{step, ok, detail};
 }
 
+// An install whose hooks and extension steps went well, with `app` as the app step's result.
+InstallReport reportWithApp(StepResult app) {
+    return {app, {result(InstallStep::hooks, true)}, {result(InstallStep::extensions, true)}};
+}
+
 TEST_F(WindowTest, CompletionShowsEachOutcome) {
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
@@ -235,20 +240,22 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
         const std::string tryAgain = localized("重试", "Try again");
         const std::string failed = localized("失败", "Failed");
 
-        StepResult noEditors = result(InstallStep::extensions, true);
-        StepResult windsurf = result(InstallStep::extensions, true);
+        const StepResult appOk = result(InstallStep::app, true);
+        const HooksResult hooksOk{result(InstallStep::hooks, true)};
+        const ExtensionsResult noEditors{result(InstallStep::extensions, true)};
+        ExtensionsResult windsurf{result(InstallStep::extensions, true)};
         windsurf.editors = {"Windsurf"};
-        StepResult claudeOnly = result(InstallStep::hooks, true);
-        claudeOnly.codex = CodexOutcome::failed;
-        claudeOnly.codexNote = "Codex: ~/.codex/hooks.json could not be written — as it stands";
-        StepResult failedAndSkipped = result(InstallStep::extensions, false, "second failure");
+        HooksResult claudeOnly{result(InstallStep::hooks, true)};
+        claudeOnly.codex = {CodexOutcome::failed,
+                            "Codex: ~/.codex/hooks.json could not be written — as it stands"};
+        ExtensionsResult failedAndSkipped{result(InstallStep::extensions, false, "second failure")};
         failedAndSkipped.skipped = true;
-        StepResult windsurfSkipped = windsurf;
+        ExtensionsResult windsurfSkipped = windsurf;
         windsurfSkipped.skipped = true;
 
         struct Case {
             const char* name;
-            std::vector<StepResult> results;
+            InstallReport report;
             std::vector<State> states;
             std::vector<std::string> statuses;
             std::string headline, subhead, title;
@@ -256,7 +263,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
         } cases[] = {
             // A skipped extension step shows no hint, even with editors named.
             {"all ok, no Codex, extension skipped",
-             {result(InstallStep::app, true), result(InstallStep::hooks, true), windsurfSkipped},
+             {appOk, hooksOk, windsurfSkipped},
              {State::ok, State::ok, State::skipped},
              {localized("应用程序", "Applications"), localized("7 个事件", "7 events"),
               localized("已跳过", "Skipped")},
@@ -265,17 +272,17 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              launch,
              false},
             {"Codex failed, extension ok without editors",
-             {result(InstallStep::app, true), claudeOnly, noEditors},
+             {appOk, claudeOnly, noEditors},
              {State::ok, State::ok, State::ok},
              {localized("应用程序", "Applications"), localized("仅 Claude", "Claude only"),
               localized("已装入", "Installed")},
              allSet,
-             claudeOnly.codexNote,
+             claudeOnly.codex.note,
              launch,
              false},
             {"app failed, hint for Windsurf",
              {result(InstallStep::app, false, "Copy failed: /A/Morlune.app: No space left"),
-              result(InstallStep::hooks, true), windsurf},
+              hooksOk, windsurf},
              {State::failed, State::ok, State::ok},
              {failed, localized("7 个事件", "7 events"), localized("已装入", "Installed")},
              incomplete,
@@ -290,21 +297,12 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              "first failure",
              tryAgain,
              false},
-            {"no results",
-             {},
-             {State::idle, State::idle, State::idle},
-             {localized("应用程序", "Applications"), localized("自动接线", "Auto-wired"),
-              localized("精准跳转", "Precise jump")},
-             allSet,
-             restart,
-             launch,
-             false},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
             const auto controller = makeController();
             const InstallerWindow& window = controller->window();
-            controller->finishInstall(c.results);
+            controller->finishInstall(c.report);
             EXPECT_EQ(c.states, states(window));
             EXPECT_EQ(c.statuses, statuses(window));
             EXPECT_EQ(c.headline, window.headline()->text().toStdString());
@@ -324,10 +322,11 @@ TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
     InstallerWindow& window = controller->window();
     window.show();
     const QRect ready = window.geometry();
-    StepResult editors = result(InstallStep::extensions, true);
+    ExtensionsResult editors{result(InstallStep::extensions, true)};
     editors.editors = {"VS Code", "Cursor", "Windsurf"};
-    controller->finishInstall(
-        {result(InstallStep::app, false, "broken"), result(InstallStep::hooks, true), editors});
+    InstallReport report = reportWithApp(result(InstallStep::app, false, "broken"));
+    report.extensions = editors;
+    controller->finishInstall(report);
     const int hint = window.reloadHint()->heightForWidth(388);
     EXPECT_EQ(ready.height() + 14 + hint, window.height());
     EXPECT_EQ(ready.top(), window.geometry().top());
@@ -594,12 +593,12 @@ TEST_F(WindowTest, ACutSubheadIsWholeInItsTooltipAndToScreenReaders) {
     const std::string detail =
         "Copy failed: /a/very/long/path/that/goes/on/and/on/Applications/Morlune.app/Contents/"
         "Resources/hooks/morlune-status.sh: No space left on device, and then some more words";
-    controller->finishInstall({result(InstallStep::app, false, detail)});
+    controller->finishInstall(reportWithApp(result(InstallStep::app, false, detail)));
     ASSERT_TRUE(window.subhead()->isCut());
     EXPECT_EQ(detail, window.subhead()->toolTip().toStdString());
     EXPECT_EQ(detail, window.subhead()->accessibleDescription().toStdString());
 
-    controller->finishInstall({result(InstallStep::app, false, "short")});
+    controller->finishInstall(reportWithApp(result(InstallStep::app, false, "short")));
     EXPECT_FALSE(window.subhead()->isCut());
     EXPECT_EQ("", window.subhead()->toolTip().toStdString());
     EXPECT_EQ("", window.subhead()->accessibleDescription().toStdString());
@@ -655,7 +654,7 @@ TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuitsSoonAfter) {
         SCOPED_TRACE(sandboxed ? "sandboxed" : "not sandboxed");
         LaunchRecorder recorder(system);
         const auto controller = makeController(recorder, sandboxed);
-        controller->finishInstall({result(InstallStep::app, true)});
+        controller->finishInstall(reportWithApp(result(InstallStep::app, true)));
         ASSERT_TRUE(controller->launchAfterInstall());
 
         QTimer safety;

@@ -33,15 +33,15 @@ TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
         fs::create_directories(home() / ".codex");
         c.arrange();
 
-        const StepResult result = HooksStep(context).install();
+        const HooksResult result = HooksStep(context).install();
 
         EXPECT_EQ(InstallStep::hooks, result.step);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(
             localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing"),
             result.detail);
-        EXPECT_EQ(CodexOutcome::absent, result.codex);
-        EXPECT_EQ("", result.codexNote);
+        EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
+        EXPECT_EQ("", result.codex.note);
         EXPECT_EQ(std::vector<std::string>{".codex"}, namesIn(home()));
         EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
     }
@@ -53,7 +53,7 @@ TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     layOutPayload(payload);
     writeFile(hooksDir() / "morlune-status.sh", "an older copy");
 
-    const StepResult result = HooksStep(context).install();
+    const HooksResult result = HooksStep(context).install();
 
     EXPECT_EQ(payload, namesIn(hooksDir()));
     for (const auto& name : payload) {
@@ -63,9 +63,8 @@ TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     }
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.skipped);
-    EXPECT_TRUE(result.editors.empty());
-    EXPECT_EQ(CodexOutcome::absent, result.codex);
-    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codexNote);
+    EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
+    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codex.note);
     EXPECT_EQ(localized("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
                         settingsWired + "; No Codex found — skipped"),
               result.detail);
@@ -76,15 +75,15 @@ TEST_P(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
     layOutPayload({"morlune-usage.py"});
     fs::create_directories(home() / ".codex");
 
-    const StepResult result = HooksStep(context).install();
+    const HooksResult result = HooksStep(context).install();
 
     EXPECT_EQ(std::vector<std::string>{"morlune-usage.py"}, namesIn(hooksDir()));
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(CodexOutcome::failed, result.codex);
+    EXPECT_EQ(CodexOutcome::failed, result.codex.outcome);
     const std::string codexNote =
         localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
                   "Broken package: hook script missing — Codex not wired");
-    EXPECT_EQ(codexNote, result.codexNote);
+    EXPECT_EQ(codexNote, result.codex.note);
     EXPECT_EQ(localized("已接线 ~/.claude/settings.json；", settingsWired + "; ") + codexNote,
               result.detail);
 }
@@ -127,14 +126,14 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
         fs::create_directories(home() / ".codex");
         c.arrange();
 
-        const StepResult result = HooksStep(context).install();
+        const HooksResult result = HooksStep(context).install();
         c.check();
 
         EXPECT_FALSE(result.ok);
         EXPECT_TRUE(result.detail.starts_with(writeFailure())) << result.detail;
         EXPECT_GT(result.detail.size(), writeFailure().size());
-        EXPECT_EQ(CodexOutcome::absent, result.codex);
-        EXPECT_EQ("", result.codexNote);
+        EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
+        EXPECT_EQ("", result.codex.note);
         EXPECT_FALSE(fs::exists(settings()));
         EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
     }
@@ -145,17 +144,18 @@ TEST_P(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
     fs::create_directories(settings());  // a folder where the file belongs
     fs::create_directories(home() / ".codex");
 
-    const StepResult result = HooksStep(context).install();
+    const HooksResult result = HooksStep(context).install();
 
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(CodexOutcome::wired, result.codex);
+    EXPECT_EQ(CodexOutcome::wired, result.codex.outcome);
     EXPECT_TRUE(result.detail.starts_with(
         localized("写入 settings.json 失败：", "Writing settings.json failed: ")))
         << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(localized("；", "; ") + result.codexNote)) << result.detail;
+    EXPECT_TRUE(result.detail.ends_with(localized("；", "; ") + result.codex.note))
+        << result.detail;
     EXPECT_EQ(localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
                         "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
-              result.codexNote);
+              result.codex.note);
 }
 
 MORLUNE_IN_BOTH_LANGUAGES(HookScriptsTest);

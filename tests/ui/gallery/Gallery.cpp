@@ -239,20 +239,20 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
     states.push_back({"installing", std::move(installing)});
 
     auto done = controller("done", false, false);
-    StepResult extension{InstallStep::extensions, true, "Installed"};
+    ExtensionsResult extension{{InstallStep::extensions, true, "Installed"}};
     extension.editors = {"VS Code", "Cursor"};
     done->finishInstall(
-        {{InstallStep::app, true, "Installed"}, {InstallStep::hooks, true, "Wired"}, extension});
+        {{InstallStep::app, true, "Installed"}, {{InstallStep::hooks, true, "Wired"}}, extension});
     states.push_back({"done, reload hint for VS Code and Cursor", std::move(done)});
 
     auto incomplete = controller("incomplete", false, false);
-    StepResult noEditor{InstallStep::extensions, true, "None"};
+    ExtensionsResult noEditor{{InstallStep::extensions, true, "None"}};
     noEditor.skipped = true;
     incomplete->finishInstall(
         {{InstallStep::app, false,
           localized("复制失败：/Applications/Morlune.app：设备上没有空间",
                     "Copy failed: /Applications/Morlune.app: No space left on device")},
-         {InstallStep::hooks, true, "Wired"},
+         {{InstallStep::hooks, true, "Wired"}},
          noEditor});
     states.push_back({"incomplete, the app failed", std::move(incomplete)});
 

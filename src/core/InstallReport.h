@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/StepResult.h"
+#include "extension/ExtensionsStep.h"
+#include "wiring/HooksStep.h"
+
+namespace morlune {
+
+// What one install did: each step's result, with what that step alone has to tell.
+struct InstallReport {
+    StepResult app;
+    HooksResult hooks;
+    ExtensionsResult extensions;
+
+    // The three results as every step has them, in step order.
+    std::vector<StepResult> steps() const { return {app, hooks, extensions}; }
+};
+
+}  // namespace morlune
