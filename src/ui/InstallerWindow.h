@@ -51,6 +51,7 @@ class InstallerWindow : public QWidget {
   public:
     explicit InstallerWindow(const QIcon& icon);
 
+    // The window as the user first sees it, installed or not.
     void showFirstState(const FirstState& state);
     // A run under way: `headline` over `note`, every card idle, the progress bar where the
     // button was, neither the uninstall link nor the reload hint.
