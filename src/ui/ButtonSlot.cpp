@@ -16,6 +16,20 @@ ButtonSlot::ButtonSlot(PillButton* primary, ProgressBar* progress, QWidget* pare
     progress_->setParent(this);
 }
 
+void ButtonSlot::showButton(const QString& title, const ThemeColor& fill) {
+    primary_->setTitle(title);
+    primary_->setFill(fill);
+    primary_->setEnabled(true);
+    primary_->show();
+    progress_->hide();
+}
+
+void ButtonSlot::showProgress(qreal value) {
+    primary_->hide();
+    progress_->show();
+    progress_->set(value);
+}
+
 void ButtonSlot::placeChildren() {
     const QSize button = primary_->sizeHint();
     primary_->setGeometry((width() - button.width()) / 2, (height() - button.height()) / 2,

@@ -16,6 +16,11 @@ class ButtonSlot : public QWidget {
   public:
     ButtonSlot(PillButton* primary, ProgressBar* progress, QWidget* parent = nullptr);
 
+    // Shows the primary button, enabled, titled `title` on `fill`, where the bar was.
+    void showButton(const QString& title, const ThemeColor& fill);
+    // Shows the bar, moved to `value`, where the button was.
+    void showProgress(qreal value);
+
     // Places the two at once, also while the window is hidden.
     void placeChildren();
 

@@ -2,41 +2,127 @@
 
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
+#include <iterator>
 
+#include "ui/LayoutReport.h"
+#include "ui/Palette.h"
 #include "ui/Text.h"
 
 namespace morlune {
+
+namespace {
+
+// The bar shows a sliver as soon as a run starts, before its first step.
+constexpr qreal startingProgress = 0.04;
+
+}  // namespace
 
 InstallerWindow::InstallerWindow(const QIcon& icon)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       content_(new WindowContent(icon, this)) {
     setWindowTitle(text("安装 Morlune", "Install Morlune"));
-    connect(primary(), &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);
-    connect(uninstallButton(), &QAbstractButton::clicked, this, &InstallerWindow::uninstallClicked);
+    PillButton* primary = content_->primary();
+    LinkButton* uninstall = content_->uninstallButton();
+    connect(primary, &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);
+    connect(uninstall, &QAbstractButton::clicked, this, &InstallerWindow::uninstallClicked);
     // Return presses the focused uninstall link, and else answers the primary button from
     // anywhere in the window, as a default button does.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (uninstallButton()->hasFocus() && uninstallButton()->isVisible()) {
-                uninstallButton()->click();
-            } else if (!primary()->isHidden() && primary()->isEnabled()) {
-                primary()->click();
+        connect(shortcut, &QShortcut::activated, this, [primary, uninstall] {
+            if (uninstall->hasFocus() && uninstall->isVisible()) {
+                uninstall->click();
+            } else if (!primary->isHidden() && primary->isEnabled()) {
+                primary->click();
             }
         });
     }
     // Ctrl+W (Command-W on a Mac) closes the window, as in any other.
     auto* close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
-    setTabOrder(primary(), uninstallButton());
+    setTabOrder(primary, uninstall);
     fitToContent();
 }
 
+void InstallerWindow::showFirstState(const FirstState& state) {
+    setMessage(QStringLiteral("Morlune"), state.subhead);
+    content_->uninstallButton()->setVisible(state.offersUninstall);
+    for (const InstallStep step : allInstallSteps) {
+        CapabilityCard* card = content_->card(step);
+        card->apply(CapabilityCard::State::idle);
+        if (const auto status = state.statuses.find(step); status != state.statuses.end()) {
+            card->setStatus(status->second);
+        }
+    }
+    content_->slot()->showButton(state.action, Palette::working());
+}
+
+void InstallerWindow::showRunning(const QString& headline, const QString& note) {
+    setMessage(headline, note);
+    content_->uninstallButton()->hide();
+    content_->slot()->showProgress(startingProgress);
+    setHintExpanded(false);
+    for (const InstallStep step : allInstallSteps) {
+        content_->card(step)->apply(CapabilityCard::State::idle);
+    }
+}
+
+void InstallerWindow::showStepRunning(InstallStep step, const QString& status,
+                                      const QString& note) {
+    CapabilityCard* card = content_->card(step);
+    card->apply(CapabilityCard::State::running);
+    card->setStatus(status);
+    setSubhead(note);
+    const auto position = std::find(std::begin(allInstallSteps), std::end(allInstallSteps), step);
+    if (position != std::end(allInstallSteps)) {
+        content_->progress()->set(qreal(position - std::begin(allInstallSteps)) /
+                                  qreal(std::size(allInstallSteps)));
+    }
+}
+
+void InstallerWindow::showWaitingForOtherInstaller(const QString& note) {
+    setSubhead(note);
+}
+
+void InstallerWindow::showResults(const RunEnd& end, bool allSet,
+                                  const std::vector<std::string>& editorsToReload) {
+    if (!editorsToReload.empty()) content_->reloadHint()->configure(editorsToReload);
+    setHintExpanded(!editorsToReload.empty());
+    showRunEnd(end, allSet ? Palette::doneFill() : Palette::working());
+}
+
+void InstallerWindow::showUninstalled(const RunEnd& end) {
+    setHintExpanded(false);
+    showRunEnd(end, Palette::working());
+}
+
+void InstallerWindow::showRunEnd(const RunEnd& end, const ThemeColor& fill) {
+    content_->progress()->set(1.0);
+    showCards(end.cards);
+    setMessage(end.headline, end.subhead);
+    content_->slot()->showButton(end.action, fill);
+    content_->uninstallButton()->hide();
+    if (isActiveWindow()) focusPrimary();
+}
+
+void InstallerWindow::showCards(const std::vector<CardShown>& cards) {
+    for (const CardShown& shown : cards) {
+        CapabilityCard* card = content_->card(shown.step);
+        card->apply(shown.state);
+        card->setStatus(shown.status);
+    }
+}
+
 void InstallerWindow::setMessage(const QString& headline, const QString& subhead) {
-    this->headline()->setText(headline);
-    this->subhead()->setText(subhead);
-    primary()->setAccessibleDescription(subhead);
+    content_->headline()->setText(headline);
+    setSubhead(subhead);
+}
+
+void InstallerWindow::setSubhead(const QString& subhead) {
+    content_->subhead()->setText(subhead);
+    content_->primary()->setAccessibleDescription(subhead);
 }
 
 void InstallerWindow::setHintExpanded(bool expanded) {
@@ -59,7 +145,24 @@ void InstallerWindow::centre() {
 }
 
 void InstallerWindow::focusPrimary() {
-    primary()->setFocus(Qt::OtherFocusReason);
+    content_->primary()->setFocus(Qt::OtherFocusReason);
+}
+
+QString InstallerWindow::layoutReport() const {
+    return morlune::layoutReport(content_);
+}
+
+InstallerWindow::Views InstallerWindow::views() const {
+    if (!content_) return {};
+    Views views{.headline = content_->headline(),
+                .subhead = content_->subhead(),
+                .cards = {},
+                .reloadHint = content_->reloadHint(),
+                .primary = content_->primary(),
+                .progress = content_->progress(),
+                .uninstallButton = content_->uninstallButton()};
+    for (const InstallStep step : allInstallSteps) views.cards[step] = content_->card(step);
+    return views;
 }
 
 }  // namespace morlune

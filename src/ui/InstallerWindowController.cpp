@@ -3,12 +3,9 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
 
 #include "appstep/QuitRunningApp.h"
 #include "core/UninstallReport.h"
-#include "ui/LayoutReport.h"
-#include "ui/Palette.h"
 #include "ui/Text.h"
 
 namespace morlune {
@@ -16,7 +13,6 @@ namespace morlune {
 namespace {
 
 constexpr int quitAfterLaunchMs = 400;
-constexpr qreal startingProgress = 0.04;
 
 CapabilityCard::State cardState(const StepResult& result) {
     if (!result.ok) return CapabilityCard::State::failed;
@@ -100,7 +96,7 @@ void InstallerWindowController::show() {
 }
 
 QString InstallerWindowController::layoutReport() const {
-    return morlune::layoutReport(window_->contentView());
+    return window_->layoutReport();
 }
 
 void InstallerWindowController::applyFirstState() {
@@ -108,7 +104,6 @@ void InstallerWindowController::applyFirstState() {
                                 "⚠︎ Test mode: writes to a sandbox directory only");
     const bool installed = core_.isAlreadyInstalled();
     const bool sandboxed = core_.paths.isSandboxed;
-    InstallerWindow& w = *window_;
 
     QString subhead = banner;
     if (!sandboxed) {
@@ -116,19 +111,16 @@ void InstallerWindowController::applyFirstState() {
                             : text("菜单栏上的 Claude Code 会话雷达",
                                    "A radar for your Claude Code sessions, in the menu bar");
     }
-    w.setMessage(QStringLiteral("Morlune"), subhead);
-    w.primary()->setTitle(installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"));
-    w.uninstallButton()->setVisible(installed);
+    FirstState state{
+        .subhead = subhead,
+        .action = installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"),
+        .offersUninstall = installed};
     if (installed) {
-        w.card(InstallStep::app)->setStatus(text("已就位", "In place"));
-        w.card(InstallStep::hooks)->setStatus(text("已接线", "Wired"));
-        w.card(InstallStep::extensions)->setStatus(text("已安装", "Installed"));
+        state.statuses = {{InstallStep::app, text("已就位", "In place")},
+                          {InstallStep::hooks, text("已接线", "Wired")},
+                          {InstallStep::extensions, text("已安装", "Installed")}};
     }
-    for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
-    w.primary()->setFill(Palette::working());
-    w.primary()->setEnabled(true);
-    w.primary()->show();
-    w.progress()->hide();
+    window_->showFirstState(state);
     primaryAction_ = PrimaryAction::install;
 }
 
@@ -167,15 +159,7 @@ void InstallerWindowController::runUninstall() {
 }
 
 void InstallerWindowController::startRun(const QString& headline, std::function<void()> work) {
-    InstallerWindow& w = *window_;
-    runHeadline_ = headline;
-    w.setMessage(headline, text("大约需要几秒钟", "This takes a few seconds"));
-    w.uninstallButton()->hide();
-    w.primary()->hide();
-    w.progress()->show();
-    w.progress()->set(startingProgress, true);
-    hideReloadHint();
-    for (const InstallStep step : allInstallSteps) w.card(step)->apply(CapabilityCard::State::idle);
+    window_->showRunning(headline, text("大约需要几秒钟", "This takes a few seconds"));
 
     // The primary button is hidden until the completion, so no run is going on now; the last
     // one's thread may still be winding down after posting its completion.
@@ -199,91 +183,66 @@ void InstallerWindowController::waitForRun() {
 }
 
 void InstallerWindowController::showWaiting() {
-    window_->setMessage(runHeadline_, text("正在等待另一个安装程序结束…",
-                                           "Waiting for another installer to finish…"));
+    window_->showWaitingForOtherInstaller(
+        text("正在等待另一个安装程序结束…", "Waiting for another installer to finish…"));
     emit waitingForOtherInstaller();
 }
 
 void InstallerWindowController::showStepStarted(InstallStep step) {
-    InstallerWindow& w = *window_;
-    CapabilityCard* card = w.card(step);
-    card->apply(CapabilityCard::State::running);
-    card->setStatus(text("进行中", "Working"));
     // The wait for another installer, if any, is over; the app step may quit the running app.
-    w.setMessage(runHeadline_,
-                 step == InstallStep::app && quitsRunningApp_
-                     ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
-                     : text("大约需要几秒钟", "This takes a few seconds"));
-    const auto position = std::find(std::begin(allInstallSteps), std::end(allInstallSteps), step);
-    if (position != std::end(allInstallSteps)) {
-        w.progress()->set(
-            qreal(position - std::begin(allInstallSteps)) / qreal(std::size(allInstallSteps)),
-            true);
-    }
+    window_->showStepRunning(
+        step, text("进行中", "Working"),
+        step == InstallStep::app && quitsRunningApp_
+            ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
+            : text("大约需要几秒钟", "This takes a few seconds"));
     emit stepStarted(step);
 }
 
 void InstallerWindowController::finishInstall(const InstallReport& report) {
-    InstallerWindow& w = *window_;
-    w.progress()->set(1.0, true);
+    RunEnd end;
     const std::vector<StepResult> results = report.steps();
     for (const StepResult& result : results) {
-        CapabilityCard* card = w.card(result.step);
-        card->apply(cardState(result));
-        card->setStatus(cardStatus(result, report));
+        end.cards.push_back({result.step, cardState(result), cardStatus(result, report)});
     }
-
     const ExtensionsResult& extensions = report.extensions;
-    if (extensions.ok && !extensions.skipped && !extensions.editors.empty()) {
-        w.reloadHint()->configure(extensions.editors);
-        w.setHintExpanded(true);
+    std::vector<std::string> editorsToReload;
+    if (extensions.ok && !extensions.skipped) {
+        editorsToReload = extensions.editors;
     }
 
     const auto failed =
         std::find_if(results.begin(), results.end(), [](const StepResult& r) { return !r.ok; });
-    if (failed == results.end()) {
-        w.setMessage(text("装好了", "All set"), doneSubhead(report.hooks));
-        w.primary()->setTitle(text("启动 Morlune", "Launch Morlune"));
-        w.primary()->setFill(Palette::doneFill());
+    const bool allSet = failed == results.end();
+    if (allSet) {
+        end.headline = text("装好了", "All set");
+        end.subhead = doneSubhead(report.hooks);
+        end.action = text("启动 Morlune", "Launch Morlune");
         primaryAction_ = PrimaryAction::launch;
     } else {
-        w.setMessage(text("安装未完成", "Install incomplete"),
-                     QString::fromStdString(failed->detail));
-        w.primary()->setTitle(text("重试", "Try again"));
-        w.primary()->setFill(Palette::working());
+        end.headline = text("安装未完成", "Install incomplete");
+        end.subhead = QString::fromStdString(failed->detail);
+        end.action = text("重试", "Try again");
         primaryAction_ = PrimaryAction::install;
     }
-    w.primary()->setEnabled(true);
-    w.primary()->show();
-    w.progress()->hide();
-    if (w.isActiveWindow()) w.focusPrimary();
+    window_->showResults(end, allSet, editorsToReload);
     emit installFinished();
 }
 
 void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {
     const UninstallReport report = reportUninstall(uninstalled);
-    InstallerWindow& w = *window_;
-    w.progress()->set(1.0, true);
-    w.setMessage(QString::fromStdString(report.headline), QString::fromStdString(report.summary));
+    RunEnd end{.headline = QString::fromStdString(report.headline),
+               .subhead = QString::fromStdString(report.summary),
+               .cards = {},
+               .action = report.complete ? text("重新安装", "Reinstall")
+                                         : text("再次卸载", "Uninstall again")};
     for (const InstallStep step : allInstallSteps) {
         const bool left = isLeft(report, step);
-        w.card(step)->apply(left ? CapabilityCard::State::failed : CapabilityCard::State::idle);
-        w.card(step)->setStatus(left ? text("未移除", "Not removed") : text("已移除", "Removed"));
+        end.cards.push_back({step,
+                             left ? CapabilityCard::State::failed : CapabilityCard::State::idle,
+                             left ? text("未移除", "Not removed") : text("已移除", "Removed")});
     }
-    if (report.complete) {
-        w.primary()->setTitle(text("重新安装", "Reinstall"));
-        primaryAction_ = PrimaryAction::install;
-    } else {
-        w.primary()->setTitle(text("再次卸载", "Uninstall again"));
-        primaryAction_ = PrimaryAction::uninstallAgain;
-    }
-    w.primary()->setFill(Palette::working());
-    w.primary()->setEnabled(true);
-    w.primary()->show();
-    w.progress()->hide();
-    w.uninstallButton()->hide();
-    hideReloadHint();
-    if (w.isActiveWindow()) w.focusPrimary();
+    primaryAction_ = report.complete ? PrimaryAction::install : PrimaryAction::uninstallAgain;
+    window_->showUninstalled(end);
     emit uninstallFinished();
 }
 
@@ -294,10 +253,6 @@ void InstallerWindowController::launchApp() {
     if (core_.paths.isSandboxed) overrides["HOME"] = core_.paths.home.string();
     (void)system_.launchApplication(core_.paths.installedApp(), overrides);
     QTimer::singleShot(quitAfterLaunchMs, qApp, &QCoreApplication::quit);
-}
-
-void InstallerWindowController::hideReloadHint() {
-    window_->setHintExpanded(false);
 }
 
 }  // namespace morlune

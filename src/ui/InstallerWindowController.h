@@ -80,14 +80,12 @@ class InstallerWindowController : public QObject {
     void showStepStarted(InstallStep step);
     void showWaiting();
     void launchApp();
-    void hideReloadHint();
 
     System& system_;
     InstallerCore core_;
     ConfirmUninstall confirm_;
     std::unique_ptr<InstallerWindow> window_;
     PrimaryAction primaryAction_ = PrimaryAction::install;
-    QString runHeadline_;
     // The running app is quit in the app step of this run, which the subhead says meanwhile.
     bool quitsRunningApp_ = false;
     std::unique_ptr<QThread> run_;

@@ -33,6 +33,7 @@ class WindowContent : public QWidget {
     ReloadHintView* reloadHint() const { return reloadHint_; }
     PillButton* primary() const { return primary_; }
     ProgressBar* progress() const { return progress_; }
+    ButtonSlot* slot() const { return slot_; }
     LinkButton* uninstallButton() const { return uninstallButton_; }
 
     bool isHintExpanded() const { return hintExpanded_; }

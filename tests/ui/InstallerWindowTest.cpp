@@ -17,10 +17,10 @@ namespace {
 
 using State = CapabilityCard::State;
 
-std::vector<std::string> statuses(const InstallerWindow& window) {
+std::vector<std::string> statuses(const InstallerWindow::Views& views) {
     std::vector<std::string> all;
     for (const InstallStep step : allInstallSteps) {
-        all.push_back(window.card(step)->status().toStdString());
+        all.push_back(views.card(step)->status().toStdString());
     }
     return all;
 }
@@ -61,21 +61,22 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             if (c.installed) markInstalled();
             const auto controller = makeController(c.sandboxed);
             const InstallerWindow& window = controller->window();
+            const InstallerWindow::Views views = window.views();
             EXPECT_EQ(localized("安装 Morlune", "Install Morlune"),
                       window.windowTitle().toStdString());
-            EXPECT_EQ("Morlune", window.headline()->text().toStdString());
-            EXPECT_EQ(c.subhead, window.subhead()->text().toStdString());
-            EXPECT_EQ(c.title, window.primary()->title().toStdString());
-            EXPECT_TRUE(window.primary()->isEnabled());
-            EXPECT_FALSE(window.primary()->isHidden());
-            EXPECT_TRUE(window.progress()->isHidden());
-            EXPECT_EQ(!c.installed, window.uninstallButton()->isHidden());
+            EXPECT_EQ("Morlune", views.headline->text().toStdString());
+            EXPECT_EQ(c.subhead, views.subhead->text().toStdString());
+            EXPECT_EQ(c.title, views.primary->title().toStdString());
+            EXPECT_TRUE(views.primary->isEnabled());
+            EXPECT_FALSE(views.primary->isHidden());
+            EXPECT_TRUE(views.progress->isHidden());
+            EXPECT_EQ(!c.installed, views.uninstallButton->isHidden());
             EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
-                      window.uninstallButton()->text().toStdString());
-            EXPECT_TRUE(window.reloadHint()->isHidden());
-            EXPECT_EQ(c.statuses, statuses(window));
+                      views.uninstallButton->text().toStdString());
+            EXPECT_TRUE(views.reloadHint->isHidden());
+            EXPECT_EQ(c.statuses, statuses(views));
             for (const InstallStep step : allInstallSteps) {
-                EXPECT_EQ(State::idle, window.card(step)->state());
+                EXPECT_EQ(State::idle, views.card(step)->state());
             }
             EXPECT_FALSE(controller->launchAfterInstall());
         }
@@ -93,8 +94,9 @@ TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
             if (installed) markInstalled();
             const auto controller = makeController();
             const InstallerWindow& window = controller->window();
+            const InstallerWindow::Views views = window.views();
             // The hidden link keeps its place; its width is its title's.
-            const int link = window.uninstallButton()->sizeHint().width();
+            const int link = views.uninstallButton->sizeHint().width();
             const std::string h = std::to_string(height);
             const std::string icon = std::to_string(height - 26 - 88);
             const std::string glow = std::to_string(height - 26 - 88 - 80);
@@ -109,13 +111,13 @@ TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
 
             // The three cards share the row equally; the button and the bar sit in their slot.
             for (const InstallStep step : allInstallSteps) {
-                EXPECT_EQ(QSize(124, 94), window.card(step)->size());
+                EXPECT_EQ(QSize(124, 94), views.card(step)->size());
             }
-            EXPECT_EQ(132, window.card(InstallStep::hooks)->x());
-            const QRect primary = window.primary()->geometry();
+            EXPECT_EQ(132, views.card(InstallStep::hooks)->x());
+            const QRect primary = views.primary->geometry();
             EXPECT_LE(std::abs(388 - primary.right() - 1 - primary.left()), 1);
             EXPECT_EQ(40, primary.height());
-            EXPECT_EQ(QRect(14, 18, 360, 3), window.progress()->geometry());
+            EXPECT_EQ(QRect(14, 18, 360, 3), views.progress->geometry());
         }
     }
 }
@@ -123,7 +125,7 @@ TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
 TEST_F(WindowTest, ReportWithoutContentView) {
     EXPECT_EQ("no content view", layoutReport(nullptr).toStdString());
     const auto controller = makeController();
-    delete controller->window().contentView();
+    delete controller->window().findChild<WindowContent*>();
     EXPECT_EQ("no content view", controller->layoutReport().toStdString());
 }
 
@@ -177,8 +179,8 @@ TEST_F(WindowTest, IconIsTheBundlesOwn) {
 class WindowKeyboard : public UiTest {
   protected:
     WindowKeyboard() : window(QIcon()) {
-        window.primary()->setTitle(QStringLiteral("Install"));
-        window.uninstallButton()->show();
+        window.showFirstState(
+            {.subhead = QString(), .action = QStringLiteral("Install"), .offersUninstall = true});
         QObject::connect(&window, &InstallerWindow::primaryClicked, [this] { ++primaryTaps; });
         QObject::connect(&window, &InstallerWindow::uninstallClicked, [this] { ++uninstallTaps; });
         window.show();
@@ -189,19 +191,22 @@ class WindowKeyboard : public UiTest {
     QWidget* focused() const { return QApplication::focusWidget(); }
 
     InstallerWindow window;
+    const InstallerWindow::Views views = window.views();
+    // The button itself, for what the window never does to it: disable it or take its focus.
+    PillButton& primary = *window.findChild<PillButton*>();
     int primaryTaps = 0;
     int uninstallTaps = 0;
 };
 
 TEST_F(WindowKeyboard, ReturnAnswersThePrimaryButtonWhenItCan) {
-    EXPECT_EQ(window.primary(), focused());
+    EXPECT_EQ(views.primary, focused());
     QTest::keyClick(&window, Qt::Key_Return);
     QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(2, primaryTaps);
 
     // The focused uninstall link takes Return for itself.
     QTest::keyClick(focused(), Qt::Key_Tab);
-    EXPECT_EQ(window.uninstallButton(), focused());
+    EXPECT_EQ(views.uninstallButton, focused());
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(2, primaryTaps);
     EXPECT_EQ(1, uninstallTaps);
@@ -209,32 +214,33 @@ TEST_F(WindowKeyboard, ReturnAnswersThePrimaryButtonWhenItCan) {
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_EQ(3, primaryTaps);
 
-    window.primary()->setEnabled(false);
+    primary.setEnabled(false);
     QTest::keyClick(&window, Qt::Key_Return);
-    window.primary()->setEnabled(true);
-    window.primary()->hide();
+    primary.setEnabled(true);
+    window.showRunning(QStringLiteral("Installing"), QString());
+    ASSERT_TRUE(views.primary->isHidden());
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(3, primaryTaps) << "a disabled or hidden button is not pressed";
 }
 
 TEST_F(WindowKeyboard, TabMovesBetweenTheTwoControlsAndSpacePresses) {
     QTest::keyClick(focused(), Qt::Key_Tab);
-    EXPECT_EQ(window.uninstallButton(), focused());
+    EXPECT_EQ(views.uninstallButton, focused());
     QTest::keyClick(focused(), Qt::Key_Space);
     EXPECT_EQ(1, uninstallTaps);
     QTest::keyClick(focused(), Qt::Key_Tab);
-    EXPECT_EQ(window.primary(), focused());
+    EXPECT_EQ(views.primary, focused());
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(window.uninstallButton(), focused());
+    EXPECT_EQ(views.uninstallButton, focused());
     QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(window.primary(), focused());
+    EXPECT_EQ(views.primary, focused());
     QTest::keyClick(focused(), Qt::Key_Space);
     EXPECT_EQ(1, primaryTaps);
 
     // The focus ring shows on the focused control after keyboard use.
-    const QImage before = grabbed(*window.primary());
-    window.primary()->clearFocus();
-    const QImage after = grabbed(*window.primary());
+    const QImage before = grabbed(primary);
+    primary.clearFocus();
+    const QImage after = grabbed(primary);
     EXPECT_NE(before, after);
 }
 
@@ -244,27 +250,33 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
         UseLanguage use(language);
         SCOPED_TRACE(language);
         const auto controller = makeController(false);
-        const InstallerWindow& window = controller->window();
-        const auto read = [](QWidget* widget, QAccessible::Text kind) {
-            return QAccessible::queryAccessibleInterface(widget)->text(kind).toStdString();
+        InstallerWindow& window = controller->window();
+        const InstallerWindow::Views views = window.views();
+        const auto read = [](const QWidget* widget, QAccessible::Text kind) {
+            // The interface wants an object it could change, and only reads it.
+            return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget))
+                ->text(kind)
+                .toStdString();
         };
-        EXPECT_EQ(localized("重新安装", "Reinstall"), read(window.primary(), QAccessible::Name));
+        EXPECT_EQ(localized("重新安装", "Reinstall"), read(views.primary, QAccessible::Name));
         EXPECT_EQ(localized("已安装 · 版本 1.0", "Installed · version 1.0"),
-                  read(window.primary(), QAccessible::Description));
+                  read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
-                  read(window.uninstallButton(), QAccessible::Name));
+                  read(views.uninstallButton, QAccessible::Name));
         EXPECT_EQ(uninstallWarning().toStdString(),
-                  read(window.uninstallButton(), QAccessible::Description));
+                  read(views.uninstallButton, QAccessible::Description));
         EXPECT_EQ(localized("App — 已就位", "App — In place"),
-                  read(window.card(InstallStep::app), QAccessible::Name));
+                  read(views.card(InstallStep::app), QAccessible::Name));
         EXPECT_EQ(title(InstallStep::hooks),
-                  read(window.card(InstallStep::hooks), QAccessible::Description));
+                  read(views.card(InstallStep::hooks), QAccessible::Description));
 
-        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window.progress());
+        QAccessibleInterface* bar =
+            QAccessible::queryAccessibleInterface(const_cast<ProgressBar*>(views.progress));
         EXPECT_EQ(QAccessible::ProgressBar, bar->role());
         EXPECT_EQ(localized("安装进度", "Install progress"),
                   bar->text(QAccessible::Name).toStdString());
-        window.progress()->set(2.0 / 3, false);
+        // The third step starts.
+        window.showStepRunning(InstallStep::extensions, QString(), QString());
         ASSERT_NE(nullptr, bar->valueInterface());
         EXPECT_DOUBLE_EQ(2.0 / 3, bar->valueInterface()->currentValue().toDouble());
         EXPECT_EQ("67 %", bar->text(QAccessible::Value).toStdString());

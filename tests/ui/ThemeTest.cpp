@@ -1,7 +1,12 @@
+// What the palette must guarantee: neutral colours that follow the appearance, accents that do
+// not, and text and marks readable over what the window draws them on.
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "Appearance.h"
 #include "UiTest.h"
@@ -13,45 +18,35 @@ namespace {
 
 using Theme = UiTest;
 
-QColor grey(qreal level, qreal alpha) {
-    return QColor::fromRgbF(level, level, level, alpha);
-}
-
-QColor srgb(qreal red, qreal green, qreal blue) {
-    return QColor::fromRgbF(red, green, blue);
-}
-
-TEST_F(Theme, EveryColourResolvesToItsVariantInEachAppearance) {
+TEST_F(Theme, NeutralColoursFollowTheAppearanceAndAccentsDoNot) {
     struct Case {
         const char* name;
         const ThemeColor& color;
-        QColor dark;
-        QColor light;
+        bool neutral;
     } cases[] = {
-        {"base", Palette::base(), srgb(0.12, 0.12, 0.13), Qt::white},
-        {"card", Palette::card(), grey(1, 0.06), grey(1, 0.5)},
-        {"cardHi", Palette::cardHi(), grey(1, 0.13), grey(0, 0.04)},
-        {"text", Palette::text(), grey(1, 0.94), grey(0, 0.88)},
-        {"text2", Palette::text2(), grey(1, 0.62), grey(0, 0.56)},
-        {"text3", Palette::text3(), grey(1, 0.40), grey(0, 0.36)},
-        {"hairline", Palette::hairline(), grey(1, 0.12), grey(0, 0.07)},
-        {"track", Palette::track(), grey(1, 0.08), grey(0, 0.08)},
-        {"working", Palette::working(), srgb(0.27, 0.62, 1), srgb(0.27, 0.62, 1)},
-        {"done", Palette::done(), srgb(0.26, 0.82, 0.49), srgb(0.26, 0.82, 0.49)},
-        {"doneFill", Palette::doneFill(), srgb(0.12, 0.55, 0.31), srgb(0.12, 0.55, 0.31)},
-        {"needs", Palette::needs(), srgb(1, 0.32, 0.34), srgb(1, 0.32, 0.34)},
-        {"idle", Palette::idle(), srgb(0.62, 0.66, 0.72), srgb(0.62, 0.66, 0.72)},
-        {"iris", Palette::iris(), srgb(0.486, 0.549, 1), srgb(0.486, 0.549, 1)},
-        {"amber", Palette::amber(), srgb(1, 0.69, 0.18), srgb(1, 0.69, 0.18)},
+        {"base", Palette::base(), true},          {"card", Palette::card(), true},
+        {"cardHi", Palette::cardHi(), true},      {"text", Palette::text(), true},
+        {"text2", Palette::text2(), true},        {"text3", Palette::text3(), true},
+        {"hairline", Palette::hairline(), true},  {"track", Palette::track(), true},
+        {"working", Palette::working(), false},   {"done", Palette::done(), false},
+        {"doneFill", Palette::doneFill(), false}, {"needs", Palette::needs(), false},
+        {"idle", Palette::idle(), false},         {"iris", Palette::iris(), false},
+        {"amber", Palette::amber(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.dark.rgba64(), c.color.resolve(darkPalette()).rgba64());
-        EXPECT_EQ(c.light.rgba64(), c.color.resolve(lightPalette()).rgba64());
+        const QColor dark = c.color.resolve(darkPalette());
+        const QColor light = c.color.resolve(lightPalette());
+        EXPECT_EQ(c.neutral, dark != light);
+        if (!c.neutral) {
+            EXPECT_EQ(1.0, dark.alphaF()) << "an accent is opaque";
+        }
     }
 }
 
 TEST_F(Theme, AppearanceIsDarkWhenTheWindowColourIsDarkerThanHalf) {
+    const QColor dark = Palette::text().resolve(darkPalette());
+    const QColor light = Palette::text().resolve(lightPalette());
     struct Case {
         const char* name;
         QColor window;
@@ -63,9 +58,104 @@ TEST_F(Theme, AppearanceIsDarkWhenTheWindowColourIsDarkerThanHalf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QColor expected = c.dark ? grey(1, 0.94) : grey(0, 0.88);
-        EXPECT_EQ(expected.rgba64(),
+        EXPECT_EQ((c.dark ? dark : light).rgba64(),
                   Palette::text().resolve(QPalette(c.window, c.window)).rgba64());
+    }
+}
+
+// WCAG 2's relative luminance of an opaque sRGB colour.
+double luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// WCAG 2's contrast ratio of two opaque colours, from 1 to 21.
+double contrast(const QColor& one, const QColor& other) {
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// WCAG 2's minimum contrast (1.4.3, 1.4.11). Large text is 24 px, or 18.66 px bold, and more:
+// of the window's text only the 21 px bold headline is large.
+constexpr double bodyText = 4.5;
+constexpr double largeText = 3.0;
+constexpr double marks = 3.0;  // symbols, ticks and bars that say something
+
+// A foreground and the fills it lies on, as the window draws them, with the ratio WCAG asks of
+// it and the ratios that it is held to in each appearance: WCAG's, or where it falls short,
+// what it reaches today.
+struct Pair {
+    const char* what;
+    ThemeColor foreground;
+    std::vector<ThemeColor> fills;  // upward from the window's base
+    double wcag;
+    double light;
+    double dark;
+};
+
+TEST_F(Theme, TextAndMarksStandOutFromWhatTheyLieOn) {
+    const ThemeColor white(Qt::white);
+    // The glow behind the icon reaches under the headline and the subhead, at most this strong.
+    const ThemeColor glow = Palette::iris().withAlpha(0.15);
+    const ThemeColor hint = Palette::amber().withAlpha(0.13);
+    const ThemeColor hovered = white.withAlpha(0.12);  // the button lightens under the pointer
+    // A card's badge: the tint at `alpha` over the card, or the idle badge.
+    const auto badge = [](const ThemeColor& tint, qreal alpha) {
+        return std::vector<ThemeColor>{Palette::card(), tint.withAlpha(alpha)};
+    };
+    const std::vector<ThemeColor> idleBadge{Palette::card(), Palette::cardHi()};
+    const Pair pairs[] = {
+        {"headline", Palette::text(), {glow}, largeText, largeText, largeText},
+        {"subhead", Palette::text2(), {glow}, bodyText, bodyText, bodyText},
+        {"card name", Palette::text(), {Palette::card()}, bodyText, bodyText, bodyText},
+        // Short of 4.5: 2.52 in light, 3.55 in dark.
+        {"card status", Palette::text3(), {Palette::card()}, bodyText, 2.5, 3.0},
+        // Short of 4.5: 2.52 in light, 3.77 in dark.
+        {"uninstall link", Palette::text3(), {}, bodyText, 2.5, 3.0},
+        // Short of 4.5: 2.77, hovered 2.44, in both.
+        {"button title", white, {Palette::working()}, bodyText, 2.7, 2.7},
+        {"button title, hovered", white, {Palette::working(), hovered}, bodyText, 2.4, 2.4},
+        // Short of 4.5: 4.25, hovered 3.51, in both.
+        {"launch button title", white, {Palette::doneFill()}, bodyText, 3.0, 3.0},
+        {"launch button title, hovered", white, {Palette::doneFill(), hovered}, bodyText, 3.0, 3.0},
+        // Short of 4.5 in light: 1.69.
+        {"reload hint's lead-in", Palette::amber(), {hint}, bodyText, 1.6, bodyText},
+        {"reload hint's sentence", Palette::text(), {hint}, bodyText, bodyText, bodyText},
+        {"reload hint's instruction", Palette::text2(), {hint}, bodyText, bodyText, bodyText},
+        {"key cap", Palette::text(), {hint, Palette::cardHi()}, bodyText, bodyText, bodyText},
+        // Short of 3 in light: 1.69.
+        {"reload hint's arrow", Palette::amber(), {hint}, marks, 1.6, marks},
+        // The idle cards' symbols, short of 3 in light: 2.53, 1.80 and 2.73.
+        {"app symbol", Palette::working(), idleBadge, marks, 2.5, marks},
+        {"hook symbol", Palette::done(), idleBadge, marks, 1.8, marks},
+        {"extension symbol", Palette::iris(), idleBadge, marks, 2.7, marks},
+        // Short of 3: 2.77 in both.
+        {"running ring", white, {Palette::card(), Palette::working()}, marks, 2.7, 2.7},
+        // Short of 3 in light: 1.76, 2.58 and 2.09.
+        {"tick", Palette::done(), badge(Palette::done(), 0.16), marks, 1.7, marks},
+        {"cross", Palette::needs(), badge(Palette::needs(), 0.18), marks, 2.5, marks},
+        {"dash", Palette::idle(), badge(Palette::idle(), 0.18), marks, 2.0, marks},
+        // Short of 3 in light: 2.31.
+        {"progress", Palette::working(), {Palette::track()}, marks, 2.3, marks},
+    };
+    // A disabled button needs no contrast (WCAG exempts inactive controls), and the card and
+    // badge borders only decorate: their looks are told by the marks and texts inside.
+    for (const bool light : {true, false}) {
+        const QPalette palette = light ? lightPalette() : darkPalette();
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(std::string(pair.what) + (light ? ", light" : ", dark"));
+            QColor background = Palette::base().resolve(palette);
+            for (const ThemeColor& fill : pair.fills) {
+                background = over(fill.resolve(palette), background);
+            }
+            const QColor foreground = over(pair.foreground.resolve(palette), background);
+            EXPECT_GE(contrast(foreground, background), light ? pair.light : pair.dark)
+                << "WCAG asks for " << pair.wcag;
+        }
     }
 }
 

@@ -103,16 +103,16 @@ class RunningAppSystem : public HeldSystem {
     std::atomic<bool> quit_ = false;
 };
 
-std::vector<State> states(const InstallerWindow& window) {
+std::vector<State> states(const InstallerWindow::Views& views) {
     std::vector<State> all;
-    for (const InstallStep step : allInstallSteps) all.push_back(window.card(step)->state());
+    for (const InstallStep step : allInstallSteps) all.push_back(views.card(step)->state());
     return all;
 }
 
-std::vector<std::string> statuses(const InstallerWindow& window) {
+std::vector<std::string> statuses(const InstallerWindow::Views& views) {
     std::vector<std::string> all;
     for (const InstallStep step : allInstallSteps) {
-        all.push_back(window.card(step)->status().toStdString());
+        all.push_back(views.card(step)->status().toStdString());
     }
     return all;
 }
@@ -150,6 +150,7 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
         HeldSystem held(system);
         const auto controller = makeController(held);
         InstallerWindow& window = controller->window();
+        const InstallerWindow::Views views = window.views();
         window.show();
         const QRect before = window.geometry();
 
@@ -159,27 +160,26 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
                 const auto index = events.size();
                 events.push_back(title(step));
                 EXPECT_EQ(QApplication::instance()->thread(), QThread::currentThread());
-                EXPECT_EQ(State::running, window.card(step)->state());
-                EXPECT_EQ(localized("进行中", "Working"),
-                          window.card(step)->status().toStdString());
-                EXPECT_DOUBLE_EQ(index / 3.0, window.progress()->value());
+                EXPECT_EQ(State::running, views.card(step)->state());
+                EXPECT_EQ(localized("进行中", "Working"), views.card(step)->status().toStdString());
+                EXPECT_DOUBLE_EQ(index / 3.0, views.progress->value());
             });
         QObject::connect(controller.get(), &InstallerWindowController::installFinished,
                          [&] { events.push_back("completion"); });
         const ThreadWarnings warnings;
 
         controller->onPrimaryClicked();
-        EXPECT_EQ(localized("正在安装", "Installing"), window.headline()->text().toStdString());
+        EXPECT_EQ(localized("正在安装", "Installing"), views.headline->text().toStdString());
         EXPECT_EQ(localized("大约需要几秒钟", "This takes a few seconds"),
-                  window.subhead()->text().toStdString());
-        EXPECT_TRUE(window.primary()->isHidden());
-        EXPECT_FALSE(window.progress()->isHidden());
-        EXPECT_DOUBLE_EQ(0.04, window.progress()->value());
+                  views.subhead->text().toStdString());
+        EXPECT_TRUE(views.primary->isHidden());
+        EXPECT_FALSE(views.progress->isHidden());
+        EXPECT_DOUBLE_EQ(0.04, views.progress->value());
 
         // The engine is inside its app step and has posted that step's start, which waits for
         // this thread: no view has changed behind its back.
         held.waitUntilHeld();
-        EXPECT_EQ(State::idle, window.card(InstallStep::app)->state());
+        EXPECT_EQ(State::idle, views.card(InstallStep::app)->state());
         EXPECT_TRUE(events.empty());
         held.release();
         ASSERT_TRUE(waitForCompletion(*controller));
@@ -187,25 +187,25 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
         const std::vector<std::string> order = {title(InstallStep::app), title(InstallStep::hooks),
                                                 title(InstallStep::extensions), "completion"};
         EXPECT_EQ(order, events);
-        EXPECT_EQ(std::vector<State>(3, State::ok), states(window));
+        EXPECT_EQ(std::vector<State>(3, State::ok), states(views));
         const std::vector<std::string> done = {localized("应用程序", "Applications"),
                                                "Claude + Codex", localized("已装入", "Installed")};
-        EXPECT_EQ(done, statuses(window));
-        EXPECT_EQ(localized("装好了", "All set"), window.headline()->text().toStdString());
+        EXPECT_EQ(done, statuses(views));
+        EXPECT_EQ(localized("装好了", "All set"), views.headline->text().toStdString());
         EXPECT_EQ(
             localized("重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
                       "Restart your session to see it light up. In Codex, run /hooks once to "
                       "approve — until then it stays inert."),
-            window.subhead()->text().toStdString());
+            views.subhead->text().toStdString());
         EXPECT_EQ(localized("启动 Morlune", "Launch Morlune"),
-                  window.primary()->title().toStdString());
-        EXPECT_FALSE(window.primary()->isHidden());
-        EXPECT_TRUE(window.progress()->isHidden());
-        EXPECT_DOUBLE_EQ(1.0, window.progress()->value());
+                  views.primary->title().toStdString());
+        EXPECT_FALSE(views.primary->isHidden());
+        EXPECT_TRUE(views.progress->isHidden());
+        EXPECT_DOUBLE_EQ(1.0, views.progress->value());
         EXPECT_TRUE(controller->launchAfterInstall());
 
         // The hint names the editors, and the window grew downward by its gap and height.
-        ReloadHintView& hint = *window.reloadHint();
+        const ReloadHintView& hint = *views.reloadHint;
         EXPECT_FALSE(hint.isHidden());
         EXPECT_EQ(localized("还差一步 · VS Code、Cursor 需要重载窗口，跳转高亮才会出现",
                             "One step left · reload VS Code, Cursor to get jump highlights"),
@@ -213,7 +213,7 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndReportsInStepOrder) {
         EXPECT_EQ(before.top(), window.geometry().top());
         EXPECT_EQ(before.height() + 14 + hint.heightForWidth(388), window.height());
         EXPECT_EQ(
-            QRect(26, window.card(InstallStep::app)->parentWidget()->geometry().bottom() + 1 + 14,
+            QRect(26, views.card(InstallStep::app)->parentWidget()->geometry().bottom() + 1 + 14,
                   388, hint.heightForWidth(388)),
             hint.geometry());
         EXPECT_EQ(std::vector<std::string>{}, warnings.messages());
@@ -301,18 +301,18 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
             const auto controller = makeController();
-            const InstallerWindow& window = controller->window();
+            const InstallerWindow::Views views = controller->window().views();
             controller->finishInstall(c.report);
-            EXPECT_EQ(c.states, states(window));
-            EXPECT_EQ(c.statuses, statuses(window));
-            EXPECT_EQ(c.headline, window.headline()->text().toStdString());
-            EXPECT_EQ(c.subhead, window.subhead()->text().toStdString());
-            EXPECT_EQ(c.title, window.primary()->title().toStdString());
+            EXPECT_EQ(c.states, states(views));
+            EXPECT_EQ(c.statuses, statuses(views));
+            EXPECT_EQ(c.headline, views.headline->text().toStdString());
+            EXPECT_EQ(c.subhead, views.subhead->text().toStdString());
+            EXPECT_EQ(c.title, views.primary->title().toStdString());
             EXPECT_EQ(c.title == launch, controller->launchAfterInstall());
-            EXPECT_EQ(!c.hint, window.reloadHint()->isHidden());
-            EXPECT_FALSE(window.primary()->isHidden());
-            EXPECT_TRUE(window.progress()->isHidden());
-            EXPECT_TRUE(window.uninstallButton()->isHidden());
+            EXPECT_EQ(!c.hint, views.reloadHint->isHidden());
+            EXPECT_FALSE(views.primary->isHidden());
+            EXPECT_TRUE(views.progress->isHidden());
+            EXPECT_TRUE(views.uninstallButton->isHidden());
         }
     }
 }
@@ -320,6 +320,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
 TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
     const auto controller = makeController();
     InstallerWindow& window = controller->window();
+    const InstallerWindow::Views views = window.views();
     window.show();
     const QRect ready = window.geometry();
     ExtensionsResult editors{result(InstallStep::extensions, true)};
@@ -327,23 +328,23 @@ TEST_F(WindowTest, TryAgainCollapsesTheHintAndInstallsAgain) {
     InstallReport report = reportWithApp(result(InstallStep::app, false, "broken"));
     report.extensions = editors;
     controller->finishInstall(report);
-    const int hint = window.reloadHint()->heightForWidth(388);
+    const int hint = views.reloadHint->heightForWidth(388);
     EXPECT_EQ(ready.height() + 14 + hint, window.height());
     EXPECT_EQ(ready.top(), window.geometry().top());
     EXPECT_NE(std::string::npos, controller->layoutReport().toStdString().find(
                                      "\n  cards y=" + std::to_string(109 + 14 + hint) +
                                      " 388×94\n  slot y=109 388×" + std::to_string(hint) + "\n"));
 
-    ASSERT_EQ(localized("重试", "Try again"), window.primary()->title().toStdString());
+    ASSERT_EQ(localized("重试", "Try again"), views.primary->title().toStdString());
     controller->onPrimaryClicked();
-    EXPECT_TRUE(window.reloadHint()->isHidden());
+    EXPECT_TRUE(views.reloadHint->isHidden());
     EXPECT_EQ(ready, window.geometry());
-    EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
-    EXPECT_TRUE(window.primary()->isHidden());
+    EXPECT_EQ(std::vector<State>(3, State::idle), states(views));
+    EXPECT_TRUE(views.primary->isHidden());
     ASSERT_TRUE(waitForCompletion(*controller));
     // No editor in the sandbox: the extension step is skipped this time.
     const std::vector<State> done = {State::ok, State::ok, State::skipped};
-    EXPECT_EQ(done, states(window));
+    EXPECT_EQ(done, states(views));
     EXPECT_TRUE(controller->launchAfterInstall());
 }
 
@@ -351,18 +352,18 @@ TEST_F(WindowTest, CancelledUninstallChangesNothing) {
     markInstalled();
     confirm = [](QWidget*) { return false; };
     const auto controller = makeController();
-    const InstallerWindow& window = controller->window();
-    const auto texts = [&window] {
-        return std::vector<std::string>{window.headline()->text().toStdString(),
-                                        window.subhead()->text().toStdString(),
-                                        window.primary()->title().toStdString()};
+    const InstallerWindow::Views views = controller->window().views();
+    const auto texts = [&views] {
+        return std::vector<std::string>{views.headline->text().toStdString(),
+                                        views.subhead->text().toStdString(),
+                                        views.primary->title().toStdString()};
     };
     const auto before = texts();
-    const auto statusesBefore = statuses(window);
+    const auto statusesBefore = statuses(views);
     controller->onUninstallClicked();
     EXPECT_EQ(before, texts());
-    EXPECT_EQ(statusesBefore, statuses(window));
-    EXPECT_FALSE(window.uninstallButton()->isHidden());
+    EXPECT_EQ(statusesBefore, statuses(views));
+    EXPECT_FALSE(views.uninstallButton->isHidden());
     EXPECT_TRUE(fs::exists(paths.installedApp()));
 }
 
@@ -372,31 +373,31 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         UseLanguage use(language);
         SCOPED_TRACE(language);
         const auto controller = makeController();
-        const InstallerWindow& window = controller->window();
+        const InstallerWindow::Views views = controller->window().views();
         const ThreadWarnings warnings;
         controller->onUninstallClicked();  // nothing there yet
-        EXPECT_EQ(localized("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
-        EXPECT_TRUE(window.primary()->isHidden());
+        EXPECT_EQ(localized("正在卸载", "Uninstalling"), views.headline->text().toStdString());
+        EXPECT_TRUE(views.primary->isHidden());
         ASSERT_TRUE(waitForUninstall(*controller));
-        EXPECT_EQ(localized("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+        EXPECT_EQ(localized("已卸载", "Uninstalled"), views.headline->text().toStdString());
         EXPECT_EQ(localized("没找到已安装的内容", "Nothing was installed"),
-                  window.subhead()->text().toStdString());
-        EXPECT_EQ(std::vector<std::string>(3, localized("已移除", "Removed")), statuses(window));
-        EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
-        EXPECT_EQ(localized("重新安装", "Reinstall"), window.primary()->title().toStdString());
+                  views.subhead->text().toStdString());
+        EXPECT_EQ(std::vector<std::string>(3, localized("已移除", "Removed")), statuses(views));
+        EXPECT_EQ(std::vector<State>(3, State::idle), states(views));
+        EXPECT_EQ(localized("重新安装", "Reinstall"), views.primary->title().toStdString());
 
         controller->onPrimaryClicked();
         ASSERT_TRUE(waitForCompletion(*controller));
-        ASSERT_FALSE(window.reloadHint()->isHidden());
+        ASSERT_FALSE(views.reloadHint->isHidden());
         controller->onUninstallClicked();
         ASSERT_TRUE(waitForUninstall(*controller));
         EXPECT_EQ(
             localized("已移除：App、hook 与状态文件、settings.json 接线、Codex 接线、编辑器扩展",
                       "Removed: App, hook & state files, settings.json wiring, Codex wiring, "
                       "editor extension"),
-            window.subhead()->text().toStdString());
-        EXPECT_TRUE(window.reloadHint()->isHidden());
-        EXPECT_TRUE(window.uninstallButton()->isHidden());
+            views.subhead->text().toStdString());
+        EXPECT_TRUE(views.reloadHint->isHidden());
+        EXPECT_TRUE(views.uninstallButton->isHidden());
         EXPECT_FALSE(controller->launchAfterInstall());
         EXPECT_FALSE(fs::exists(paths.installedApp()));
         EXPECT_EQ(std::vector<std::string>{}, warnings.messages());
@@ -426,7 +427,7 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             int asked = 0;
             confirm = [&asked](QWidget*) { return ++asked == 1; };
             const auto controller = makeController(faulty);
-            const InstallerWindow& window = controller->window();
+            const InstallerWindow::Views views = controller->window().views();
             controller->onPrimaryClicked();
             ASSERT_TRUE(waitForCompletion(*controller));
 
@@ -435,21 +436,21 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             ASSERT_TRUE(waitForUninstall(*controller));
             EXPECT_TRUE(fs::exists(c.stuck));
             EXPECT_EQ(localized("卸载未完成", "Uninstall incomplete"),
-                      window.headline()->text().toStdString());
+                      views.headline->text().toStdString());
             EXPECT_EQ(localized("未能移除：", "Not removed: ") + c.item + localized("（", " (") +
                           c.stuck.string() + ": Operation not permitted" + localized("）", ")"),
-                      window.subhead()->text().toStdString());
+                      views.subhead->text().toStdString());
             for (const InstallStep step : allInstallSteps) {
                 SCOPED_TRACE(title(step));
                 const bool left = step == c.step;
-                EXPECT_EQ(left ? State::failed : State::idle, window.card(step)->state());
+                EXPECT_EQ(left ? State::failed : State::idle, views.card(step)->state());
                 EXPECT_EQ(
                     left ? localized("未移除", "Not removed") : localized("已移除", "Removed"),
-                    window.card(step)->status().toStdString());
+                    views.card(step)->status().toStdString());
             }
             EXPECT_EQ(localized("再次卸载", "Uninstall again"),
-                      window.primary()->title().toStdString());
-            EXPECT_TRUE(window.uninstallButton()->isHidden());
+                      views.primary->title().toStdString());
+            EXPECT_TRUE(views.uninstallButton->isHidden());
 
             // Once it can go, the button takes it away without asking again.
             faulty.failToRemove(c.stuck, 0);
@@ -457,11 +458,11 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             ASSERT_TRUE(waitForUninstall(*controller));
             EXPECT_EQ(1, asked);
             EXPECT_FALSE(fs::exists(c.stuck));
-            EXPECT_EQ(localized("已卸载", "Uninstalled"), window.headline()->text().toStdString());
+            EXPECT_EQ(localized("已卸载", "Uninstalled"), views.headline->text().toStdString());
             EXPECT_EQ(localized("已移除：", "Removed: ") + c.item,
-                      window.subhead()->text().toStdString());
-            EXPECT_EQ(std::vector<State>(3, State::idle), states(window));
-            EXPECT_EQ(localized("重新安装", "Reinstall"), window.primary()->title().toStdString());
+                      views.subhead->text().toStdString());
+            EXPECT_EQ(std::vector<State>(3, State::idle), states(views));
+            EXPECT_EQ(localized("重新安装", "Reinstall"), views.primary->title().toStdString());
         }
     }
 }
@@ -517,11 +518,12 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
             localized("正在等待另一个安装程序结束…", "Waiting for another installer to finish…");
         auto controller = makeController();
         InstallerWindow& window = controller->window();
+        const InstallerWindow::Views views = window.views();
         window.show();
         controller->onUninstallClicked();
         ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
-        EXPECT_EQ(localized("正在卸载", "Uninstalling"), window.headline()->text().toStdString());
-        EXPECT_EQ(waiting, window.subhead()->text().toStdString());
+        EXPECT_EQ(localized("正在卸载", "Uninstalling"), views.headline->text().toStdString());
+        EXPECT_EQ(waiting, views.subhead->text().toStdString());
 
         // The GUI thread goes on with its events while the uninstall waits.
         int ticks = 0;
@@ -529,7 +531,7 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
         QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
         ticker.start(10);
         EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 20; }, 5000));
-        EXPECT_EQ(waiting, window.subhead()->text().toStdString());
+        EXPECT_EQ(waiting, views.subhead->text().toStdString());
 
         // Closing gives the wait up at once, and nothing was removed.
         QElapsedTimer closing;
@@ -547,7 +549,7 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
     other.finish();
     ASSERT_TRUE(waitForUninstall(*controller));
     EXPECT_EQ(localized("已卸载", "Uninstalled"),
-              controller->window().headline()->text().toStdString());
+              controller->window().views().headline->text().toStdString());
     EXPECT_FALSE(fs::exists(paths.installedApp()));
 }
 
@@ -555,16 +557,16 @@ TEST_F(WindowTest, AReinstallSaysWhileItQuitsTheRunningApp) {
     markInstalled();
     RunningAppSystem running(system, paths.installedApp());
     const auto controller = makeController(running, false);
-    InstallerWindow& window = controller->window();
+    const InstallerWindow::Views views = controller->window().views();
     controller->onPrimaryClicked();
     running.waitUntilHeld();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&window] { return window.card(InstallStep::app)->state() == State::running; }));
+        [&views] { return views.card(InstallStep::app)->state() == State::running; }));
     EXPECT_EQ(localized("正在退出运行中的 Morlune…", "Quitting the running Morlune…"),
-              window.subhead()->text().toStdString());
+              views.subhead->text().toStdString());
     running.release();
     ASSERT_TRUE(waitForCompletion(*controller));
-    EXPECT_EQ(localized("装好了", "All set"), window.headline()->text().toStdString());
+    EXPECT_EQ(localized("装好了", "All set"), views.headline->text().toStdString());
 }
 
 TEST_F(WindowTest, ReturnOnTheFocusedUninstallLinkAsksToUninstall) {
@@ -577,31 +579,32 @@ TEST_F(WindowTest, ReturnOnTheFocusedUninstallLinkAsksToUninstall) {
     const auto controller = makeController();
     controller->show();
     InstallerWindow& window = controller->window();
+    const InstallerWindow::Views views = window.views();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_EQ(window.primary(), QApplication::focusWidget());
+    ASSERT_EQ(views.primary, QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(window.uninstallButton(), QApplication::focusWidget());
+    ASSERT_EQ(views.uninstallButton, QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(2, asked);
-    EXPECT_EQ("Morlune", window.headline()->text().toStdString()) << "no install started";
+    EXPECT_EQ("Morlune", views.headline->text().toStdString()) << "no install started";
 }
 
 TEST_F(WindowTest, ACutSubheadIsWholeInItsTooltipAndToScreenReaders) {
     const auto controller = makeController();
-    const InstallerWindow& window = controller->window();
+    const InstallerWindow::Views views = controller->window().views();
     const std::string detail =
         "Copy failed: /a/very/long/path/that/goes/on/and/on/Applications/Morlune.app/Contents/"
         "Resources/hooks/morlune-status.sh: No space left on device, and then some more words";
     controller->finishInstall(reportWithApp(result(InstallStep::app, false, detail)));
-    ASSERT_TRUE(window.subhead()->isCut());
-    EXPECT_EQ(detail, window.subhead()->toolTip().toStdString());
-    EXPECT_EQ(detail, window.subhead()->accessibleDescription().toStdString());
+    ASSERT_TRUE(views.subhead->isCut());
+    EXPECT_EQ(detail, views.subhead->toolTip().toStdString());
+    EXPECT_EQ(detail, views.subhead->accessibleDescription().toStdString());
 
     controller->finishInstall(reportWithApp(result(InstallStep::app, false, "short")));
-    EXPECT_FALSE(window.subhead()->isCut());
-    EXPECT_EQ("", window.subhead()->toolTip().toStdString());
-    EXPECT_EQ("", window.subhead()->accessibleDescription().toStdString());
+    EXPECT_FALSE(views.subhead->isCut());
+    EXPECT_EQ("", views.subhead->toolTip().toStdString());
+    EXPECT_EQ("", views.subhead->accessibleDescription().toStdString());
 }
 
 // Answers the dialog that is about to open with `act`, once it is there.

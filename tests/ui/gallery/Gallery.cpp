@@ -223,19 +223,17 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
     states.push_back({"first state, installed", controller("installed", true, false)});
     states.push_back({"first state, sandboxed", controller("sandboxed", false, true)});
 
-    // Installing, as the window shows it once the hooks step has started.
+    // Installing, as the window shows it once the hooks step has started: each card turns as its
+    // step starts and keeps turning until the completion.
     auto installing = controller("installing", false, false);
     InstallerWindow& window = installing->window();
-    window.setMessage(text("正在安装", "Installing"),
-                      text("大约需要几秒钟", "This takes a few seconds"));
-    window.primary()->hide();
-    window.progress()->show();
-    window.progress()->set(1.0 / 3, false);
-    // Each card turns as its step starts and keeps turning until the completion.
+    const QString fewSeconds = text("大约需要几秒钟", "This takes a few seconds");
+    window.showRunning(text("正在安装", "Installing"), fewSeconds);
     for (const InstallStep step : {InstallStep::app, InstallStep::hooks}) {
-        window.card(step)->apply(CapabilityCard::State::running);
-        window.card(step)->setStatus(text("进行中", "Working"));
+        window.showStepRunning(step, text("进行中", "Working"), fewSeconds);
     }
+    // The bar would move there over a quarter of a second; the picture shows it at rest.
+    window.findChild<ProgressBar*>()->set(1.0 / 3, false);
     states.push_back({"installing", std::move(installing)});
 
     auto done = controller("done", false, false);
