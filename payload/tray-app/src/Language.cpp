@@ -6,10 +6,9 @@
 
 namespace morlune::tray_app {
 
-Language preferredLanguage(const Environment& environment) {
-    return languages::prefersChinese(languages::preferredLanguages(environment))
-               ? Language::chinese
-               : Language::english;
+Language preferredLanguage(const VariableLookup& variable) {
+    return languages::prefersChinese(languages::preferredLanguages(variable)) ? Language::chinese
+                                                                              : Language::english;
 }
 
 Language preferredLanguage() {

@@ -9,10 +9,10 @@ namespace morlune::tray_app {
 enum class Language { english, chinese };
 
 // Reads one environment variable; null when it is not set.
-using Environment = std::function<const char*(const char*)>;
+using VariableLookup = std::function<const char*(const char*)>;
 
 // Chinese when the user's first preferred language is Chinese, by the installer's own rule.
-Language preferredLanguage(const Environment& environment);
+Language preferredLanguage(const VariableLookup& variable);
 Language preferredLanguage();
 
 // The Chinese text for a Chinese reader, else the English one.
