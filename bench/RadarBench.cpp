@@ -26,7 +26,7 @@
 #include "Radar.h"
 
 namespace fs = std::filesystem;
-using namespace morlune::radar;
+using namespace morlune::tray_app;
 
 namespace {
 

@@ -1,0 +1,128 @@
+#include "Overview.h"
+
+#include <algorithm>
+
+#include "Texts.h"
+
+namespace morlune::tray_app {
+
+namespace {
+
+// Folder names come from other programs' records: no control character may reach a menu, and a
+// very long name must not widen it past the screen.
+std::string displayText(const std::string& text, size_t longest) {
+    std::string shown;
+    size_t characters = 0;
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const bool continuation = (code & 0xC0) == 0x80;
+        if (!continuation && ++characters > longest) return shown + "…";
+        shown += code < 0x20 || code == 0x7F ? ' ' : byte;
+    }
+    return shown;
+}
+
+std::string displayName(const Session& session) {
+    return displayText(session.project.empty() ? session.id : session.project, 40);
+}
+
+// Needing the user comes first, then working, then all the rest alike.
+int urgency(Standing standing) {
+    return standing == Standing::needs ? 0 : standing == Standing::working ? 1 : 2;
+}
+
+}  // namespace
+
+Standing standingOf(const Session& session, Clock::time_point now) {
+    if (now - session.changed > staleAfter) return Standing::stale;
+    switch (session.state) {
+        case SessionState::needs:
+            return Standing::needs;
+        case SessionState::working:
+            return Standing::working;
+        case SessionState::done:
+            return Standing::done;
+        case SessionState::started:
+            return Standing::started;
+        case SessionState::unknown:
+            return Standing::unknown;
+    }
+    return Standing::unknown;
+}
+
+namespace {
+
+Look lookFor(Standing urgent) {
+    switch (urgent) {
+        case Standing::needs:
+            return Look::needs;
+        case Standing::working:
+            return Look::working;
+        case Standing::stale:
+            return Look::quiet;
+        default:
+            return Look::idle;
+    }
+}
+
+}  // namespace
+
+Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
+    auto urgent = Standing::stale;
+    for (const auto& session : sessions) urgent = std::min(urgent, standingOf(session, now));
+    return lookFor(urgent);
+}
+
+Overview overviewAmong(const std::vector<const Session*>& sessions, Clock::time_point now,
+                       Language language) {
+    // Only the few shown are put in order: a folder of thousands costs little more than a scan.
+    struct Ranked {
+        const Session* session;
+        Standing standing;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(sessions.size());
+    Overview overview;
+    texts::StandingCounts counts{};
+    auto urgent = Standing::stale;
+    for (const Session* session : sessions) {
+        const Standing standing = standingOf(*session, now);
+        ++counts[static_cast<size_t>(standing)];
+        urgent = std::min(urgent, standing);
+        ranked.push_back({session, standing});
+    }
+    const auto shown = ranked.begin() + std::min(ranked.size(), shownLines);
+    std::partial_sort(ranked.begin(), shown, ranked.end(), [](const Ranked& a, const Ranked& b) {
+        const int first = urgency(a.standing), second = urgency(b.standing);
+        if (first != second) return first < second;
+        if (a.session->changed != b.session->changed)
+            return a.session->changed > b.session->changed;
+        return a.session->id < b.session->id;
+    });
+    overview.look = lookFor(urgent);
+    for (auto line = ranked.begin(); line != shown; ++line) {
+        const Session& session = *line->session;
+        const std::string name = displayName(session);
+        const std::string state = texts::standing(line->standing, language);
+        const std::string age = texts::age(now - session.changed, language);
+        overview.lines.push_back({name + " — " + state + " · " + age, line->standing, name, state,
+                                  displayText(session.folder, 4096), age,
+                                  texts::accessibleLine(name, state, age, language),
+                                  session.folder});
+    }
+    overview.summary = texts::summary(counts, language);
+    if (sessions.empty()) overview.note = texts::noSessions(language);
+    if (sessions.size() > shownLines)
+        overview.note = texts::more(sessions.size() - shownLines, language);
+    return overview;
+}
+
+Overview overviewOf(const std::vector<Session>& sessions, Clock::time_point now,
+                    Language language) {
+    std::vector<const Session*> all;
+    all.reserve(sessions.size());
+    for (const auto& session : sessions) all.push_back(&session);
+    return overviewAmong(all, now, language);
+}
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,144 @@
+#include "Radar.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSettings>
+#include <QUrl>
+
+#include "Texts.h"
+
+namespace morlune::tray_app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString notifyKey = "notifyWhenNeeded";
+
+}  // namespace
+
+Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* parent)
+    : QObject(parent),
+      folder_(std::move(folder)),
+      language_(language),
+      reader_(folder_),
+      watch_(folder_) {
+    if (trayAvailable) {
+        tray_ = std::make_unique<TrayRadar>(language);
+        view_ = tray_.get();
+        connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
+        connect(tray_.get(), &TrayRadar::sessionChosen, this, &Radar::openSession);
+        connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
+        connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
+        // The desktop's own settings may have turned it off since.
+        connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::showStartAtLogin);
+        connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
+        connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
+                &Radar::chooseNotifyWhenNeeded);
+    } else {
+        window_ = std::make_unique<SessionWindow>(language);
+        view_ = window_.get();
+        connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+        connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
+        connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
+        connect(window_.get(), &SessionWindow::startAtLoginChosen, this,
+                &Radar::chooseStartAtLogin);
+        connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
+                &Radar::chooseNotifyWhenNeeded);
+    }
+    connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
+    connect(&reader_, &FolderReader::updated, this, &Radar::take);
+    connect(&reader_, &FolderReader::finished, this, [this] { started_ = true; });
+    tick_.setInterval(30 * 1000);
+    connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
+    tick_.start();
+    // Shown at once, and filled in as the folder is read.
+    redraw();
+    reader_.read({.everything = true});
+}
+
+void Radar::take(const std::vector<RecordUpdate>& updates) {
+    if (started_) nudge(updates);
+    for (const auto& update : updates) {
+        if (update.session)
+            sessions_.insert_or_assign(update.name, *update.session);
+        else
+            sessions_.erase(update.name);
+    }
+    redraw();
+    emit refreshed();
+}
+
+void Radar::redraw() {
+    std::vector<const Session*> sessions;
+    sessions.reserve(sessions_.size());
+    for (const auto& [name, session] : sessions_) sessions.push_back(&session);
+    overview_ = overviewAmong(sessions, Clock::now(), language_);
+    view_->show(overview_);
+}
+
+void Radar::nudge(const std::vector<RecordUpdate>& updates) {
+    if (!notifier_ || !notifyingWhenNeeded()) return;
+    const auto now = Clock::now();
+    for (const auto& update : updates) {
+        if (!update.session || standingOf(*update.session, now) != Standing::needs) continue;
+        const auto before = sessions_.find(update.name);
+        if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
+        const Session& session = *update.session;
+        const std::string name = session.project.empty() ? session.id : session.project;
+        notifier_->notify(texts::nudgeTitle(name, language_),
+                          texts::nudgeReason(session.event, language_), session.folder);
+    }
+}
+
+void Radar::offerNotifications(DesktopNotifier* notifier, QString settingsFile) {
+    notifier_ = notifier;
+    settingsFile_ = std::move(settingsFile);
+    connect(notifier_, &DesktopNotifier::clicked, this, &Radar::openSession);
+    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+}
+
+bool Radar::notifyingWhenNeeded() const {
+    return QSettings(settingsFile_, QSettings::IniFormat).value(notifyKey, true).toBool();
+}
+
+void Radar::chooseNotifyWhenNeeded(bool on) {
+    QSettings(settingsFile_, QSettings::IniFormat).setValue(notifyKey, on);
+    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+}
+
+void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
+    startAtLogin_ = std::move(startAtLogin);
+    showStartAtLogin();
+}
+
+void Radar::showStartAtLogin() {
+    if (startAtLogin_ && startAtLogin_->isAvailable())
+        view_->showStartAtLogin(startAtLogin_->isOn());
+}
+
+void Radar::chooseStartAtLogin(bool on) {
+    if (startAtLogin_) startAtLogin_->set(on);
+    showStartAtLogin();
+}
+
+void Radar::openSession(const std::string& folder) {
+    switch (opener_.open(folder)) {
+        case SessionOpener::Result::opened:
+            return;
+        case SessionOpener::Result::folderMissing:
+            return view_->tell(texts::folderMissing(folder, language_));
+        case SessionOpener::Result::failed:
+            return view_->tell(texts::cannotOpen(folder, language_));
+    }
+}
+
+void Radar::openFolder() {
+    const QString path = QString::fromStdString(folder_.string());
+    // The hook makes the folder on its first run; before that there is an empty one to open.
+    QDir().mkpath(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace morlune::tray_app

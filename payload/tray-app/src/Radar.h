@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DesktopNotifier.h"
+#include "FolderReader.h"
+#include "FolderWatch.h"
+#include "Language.h"
+#include "Overview.h"
+#include "SessionOpener.h"
+#include "SessionWindow.h"
+#include "StartAtLogin.h"
+#include "TrayRadar.h"
+
+namespace morlune::tray_app {
+
+// The app: keeps the sessions of the state folder in view, in the tray where the desktop has
+// one and in a window where it has none. Only the records that changed are read, on a thread of
+// its own; the ages shown move on with a slow clock tick that reads nothing.
+class Radar : public QObject {
+    Q_OBJECT
+
+  public:
+    Radar(std::filesystem::path folder, Language language, bool trayAvailable,
+          QObject* parent = nullptr);
+
+    const Overview& overview() const { return overview_; }
+    // Every session as read so far, by the name of its record.
+    const std::map<std::string, Session>& sessions() const { return sessions_; }
+    // The view in use: exactly one of the two is there.
+    TrayRadar* tray() { return tray_.get(); }
+    SessionWindow* window() { return window_.get(); }
+    // Offers starting at login, where the app is installed.
+    void offerStartAtLogin(StartAtLogin startAtLogin);
+    // Opens the sessions the user chooses with `opener` (by default, in the desktop's handler).
+    void openSessionsWith(SessionOpener opener) { opener_ = std::move(opener); }
+    // Tells the user through `notifier` when a session comes to need them, unless they turned
+    // that off; the choice is kept in `settingsFile`.
+    void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
+    // Opens a session's working folder, or tells the user why not.
+    void openSession(const std::string& folder);
+
+  signals:
+    // What was read was shown.
+    void refreshed();
+
+  private:
+    void take(const std::vector<RecordUpdate>& updates);
+    void redraw();
+    void openFolder();
+    void showStartAtLogin();
+    void chooseStartAtLogin(bool on);
+    void chooseNotifyWhenNeeded(bool on);
+    bool notifyingWhenNeeded() const;
+    // Tells the user about the sessions among `updates` that have just come to need them.
+    void nudge(const std::vector<RecordUpdate>& updates);
+
+    std::filesystem::path folder_;
+    Language language_;
+    // The sessions by the name of their record.
+    std::map<std::string, Session> sessions_;
+    Overview overview_;
+    std::unique_ptr<TrayRadar> tray_;
+    std::unique_ptr<SessionWindow> window_;
+    RadarView* view_;
+    FolderReader reader_;
+    FolderWatch watch_;
+    QTimer tick_;
+    std::optional<StartAtLogin> startAtLogin_;
+    SessionOpener opener_;
+    DesktopNotifier* notifier_ = nullptr;
+    QString settingsFile_;
+    // The first read is done: what needed the user before the app started is not news.
+    bool started_ = false;
+};
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace morlune::tray_app {
+
+using Clock = std::chrono::system_clock;
+
+// What the status hook last said about a session; `unknown` when the record names no state the
+// app knows.
+enum class SessionState { started, working, done, needs, unknown };
+
+// One session as recorded in the state folder.
+struct Session {
+    std::string id;       // the session id, or the record's file name when it has none
+    std::string project;  // the name of the session's working folder; "" when not recorded
+    SessionState state = SessionState::unknown;
+    Clock::time_point changed;  // when the hook last wrote the record
+    std::string folder;         // the working folder as recorded; "" when not recorded
+    std::string event;          // the agent's event that the hook recorded, e.g. "Notification"
+};
+
+}  // namespace morlune::tray_app

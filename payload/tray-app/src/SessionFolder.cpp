@@ -1,0 +1,181 @@
+#include "SessionFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+namespace morlune::tray_app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string stringField(const nlohmann::json& record, const char* key) {
+    const auto value = record.find(key);
+    return value != record.end() && value->is_string() ? value->get<std::string>() : "";
+}
+
+SessionState stateNamed(const std::string& name) {
+    if (name == "session-start") return SessionState::started;
+    if (name == "working") return SessionState::working;
+    if (name == "done") return SessionState::done;
+    if (name == "needs") return SessionState::needs;
+    return SessionState::unknown;
+}
+
+// The hook's `date -u +%Y-%m-%dT%H:%M:%SZ`, with fractions of a second allowed.
+std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
+    std::tm fields{};
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &fields.tm_year, &fields.tm_mon,
+                    &fields.tm_mday, &fields.tm_hour, &fields.tm_min, &fields.tm_sec,
+                    &consumed) != 6 ||
+        consumed != 19)
+        return std::nullopt;
+    size_t rest = 19;
+    if (rest < text.size() && text[rest] == '.') {
+        ++rest;
+        while (rest < text.size() && std::isdigit(static_cast<unsigned char>(text[rest]))) ++rest;
+    }
+    if (text.substr(rest) != "Z") return std::nullopt;
+    // The clock counts nanoseconds and ends in 2262.
+    if (fields.tm_year < 1970 || fields.tm_year > 2200 || fields.tm_mon < 1 || fields.tm_mon > 12 ||
+        fields.tm_mday < 1 || fields.tm_mday > 31 || fields.tm_hour > 23 || fields.tm_min > 59 ||
+        fields.tm_sec > 60)
+        return std::nullopt;
+    fields.tm_year -= 1900;
+    fields.tm_mon -= 1;
+    return Clock::from_time_t(timegm(&fields));
+}
+
+// A record's text as read and the file as it was when read.
+struct Record {
+    std::string text;
+    struct stat info;
+};
+
+// The record's text, read without following a link and without waiting on a pipe or device that
+// someone named *.json.
+std::optional<Record> readRecord(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    Record record{};
+    struct stat& info = record.info;
+    std::string& text = record.text;
+    bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                  static_cast<size_t>(info.st_size) <= largestRecord;
+    if (usable) {
+        // One byte more than allowed shows a file that grew past the limit since fstat.
+        text.resize(largestRecord + 1);
+        size_t filled = 0;
+        ssize_t got;
+        while (filled < text.size() &&
+               ((got = ::read(fd, text.data() + filled, text.size() - filled)) > 0 ||
+                (got < 0 && errno == EINTR)))
+            if (got > 0) filled += got;
+        text.resize(filled);
+        usable = filled <= largestRecord;
+    }
+    ::close(fd);
+    if (!usable) return std::nullopt;
+    return record;
+}
+
+// The hook's half-written records are hidden files beside the real ones.
+bool isRecordName(const std::string& name) {
+    return !name.starts_with(".") && name.size() > 5 && name.ends_with(".json");
+}
+
+}  // namespace
+
+std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
+                                    Clock::time_point written) {
+    const auto record = nlohmann::json::parse(text, nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    Session session;
+    session.id = stringField(record, "session_id");
+    if (session.id.empty()) session.id = fileName;
+    std::string cwd = stringField(record, "cwd");
+    while (cwd.size() > 1 && cwd.back() == '/') cwd.pop_back();
+    session.project = fs::path(cwd).filename().string();
+    if (session.project.empty()) session.project = cwd;
+    session.folder = cwd;
+    session.event = stringField(record, "event");
+    session.state = stateNamed(stringField(record, "state"));
+    // The hook takes the time just before it writes the file, so a later time is not to be
+    // believed: it would keep the session at the top, and never stale, until that time came.
+    session.changed =
+        std::min(parseUtcTime(stringField(record, "time")).value_or(written), written);
+    return session;
+}
+
+bool SessionFolder::Fingerprint::operator==(const Fingerprint& other) const {
+    return inode == other.inode && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<RecordUpdate> SessionFolder::readName(const std::string& name) {
+    const fs::path path = folder_ / name;
+    const auto known = known_.find(name);
+    struct stat info {};
+    if (isRecordName(name) && ::lstat(path.c_str(), &info) == 0) {
+        const Fingerprint seen{info.st_ino, info.st_size, info.st_mtim};
+        if (known != known_.end() && known->second == seen) return std::nullopt;
+        // Remembered as seen even when it is no session, so that it is not read again.
+        known_[name] = seen;
+        auto record = readRecord(path);
+        if (!record) return RecordUpdate{name, std::nullopt};
+        const auto written = Clock::from_time_t(record->info.st_mtim.tv_sec);
+        return RecordUpdate{name,
+                            parseSession(record->text, fs::path(name).stem().string(), written)};
+    }
+    if (known == known_.end()) return std::nullopt;
+    known_.erase(known);
+    return RecordUpdate{name, std::nullopt};
+}
+
+void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, size_t batch) {
+    std::vector<RecordUpdate> updates;
+    bool reading = true;
+    const auto take = [&](const std::string& name) {
+        if (auto update = readName(name)) updates.push_back(std::move(*update));
+        if (updates.size() >= batch) reading = deliver(std::exchange(updates, {}));
+        return reading;
+    };
+    if (changes.everything) {
+        std::vector<std::string> gone;
+        for (const auto& [name, fingerprint] : known_) gone.push_back(name);
+        std::error_code error;
+        for (fs::directory_iterator entry(folder_, error), end; reading && !error && entry != end;
+             entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (isRecordName(name)) take(name);
+        }
+        // Whatever is no longer listed is read as gone.
+        for (size_t i = 0; reading && i < gone.size(); ++i) take(gone[i]);
+    } else {
+        for (auto name = changes.names.begin(); reading && name != changes.names.end(); ++name)
+            take(*name);
+    }
+    if (!updates.empty()) deliver(std::move(updates));
+}
+
+std::vector<Session> readSessionFolder(const fs::path& folder) {
+    std::vector<Session> sessions;
+    SessionFolder(folder).read({.everything = true}, [&](std::vector<RecordUpdate> updates) {
+        for (auto& update : updates)
+            if (update.session) sessions.push_back(std::move(*update.session));
+        return true;
+    });
+    return sessions;
+}
+
+}  // namespace morlune::tray_app

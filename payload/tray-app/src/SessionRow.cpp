@@ -1,0 +1,121 @@
+#include "SessionRow.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "RadarIcon.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/RoundedBox.h"
+
+namespace morlune::tray_app {
+
+namespace {
+
+constexpr int rowHeight = 52;
+constexpr int inset = 14;
+constexpr int dotSize = 9;
+
+}  // namespace
+
+SessionRow::SessionRow(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(rowHeight);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SessionRow::showLine(const SessionLine& line) {
+    if (line == line_) return;
+    line_ = line;
+    setAccessibleName(QString::fromStdString(line_.accessibleName));
+    setAccessibleDescription(QString::fromStdString(line_.folder));
+    state_ = QString::fromStdString(line_.state + " · " + line_.age);
+    update();
+}
+
+QSize SessionRow::sizeHint() const {
+    return {360, rowHeight};
+}
+
+void SessionRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colors = palette();
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    paintRoundedBox(
+        painter, card, 12, (hovered_ ? Palette::cardHi() : Palette::card()).resolve(colors),
+        hasFocus() ? Palette::iris().resolve(colors) : Palette::hairline().resolve(colors),
+        hasFocus() ? 2 : 1);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(standingColor(line_.standing));
+    painter.drawEllipse(QPointF(inset + dotSize / 2.0, 17), dotSize / 2.0, dotSize / 2.0);
+
+    const int textLeft = inset + dotSize + 10;
+    const QFont stateFont = Fonts::rounded(11.5);
+    const int stateWidth = QFontMetrics(stateFont).horizontalAdvance(state_);
+    const int stateLeft = width() - inset - stateWidth;
+
+    painter.setFont(stateFont);
+    painter.setPen(Palette::text2().resolve(colors));
+    painter.drawText(QRect(stateLeft, 8, stateWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
+                     state_);
+
+    const QFont nameFont = Fonts::rounded(13.5, QFont::DemiBold);
+    painter.setFont(nameFont);
+    painter.setPen(Palette::text().resolve(colors));
+    const int nameWidth = stateLeft - 12 - textLeft;
+    painter.drawText(QRect(textLeft, 8, nameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
+                                                       Qt::ElideRight, nameWidth));
+
+    const QFont folderFont = Fonts::rounded(11);
+    painter.setFont(folderFont);
+    painter.setPen(Palette::text3().resolve(colors));
+    const int folderWidth = width() - inset - textLeft;
+    // The end of a long folder tells it apart from its neighbours better than its start.
+    painter.drawText(
+        QRect(textLeft, 27, folderWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(folderFont)
+            .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, folderWidth));
+}
+
+void SessionRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit activated();
+}
+
+void SessionRow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            emit activated();
+            return;
+        case Qt::Key_Down:
+            focusNextChild();
+            return;
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void SessionRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    emit focused();
+}
+
+void SessionRow::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    update();
+}
+
+void SessionRow::leaveEvent(QEvent*) {
+    hovered_ = false;
+    update();
+}
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Overview.h"
+
+namespace morlune::tray_app {
+
+// One session in the window, as a rounded card: a dot in its standing's colour, the project's
+// name, the full folder under it and the state and age at the right. Clicked, or with the focus
+// and Return, Enter or Space pressed, it is activated. A screen reader reads its name, state and
+// age.
+class SessionRow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SessionRow(QWidget* parent = nullptr);
+
+    // Shows `line`: the row is reused as the list changes.
+    void showLine(const SessionLine& line);
+    const SessionLine& line() const { return line_; }
+    QSize sizeHint() const override;
+
+  signals:
+    void activated();
+    void focused();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    SessionLine line_;
+    QString state_;
+    bool hovered_ = false;
+};
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,218 @@
+#include "SessionWindow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "RadarIcon.h"
+#include "Texts.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+
+namespace morlune::tray_app {
+
+namespace {
+
+constexpr int windowWidth = 420;
+constexpr int margin = 16;
+constexpr int rowSpacing = 8;
+// Rows shown before the list scrolls.
+constexpr int visibleRows = 7;
+
+QString css(const QColor& color) {
+    return QString("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
+}
+
+}  // namespace
+
+SessionWindow::SessionWindow(Language language, QWidget* parent)
+    : QWidget(parent),
+      language_(language),
+      startAtLogin_(QString::fromStdString(texts::startAtLogin(language))),
+      notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
+      openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
+      quit_(QString::fromStdString(texts::quit(language))) {
+    setWindowTitle("Morlune");
+    setAccessibleName("Morlune");
+    icon_.setFixedSize(36, 36);
+    title_.setText("Morlune");
+    title_.setFont(Fonts::rounded(18, QFont::DemiBold));
+    for (QLabel* label : {&summary_, &empty_, &note_, &message_}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    summary_.setFont(Fonts::rounded(12.5));
+    empty_.setFont(Fonts::rounded(13));
+    empty_.setAlignment(Qt::AlignCenter);
+    empty_.setText(QString::fromStdString(texts::emptyLine(language)));
+    empty_.setMinimumHeight(96);
+    note_.setFont(Fonts::rounded(11.5));
+    message_.setFont(Fonts::rounded(12));
+    message_.hide();
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(&title_);
+    heading->addWidget(&summary_);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(&icon_, 0, Qt::AlignTop);
+    header->addLayout(heading, 1);
+
+    rowsLayout_ = new QVBoxLayout(&list_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(rowSpacing);
+    rowsLayout_->addStretch();
+    scroll_.setWidget(&list_);
+    // The window's own background shows through the list (setWidget turns filling on).
+    list_.setAutoFillBackground(false);
+    scroll_.setWidgetResizable(true);
+    scroll_.setFrameShape(QFrame::NoFrame);
+    scroll_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_.viewport()->setAutoFillBackground(false);
+    scroll_.setFocusPolicy(Qt::NoFocus);
+
+    startAtLogin_.hide();
+    notifyWhenNeeded_.hide();
+    for (QWidget* control :
+         {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
+          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
+        control->setFont(Fonts::rounded(12.5));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(&openFolder_);
+    buttons->addStretch();
+    buttons->addWidget(&quit_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(12);
+    layout->addLayout(header);
+    layout->addWidget(&scroll_, 1);
+    layout->addWidget(&empty_);
+    layout->addWidget(&note_);
+    layout->addWidget(&message_);
+    layout->addWidget(&startAtLogin_);
+    layout->addWidget(&notifyWhenNeeded_);
+    layout->addLayout(buttons);
+
+    connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
+    connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
+    connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
+    connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
+    applyTheme();
+}
+
+void SessionWindow::show(const Overview& overview) {
+    if (look_ != overview.look) {
+        setWindowIcon(radarIcon(overview.look));
+        icon_.setPixmap(radarIcon(overview.look).pixmap(QSize(36, 36), devicePixelRatioF()));
+        look_ = overview.look;
+    }
+    const std::string& summary = overview.summary;
+    summary_.setText(QString::fromStdString(overview.lines.empty()
+                                                ? texts::tagline(language_)
+                                                : summary.substr(summary.find('\n') + 1)));
+
+    // The focus stays with its session wherever that moves in the list.
+    std::optional<std::string> focused;
+    for (const SessionRow* row : rows_)
+        if (row->hasFocus()) focused = row->line().path + '\n' + row->line().name;
+    const size_t count = overview.lines.size();
+    while (rows_.size() > count) {
+        delete rows_.back();
+        rows_.pop_back();
+    }
+    while (rows_.size() < count) {
+        auto* row = new SessionRow(&list_);
+        rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
+        connect(row, &SessionRow::activated, this,
+                [this, row] { emit sessionChosen(row->line().path); });
+        // Moving through the rows with the keyboard scrolls the list along.
+        connect(row, &SessionRow::focused, this, [this, row] { scroll_.ensureWidgetVisible(row); });
+        rows_.push_back(row);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const SessionLine& line = overview.lines[i];
+        rows_[i]->showLine(line);
+        if (focused == line.path + '\n' + line.name) rows_[i]->setFocus();
+    }
+    const bool none = overview.lines.empty();
+    scroll_.setVisible(!none);
+    empty_.setVisible(none);
+    note_.setVisible(!none && !overview.note.empty());
+    note_.setText(QString::fromStdString(overview.note));
+    const int shown = std::min<int>(rows_.size(), visibleRows);
+    const int height = shown * (rows_.empty() ? 0 : rows_.front()->sizeHint().height()) +
+                       std::max(shown - 1, 0) * rowSpacing;
+    if (scroll_.height() != height || !isVisible()) {
+        scroll_.setFixedHeight(height);
+        adjustSize();
+    }
+    QWidget::show();
+}
+
+void SessionWindow::tell(const std::string& message) {
+    message_.setText(QString::fromStdString(message));
+    message_.show();
+}
+
+void SessionWindow::showNotifyWhenNeeded(bool on) {
+    notifyWhenNeeded_.setChecked(on);
+    notifyWhenNeeded_.show();
+}
+
+void SessionWindow::showStartAtLogin(bool on) {
+    startAtLogin_.setChecked(on);
+    startAtLogin_.show();
+}
+
+QSize SessionWindow::sizeHint() const {
+    return {windowWidth, QWidget::sizeHint().height()};
+}
+
+void SessionWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::base().resolve(palette()));
+}
+
+void SessionWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyTheme();
+    QWidget::changeEvent(event);
+}
+
+// The controls take the palette's colours resolved for the current appearance.
+void SessionWindow::applyTheme() {
+    const QPalette& colors = palette();
+    const QString text = css(Palette::text().resolve(colors));
+    title_.setStyleSheet("color:" + text);
+    summary_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
+    empty_.setStyleSheet(QString("color:%1;background:%2;border:1px solid %3;border-radius:12px;"
+                                 "padding:12px")
+                             .arg(css(Palette::text2().resolve(colors)),
+                                  css(Palette::card().resolve(colors)),
+                                  css(Palette::hairline().resolve(colors))));
+    note_.setStyleSheet("color:" + css(Palette::text3().resolve(colors)));
+    message_.setStyleSheet("color:" + css(Palette::amber().resolve(colors)));
+    startAtLogin_.setStyleSheet("color:" + text);
+    notifyWhenNeeded_.setStyleSheet("color:" + text);
+    const QString button =
+        QString(
+            "QPushButton{color:%1;background:%2;border:1px solid %3;"
+            "border-radius:13px;padding:5px 14px}"
+            "QPushButton:hover{background:%4}"
+            "QPushButton:focus{border:2px solid %5}")
+            .arg(text, css(Palette::card().resolve(colors)),
+                 css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
+                 css(Palette::iris().resolve(colors)));
+    openFolder_.setStyleSheet(button);
+    quit_.setStyleSheet(button);
+    scroll_.setStyleSheet("QScrollArea{background:transparent}");
+    update();
+}
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "Language.h"
+#include "RadarView.h"
+#include "SessionRow.h"
+
+namespace morlune::tray_app {
+
+// The radar where the desktop has no tray, in the installer's look: the radar icon and a line
+// that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
+// are none, then "Start at login" (where the app is installed), "Open sessions folder" and
+// "Quit". Light or dark as the desktop's palette is. Closing it ends the app, as "Quit" does.
+class SessionWindow : public QWidget, public RadarView {
+    Q_OBJECT
+
+  public:
+    explicit SessionWindow(Language language, QWidget* parent = nullptr);
+
+    void show(const Overview& overview) override;
+    void tell(const std::string& message) override;
+    void showStartAtLogin(bool on) override;
+    void showNotifyWhenNeeded(bool on) override;
+    QSize sizeHint() const override;
+
+    const std::vector<SessionRow*>& rows() const { return rows_; }
+    const QLabel& summary() const { return summary_; }
+    const QLabel& empty() const { return empty_; }
+    const QLabel& message() const { return message_; }
+
+  signals:
+    void startAtLoginChosen(bool on);
+    void notifyWhenNeededChosen(bool on);
+    void openFolderRequested();
+    void quitRequested();
+    // The user chose a session: its working folder as recorded.
+    void sessionChosen(const std::string& folder);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void applyTheme();
+
+    Language language_;
+    QLabel icon_;
+    QLabel title_;
+    QLabel summary_;
+    QScrollArea scroll_;
+    QWidget list_;
+    QVBoxLayout* rowsLayout_;
+    std::vector<SessionRow*> rows_;
+    QLabel empty_;
+    QLabel note_;
+    QLabel message_;
+    QCheckBox startAtLogin_;
+    QCheckBox notifyWhenNeeded_;
+    QPushButton openFolder_;
+    QPushButton quit_;
+    std::optional<Look> look_;
+};
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,76 @@
+#include "TrayRadar.h"
+
+#include <QCursor>
+
+#include "RadarIcon.h"
+#include "Texts.h"
+
+namespace morlune::tray_app {
+
+namespace {
+
+// A menu reads "&" as the mark of a shortcut letter; a folder named "R&D" must show as it is.
+QString menuText(const std::string& text) {
+    return QString::fromStdString(text).replace('&', "&&");
+}
+
+}  // namespace
+
+TrayRadar::TrayRadar(Language language, QObject* parent)
+    : QObject(parent),
+      startAtLogin_(menuText(texts::startAtLogin(language))),
+      notifyWhenNeeded_(menuText(texts::notifyWhenNeeded(language))),
+      openFolder_(menuText(texts::openSessionsFolder(language))),
+      quit_(menuText(texts::quit(language))) {
+    // Only where the app was installed into the application menu is there an entry to start.
+    startAtLogin_.setCheckable(true);
+    startAtLogin_.setVisible(false);
+    connect(&startAtLogin_, &QAction::triggered, this, &TrayRadar::startAtLoginChosen);
+    notifyWhenNeeded_.setCheckable(true);
+    notifyWhenNeeded_.setVisible(false);
+    connect(&notifyWhenNeeded_, &QAction::triggered, this, &TrayRadar::notifyWhenNeededChosen);
+    connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
+    connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
+    connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
+    // Some trays send a left click as an activation and open no menu of their own.
+    connect(&tray_, &QSystemTrayIcon::activated, this, [this](auto reason) {
+        if (reason == QSystemTrayIcon::Trigger) menu_.popup(QCursor::pos());
+    });
+    tray_.setContextMenu(&menu_);
+}
+
+void TrayRadar::show(const Overview& overview) {
+    if (look_ != overview.look) {
+        tray_.setIcon(radarIcon(overview.look));
+        look_ = overview.look;
+    }
+    tray_.setToolTip(QString::fromStdString(overview.summary));
+
+    menu_.clear();
+    for (const auto& line : overview.lines)
+        connect(menu_.addAction(standingDot(line.standing), menuText(line.text)),
+                &QAction::triggered, this, [this, path = line.path] { emit sessionChosen(path); });
+    if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
+    menu_.addSeparator();
+    menu_.addAction(&startAtLogin_);
+    menu_.addAction(&notifyWhenNeeded_);
+    menu_.addAction(&openFolder_);
+    menu_.addAction(&quit_);
+    tray_.show();
+}
+
+void TrayRadar::tell(const std::string& message) {
+    tray_.showMessage("Morlune", QString::fromStdString(message), QSystemTrayIcon::Warning);
+}
+
+void TrayRadar::showNotifyWhenNeeded(bool on) {
+    notifyWhenNeeded_.setChecked(on);
+    notifyWhenNeeded_.setVisible(true);
+}
+
+void TrayRadar::showStartAtLogin(bool on) {
+    startAtLogin_.setChecked(on);
+    startAtLogin_.setVisible(true);
+}
+
+}  // namespace morlune::tray_app

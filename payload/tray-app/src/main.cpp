@@ -1,0 +1,49 @@
+// Morlune: a radar of the user's Claude Code and Codex sessions in the desktop's tray, as the
+// status hook records them in ~/.claude/morlune, one file per session.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Language.h"
+#include "Radar.h"
+#include "SingleInstance.h"
+#include "StartAtLogin.h"
+
+namespace {
+
+std::filesystem::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace morlune::tray_app;
+    // Settled before the display is opened, so that a second launch leaves quietly even where
+    // it could not show anything.
+    SingleInstance instance(SingleInstance::runtimeFolder());
+    if (!instance.claim()) return 0;
+
+    QApplication app(argc, argv);
+    app.setApplicationName("Morlune");
+    const bool trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    // The tray's menu is no window whose closing should end the app; the fallback window is.
+    app.setQuitOnLastWindowClosed(!trayAvailable);
+    // The menu entry's name, so that the desktop shows the app's window under its icon.
+    QGuiApplication::setDesktopFileName("morlune");
+    Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
+    radar.offerStartAtLogin(StartAtLogin(homeFolder()));
+    radar.openSessionsWith(SessionOpener(homeFolder()));
+    DesktopNotifier notifier(QDBusConnection::sessionBus());
+    radar.offerNotifications(
+        &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       "/Morlune/Morlune.conf");
+    return app.exec();
+}

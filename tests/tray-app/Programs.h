@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace morlune::tray_app {
+
+// Starts `program` with exactly these arguments and environment, `input` on its standard input
+// and its output thrown away. Returns its process id, or -1 when it could not be started. When
+// `inputTaken` is given, it tells whether the program took all of `input` (a program that stops
+// reading early gives its writer a broken pipe).
+pid_t startProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::string& input = "",
+                   bool* inputTaken = nullptr);
+
+// Starts it as above with its standard input left open: `input` is the pipe's end to write to,
+// for the caller to close.
+pid_t startProgramWithInput(const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment, int& input);
+
+// Its exit status once it has exited, or -1 when it has not within `seconds` (it is then killed)
+// or ended by a signal.
+int exitStatus(pid_t pid, int seconds = 20);
+
+// Whether it is still running.
+bool running(pid_t pid);
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,173 @@
+#include <QAccessible>
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <set>
+
+#include "RadarIcon.h"
+#include "RadarTest.h"
+#include "SessionWindow.h"
+#include "Texts.h"
+#include "TrayRadar.h"
+#include "ui/Palette.h"
+
+namespace morlune::tray_app {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Clock::time_point now = Clock::from_time_t(1741064767);
+
+std::vector<Session> someSessions() {
+    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", ""},
+            {"b", "web", SessionState::working, now - 10s, "/src/web", ""}};
+}
+
+QStringList actionTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << (action->isSeparator() ? "---" : action->text());
+    return texts;
+}
+
+using RadarViews = RadarTest;
+
+TEST_F(RadarViews, EachLookHasAnIconOfItsOwn) {
+    std::set<std::vector<uchar>> drawings;
+    for (const Look look : {Look::quiet, Look::idle, Look::working, Look::needs}) {
+        for (const int size : {16, 22, 64}) {
+            const QImage image = radarIcon(look).pixmap(size).toImage();
+            ASSERT_EQ(QSize(size, size), image.size());
+            if (size != 22) continue;
+            const auto* bits = image.constBits();
+            drawings.insert(std::vector<uchar>(bits, bits + image.sizeInBytes()));
+        }
+    }
+    EXPECT_EQ(4u, drawings.size());
+    // The icon tells urgency at a glance, so needing the user is drawn in its own colour.
+    const QImage needs = radarIcon(Look::needs).pixmap(64).toImage();
+    EXPECT_EQ(standingColor(Standing::needs).rgb(), needs.pixelColor(20, 32).rgb());
+}
+
+TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
+    struct Case {
+        Language language;
+        QStringList menu;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {Language::english,
+         {"R&&D — needs you · 2 min ago", "web — working · just now", "---", "Start at login",
+          "Notify me when a session needs me", "Open sessions folder", "Quit"},
+         "Morlune\n1 needs you · 1 working"},
+        {Language::chinese,
+         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动",
+          "会话需要我时通知我", "打开会话文件夹", "退出"},
+         "Morlune\n需要你 1 · 工作中 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tooltip.toStdString());
+        TrayRadar tray(c.language);
+        tray.show(overviewOf(someSessions(), now, c.language));
+        EXPECT_EQ(c.menu, actionTexts(*tray.menu()));
+        EXPECT_EQ(c.tooltip, tray.icon()->toolTip());
+        EXPECT_FALSE(tray.icon()->icon().isNull());
+
+        // Shown again with nothing recorded: the menu is rebuilt, not added to.
+        tray.show(overviewOf({}, now, c.language));
+        const QStringList empty = actionTexts(*tray.menu());
+        ASSERT_EQ(6, empty.size());
+        EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
+        EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
+        EXPECT_EQ(c.menu.mid(2), empty.mid(1));
+    }
+}
+
+TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderAndQuit) {
+    TrayRadar tray(Language::english);
+    tray.show(overviewOf(someSessions(), now, Language::english));
+    int opened = 0, quitted = 0;
+    std::vector<std::string> chosen;
+    QObject::connect(&tray, &TrayRadar::sessionChosen,
+                     [&](const std::string& folder) { chosen.push_back(folder); });
+    tray.menu()->actions()[1]->trigger();
+    tray.menu()->actions()[0]->trigger();
+    EXPECT_EQ((std::vector<std::string>{"/src/web", "/src/R&D"}), chosen);
+    QObject::connect(&tray, &TrayRadar::openFolderRequested, [&] { ++opened; });
+    QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
+    const auto actions = tray.menu()->actions();
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(1, opened);
+    actions.back()->trigger();
+    EXPECT_EQ(1, quitted);
+}
+
+TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
+    struct Case {
+        Language language;
+        QString summary;
+        QStringList spoken;
+    };
+    const Case cases[] = {
+        {Language::english,
+         "1 needs you · 1 working",
+         {"R&D, needs you, 2 min ago", "web, working, just now"}},
+        {Language::chinese, "需要你 1 · 工作中 1", {"R&D，需要你，2 分钟前", "web，工作中，刚刚"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary.toStdString());
+        SessionWindow window(c.language);
+        window.show(overviewOf(someSessions(), now, c.language));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(c.summary, window.summary().text());
+        EXPECT_FALSE(window.empty().isVisibleTo(&window));
+        QStringList spoken;
+        for (SessionRow* row : window.rows()) {
+            // What a screen reader reads.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
+            spoken << accessible->text(QAccessible::Name);
+            EXPECT_EQ(QString::fromStdString(row->line().folder),
+                      accessible->text(QAccessible::Description));
+        }
+        EXPECT_EQ(c.spoken, spoken);
+
+        // Nothing recorded: one friendly line, said once.
+        window.show(overviewOf({}, now, c.language));
+        EXPECT_TRUE(window.rows().empty());
+        EXPECT_TRUE(window.empty().isVisibleTo(&window));
+        EXPECT_EQ(QString::fromStdString(texts::tagline(c.language)), window.summary().text());
+        EXPECT_FALSE(window.summary().text().contains(
+            QString::fromStdString(texts::noSessions(c.language))));
+    }
+}
+
+TEST_F(RadarViews, AWindowRowOpensItsSessionOnClickReturnAndSpace) {
+    SessionWindow window(Language::english);
+    window.show(overviewOf(someSessions(), now, Language::english));
+    std::vector<std::string> chosen;
+    QObject::connect(&window, &SessionWindow::sessionChosen,
+                     [&](const std::string& folder) { chosen.push_back(folder); });
+    ASSERT_EQ(2u, window.rows().size());
+    QTest::mouseClick(window.rows()[1], Qt::LeftButton);
+    QTest::keyClick(window.rows()[0], Qt::Key_Return);
+    QTest::keyClick(window.rows()[1], Qt::Key_Space);
+    EXPECT_EQ((std::vector<std::string>{"/src/web", "/src/R&D", "/src/web"}), chosen);
+
+    window.tell(texts::folderMissing("/src/gone", Language::english));
+    EXPECT_TRUE(window.message().isVisibleTo(&window));
+    EXPECT_EQ("This folder no longer exists: /src/gone", window.message().text());
+}
+
+TEST_F(RadarViews, WindowFollowsTheLightOrDarkPalette) {
+    SessionWindow window(Language::english);
+    window.show(overviewOf(someSessions(), now, Language::english));
+    for (const QColor background : {QColor(Qt::white), QColor(30, 30, 32)}) {
+        window.setPalette(QPalette(background, background));
+        const QImage image = window.grab().toImage();
+        EXPECT_EQ(Palette::base().resolve(window.palette()).rgb(), image.pixelColor(2, 2).rgb());
+    }
+}
+
+}  // namespace
+}  // namespace morlune::tray_app

@@ -1,0 +1,254 @@
+// The status hook fed what a hostile or broken agent could send: every record it writes must be
+// valid JSON, and it writes only into the user's own home.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "Programs.h"
+#include "support/TempFolder.h"
+
+namespace morlune::tray_app {
+namespace {
+
+using nlohmann::json;
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+int runHook(const std::vector<std::string>& environment, const std::string& input) {
+    return exitStatus(startProgram({MORLUNE_STATUS_HOOK, "working"}, environment, input));
+}
+
+// A PreToolUse input of exactly `size` bytes: the top-level fields around a tool input that
+// fills the rest, the folder last.
+std::string inputOfSize(size_t size) {
+    const std::string front =
+        R"({"session_id":"s1","hook_event_name":"PreToolUse","tool_input":{"content":")";
+    const std::string back = R"("},"cwd":"/p"})";
+    return front + std::string(size - front.size() - back.size(), 'x') + back;
+}
+
+// Whether `pid` catches `signal` by now, as /proc shows it.
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+TEST(StatusHook, RecordsAreValidJsonWhateverComesIn) {
+    const std::string long4095 = std::string(4095, 'a');
+    const struct Case {
+        const char* name;
+        std::string cwd;  // as it stands between the quotes of the hook's input
+        std::string expected;
+    } cases[] = {
+        {"an escape cut in two", long4095 + "\\\"tail", long4095},
+        {"an escaped backslash at the cut", std::string(4094, 'a') + "\\\\x",
+         std::string(4094, 'a') + "\\"},
+        // Escapes are cut as they are written back, decoded: these two take fewer bytes then.
+        {"a \\u escape at the cut", std::string(4092, 'a') + "\\u00e9",
+         std::string(4092, 'a') + "é"},
+        {"a surrogate pair at the cut", std::string(4090, 'a') + "\\ud83d\\ude00",
+         std::string(4090, 'a') + "😀"},
+        {"a character cut in two", long4095 + "\xc3\xa9", long4095},
+        {"invalid UTF-8", "caf\xe9 ok", "caf\xef\xbf\xbd ok"},
+        {"an escape JSON does not have", "a\\qb", "a\\qb"},
+        {"plain text", "/home/ada/my \\\"q\\\" 项目", "/home/ada/my \"q\" 项目"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const std::string input =
+            R"({"session_id":"s1","hook_event_name":"Stop","cwd":")" + c.cwd + R"("})";
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string(), "PATH=/usr/bin:/bin"}, input));
+        const std::string record = test::readFile(home / ".claude" / "morlune" / "s1.json");
+        const json parsed = json::parse(record, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << record;
+        EXPECT_EQ(c.expected, parsed["cwd"]);
+    }
+}
+
+TEST(StatusHook, ASessionNamedWithADotFirstIsVisible) {
+    TempFolder home;
+    ASSERT_EQ(0, runHook({"HOME=" + home.path().string(), "PATH=/usr/bin:/bin"},
+                         R"({"session_id":".hidden","hook_event_name":"Stop","cwd":"/"})"));
+    EXPECT_EQ(std::vector<std::string>{"_hidden.json"},
+              test::namesIn(home / ".claude" / "morlune"));
+}
+
+TEST(StatusHook, WithoutAnAbsoluteHomeNothingIsWritten) {
+    TempFolder scratch;
+    const std::string input = R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})";
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{"PATH=/usr/bin:/bin"},
+          std::vector<std::string>{"HOME=", "PATH=/usr/bin:/bin"},
+          std::vector<std::string>{"HOME=relative/home", "PATH=/usr/bin:/bin"},
+          // A home that does not exist is not made.
+          std::vector<std::string>{"HOME=" + (scratch / "missing").string(),
+                                   "PATH=/usr/bin:/bin"}}) {
+        SCOPED_TRACE(environment.front());
+        const pid_t hook = startProgram({"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" working",
+                                         scratch.path().string(), MORLUNE_STATUS_HOOK},
+                                        environment, input);
+        EXPECT_EQ(0, exitStatus(hook));
+        EXPECT_TRUE(fs::is_empty(scratch.path()));
+        EXPECT_FALSE(fs::exists("/tmp/.claude/morlune/s1.json"));
+    }
+}
+
+// The agent writes all of its input and waits: a hook that stops reading early hands it a broken
+// pipe, whatever the hook does with the input.
+TEST(StatusHook, TakesAllOfItsInputAndSucceedsWhateverHappens) {
+    const std::string input = inputOfSize(200 * 1024);
+    const struct Case {
+        const char* name;
+        const char* state;
+        const char* recorder;  // what lies beside the script in the recorder's place
+        bool recorded;
+    } cases[] = {
+        {"recorded", "working", "the recorder", true},
+        {"a state the hook does not know", "stopped", "the recorder", false},
+        {"no recorder", "working", "", false},
+        {"a recorder that may not run", "working", "a file", false},
+        {"a folder in the recorder's place", "working", "a folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path hooks = temp / "hooks", recorder = hooks / "morlune-status-recorder";
+        fs::create_directories(hooks);
+        fs::create_directories(temp / "home");
+        fs::copy_file(MORLUNE_STATUS_HOOK, hooks / "morlune-status.sh");
+        if (c.recorder == std::string("the recorder"))
+            fs::copy_file(MORLUNE_STATUS_RECORDER, recorder);
+        if (c.recorder == std::string("a file")) {
+            fs::copy_file(MORLUNE_STATUS_RECORDER, recorder);
+            fs::permissions(recorder, fs::perms(0644));
+        }
+        if (c.recorder == std::string("a folder")) fs::create_directories(recorder);
+
+        bool taken = false;
+        const pid_t hook =
+            startProgram({(hooks / "morlune-status.sh").string(), c.state},
+                         {"HOME=" + (temp / "home").string(), "PATH=/usr/bin:/bin"}, input, &taken);
+        EXPECT_EQ(0, exitStatus(hook));
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(c.recorded, fs::exists(temp / "home" / ".claude" / "morlune" / "s1.json"));
+    }
+}
+
+// The fields must lie within the first 64 KiB; nothing after is looked at.
+TEST(StatusHook, LooksAtTheFirst64KiBOnly) {
+    const struct Case {
+        size_t size;
+        std::string cwd;
+    } cases[] = {
+        {64 * 1024, "/p"}, {64 * 1024 + 2, ""},  // the folder's closing quote lies beyond
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempFolder home;
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()}, inputOfSize(c.size)));
+        const json record = json::parse(test::readFile(home / ".claude" / "morlune" / "s1.json"));
+        EXPECT_EQ("s1", record["session_id"]);
+        EXPECT_EQ("PreToolUse", record["event"]);
+        EXPECT_EQ(c.cwd, record["cwd"]);
+    }
+}
+
+// The record replaces a file or a link of its name, never writing through the link, and leaves
+// nothing beside it; a folder of its name stays as it is.
+TEST(StatusHook, ReplacesWhatHasItsNameInOneStep) {
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& record, const fs::path& elsewhere)> arrange;
+        bool recorded;
+    } cases[] = {
+        {"an older record",
+         [](const fs::path& record, const fs::path&) { test::writeFile(record, "{}"); }, true},
+        {"a link",
+         [](const fs::path& record, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere, record);
+         },
+         true},
+        {"a folder",
+         [](const fs::path& record, const fs::path&) { fs::create_directories(record / "x"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const fs::path state = home / ".claude" / "morlune";
+        test::writeFile(home / "elsewhere", "mine");
+        fs::create_directories(state);
+        c.arrange(state / "s1.json", home / "elsewhere");
+
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
+                             R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})"));
+
+        EXPECT_EQ("mine", test::readFile(home / "elsewhere"));
+        EXPECT_EQ(std::vector<std::string>{"s1.json"}, test::namesIn(state));
+        EXPECT_EQ(c.recorded, fs::is_regular_file(fs::symlink_status(state / "s1.json")));
+        if (c.recorded) {
+            EXPECT_EQ("s1", json::parse(test::readFile(state / "s1.json"))["session_id"]);
+        } else {
+            EXPECT_TRUE(fs::exists(state / "s1.json" / "x"));
+        }
+    }
+}
+
+TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
+    const struct Case {
+        const char* name;
+        uid_t owner;
+        fs::perms mode;
+    } cases[] = {
+        {"another user's", 65534, fs::perms(0755)},
+        {"writable by everyone", ::geteuid(), fs::perms(01777)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const fs::path state = home / ".claude" / "morlune";
+        fs::create_directories(state);
+        ASSERT_EQ(0, ::chown(state.c_str(), c.owner, c.owner));
+        fs::permissions(state, c.mode);
+
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
+                             R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})"));
+
+        EXPECT_EQ(std::vector<std::string>{}, test::namesIn(state));
+    }
+}
+
+// The recorder takes the shell's place; a fault of its own still ends the hook with success.
+TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
+    for (const int fault : {SIGSEGV, SIGABRT, SIGBUS}) {
+        SCOPED_TRACE(strsignal(fault));
+        TempFolder home;
+        int input = -1;
+        const pid_t hook = startProgramWithInput({MORLUNE_STATUS_HOOK, "working"},
+                                                 {"HOME=" + home.path().string()}, input);
+        ASSERT_GT(hook, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!catches(hook, fault) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(catches(hook, fault));
+        ::kill(hook, fault);
+        // It still reads its input to the end before it goes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(running(hook));
+        ::close(input);
+        EXPECT_EQ(0, exitStatus(hook));
+    }
+}
+
+}  // namespace
+}  // namespace morlune::tray_app
