@@ -11,6 +11,7 @@
 #include "appstep/AppIdentity.h"
 #include "appstep/QuitRunningApp.h"
 #include "engine/SystemWrapper.h"
+#include "engine/posix/PosixSystem.h"
 
 namespace morlune {
 namespace {
@@ -44,10 +45,15 @@ StandInBundle& bundle() {
     return made;
 }
 
+PosixSystem& machine() {
+    static PosixSystem posix;
+    return posix;
+}
+
 // The real system, seeing only the stand-in, so that nothing else on the machine is quit.
 class OnlyTheStandIn : public SystemWrapper {
   public:
-    OnlyTheStandIn() : SystemWrapper(System::real()) {}
+    OnlyTheStandIn() : SystemWrapper(machine()) {}
     std::vector<RunningApp> runningApplications() override {
         auto apps = SystemWrapper::runningApplications();
         std::erase_if(apps, [](const RunningApp& app) {

@@ -31,10 +31,9 @@ Display displayFor(RunMode mode, const Environment& environment) {
     return mode == RunMode::layoutReport ? Display::offscreen : Display::missing;
 }
 
-int runWindowModule(RunMode mode, const Environment& environment, int argc, char** argv,
-                    std::ostream& err) {
+int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::ostream& err) {
     const std::string prefix = localized("morlune-installer：", "morlune-installer: ");
-    switch (displayFor(mode, environment)) {
+    switch (displayFor(mode, system.environment())) {
         case Display::missing:
             // Qt would abort with a core dump here.
             err << prefix
@@ -56,7 +55,7 @@ int runWindowModule(RunMode mode, const Environment& environment, int argc, char
             break;
     }
 
-    const auto resources = System::real().resourcesFolder();
+    const auto resources = system.resourcesFolder();
     void* module = nullptr;
     std::string problem = localized("找不到安装器的程序包", "the installer bundle was not found");
     if (resources) {
@@ -74,7 +73,7 @@ int runWindowModule(RunMode mode, const Environment& environment, int argc, char
     }
     const WindowRun run =
         mode == RunMode::layoutReport ? WindowRun::layoutReport : WindowRun::window;
-    return entry(int(run), argc, argv);
+    return entry(int(run), argc, argv, &system);
 }
 
 }  // namespace morlune

@@ -5,10 +5,15 @@
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
 #include "engine/DryRunSystem.h"
+#include "engine/Language.h"
+#include "engine/posix/PosixSystem.h"
 
 int main(int argc, char** argv) {
     using namespace morlune;
-    const Environment environment = System::real().environment();
+    // The machine itself; everything below reaches it through this one object.
+    PosixSystem system;
+    Language::decide(system);
+    const Environment environment = system.environment();
     const RunMode mode = chooseRunMode(environment);
     const auto options = headlessOptions(environment);
     if (mode == RunMode::headless && !options.ok()) {
@@ -16,18 +21,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Before anything is resolved: finding the applications folder may create one in the home.
-    if (const auto refusal = foreignHomeRefusal(environment, System::real())) {
+    if (const auto refusal = foreignHomeRefusal(environment, system)) {
         // A JSON report on standard output is one document or nothing.
         const bool textReport = options.ok() && options.value().report == ReportFormat::text;
         (mode == RunMode::headless && textReport ? std::cout : std::cerr) << *refusal << "\n";
         return 2;
     }
     if (mode == RunMode::headless) {
-        DryRunSystem dryRun(System::real());
-        InstallerCore core(options.value().dryRun ? dryRun : System::real());
+        DryRunSystem dryRun(system);
+        InstallerCore core(options.value().dryRun ? static_cast<System&>(dryRun) : system);
         const int status = runHeadless(core, environment, options.value(), std::cout);
         std::cout.flush();
         return status;
     }
-    return runWindowModule(mode, environment, argc, argv, std::cerr);
+    return runWindowModule(mode, system, argc, argv, std::cerr);
 }

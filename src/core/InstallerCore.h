@@ -22,8 +22,8 @@ namespace morlune {
 class InstallerCore {
   public:
     // Over the locations InstallPaths::resolve picks.
-    explicit InstallerCore(System& system = System::real());
-    InstallerCore(InstallPaths paths, System& system = System::real());
+    explicit InstallerCore(System& system);
+    InstallerCore(InstallPaths paths, System& system);
     InstallerCore(const InstallerCore&) = delete;
     InstallerCore& operator=(const InstallerCore&) = delete;
 

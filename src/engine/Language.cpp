@@ -17,7 +17,6 @@ void Language::decide(System& system) {
 }
 
 bool Language::isChinese() {
-    if (decision == undecided) decide(System::real());
     return decision == chinese;
 }
 

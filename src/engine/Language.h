@@ -8,8 +8,8 @@ namespace morlune {
 class System;
 
 namespace Language {
-// True when the user's first preferred language is Chinese. Decided from the real system on
-// first use unless `decide` came first.
+// True when the user's first preferred language is Chinese, as `decide` found; English until
+// then.
 bool isChinese();
 // Decides the language from `system`'s preferred languages. The entry does this once at start;
 // a test does it again to read the other language's texts.

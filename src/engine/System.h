@@ -57,14 +57,12 @@ class HeldLock {
 
 // Everything the engine asks of the machine. Abstract so that tests can point the fixed system
 // locations into a temporary folder and record the runs of tools that Linux lacks; the real
-// implementation is `System::real()`. Failures are values that carry the OS text and the path.
+// implementation is `PosixSystem` (posix/), which the process entry builds once and hands down.
+// Failures are values that carry the OS text and the path.
 // Implementations are used from one thread at a time.
 class System {
   public:
     virtual ~System() = default;
-
-    // The one real implementation, over POSIX and the process environment.
-    static System& real();
 
     // --- Files ---------------------------------------------------------------------------
     // True when anything, even a dangling symbolic link, is at `path`.

@@ -4,8 +4,9 @@
 #include <QTimer>
 #include <iostream>
 
+#include "engine/Language.h"
 #include "ui/BundleIcon.h"
-#include "ui/InstallerDelegate.h"
+#include "ui/WindowedRun.h"
 
 namespace morlune {
 
@@ -22,19 +23,19 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
     qtMessages(type, context, message);
 }
 
-int runWindow() {
-    InstallerDelegate delegate;
-    QApplication::setQuitOnLastWindowClosed(InstallerDelegate::quitsOnLastWindowClosed());
+int runWindow(System& system) {
+    WindowedRun windowed(system);
+    QApplication::setQuitOnLastWindowClosed(WindowedRun::quitsOnLastWindowClosed());
     // The window is built once the event loop runs, as an application finishes launching.
-    QTimer::singleShot(0, &delegate, &InstallerDelegate::showWindow);
+    QTimer::singleShot(0, &windowed, &WindowedRun::showWindow);
     QApplication::exec();
-    // The delegate goes first and takes the controller with it, which waits for an install
+    // The windowed run goes first and takes the controller with it, which waits for an install
     // that the user closed the window on.
     return 0;
 }
 
-int printLayoutReport() {
-    const InstallerWindowController controller;
+int printLayoutReport(System& system) {
+    const InstallerWindowController controller(system);
     std::cout << controller.layoutReport().toStdString() << "\n";
     std::cout.flush();
     return 0;
@@ -44,11 +45,14 @@ int printLayoutReport() {
 
 }  // namespace morlune
 
-extern "C" int morlune_window_main(int run, int argc, char** argv) {
+extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system) {
     using namespace morlune;
+    // The module holds its own copy of the engine, and of its language.
+    Language::decide(*system);
     qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morlune Installer"));
-    QApplication::setWindowIcon(bundleIcon(System::real()));
-    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport() : runWindow();
+    QApplication::setWindowIcon(bundleIcon(*system));
+    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*system)
+                                                     : runWindow(*system);
 }

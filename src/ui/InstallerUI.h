@@ -7,6 +7,8 @@
 
 namespace morlune {
 
+class System;
+
 // What the window module is asked to do.
 enum class WindowRun : int {
     window = 0,        // the windowed installer, until its window is closed
@@ -16,9 +18,10 @@ enum class WindowRun : int {
 // The module's file, in the bundle's Contents/Frameworks folder, and its entry point.
 inline constexpr char windowModuleFile[] = "libmorlune-window.so";
 inline constexpr char windowModuleEntry[] = "morlune_window_main";
-using WindowModuleMain = int (*)(int run, int argc, char** argv);
+using WindowModuleMain = int (*)(int run, int argc, char** argv, System* system);
 
 }  // namespace morlune
 
-// Runs `run` (a WindowRun) with the process's arguments and returns the exit status.
-extern "C" int morlune_window_main(int run, int argc, char** argv);
+// Runs `run` (a WindowRun) with the process's arguments over the entry's `system`, the machine
+// itself, and returns the exit status.
+extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system);

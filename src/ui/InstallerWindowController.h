@@ -26,8 +26,7 @@ class InstallerWindowController : public QObject {
     // Builds the engine for the install locations that `system` resolves to, the window and its
     // first state, sized to fit and centred but not shown. Needs the application object: the
     // window shows the application's icon.
-    explicit InstallerWindowController(System& system = System::real(),
-                                       ConfirmUninstall confirm = askToUninstall);
+    explicit InstallerWindowController(System& system, ConfirmUninstall confirm = askToUninstall);
     InstallerWindowController(InstallPaths paths, System& system,
                               ConfirmUninstall confirm = askToUninstall);
     // Waits for a running install or uninstall, so that no step is left half done; one that is

@@ -11,6 +11,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/QuitRunningApp.h"
+#include "support/RealSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -68,7 +69,7 @@ class App {
     bool alive() const {
         RunningApp byId;
         byId.pid = pid_;
-        return !System::real().isTerminated(byId);
+        return !test::realSystem().isTerminated(byId);
     }
     // A signal takes a moment to land; a forced quit is not waited for by the engine.
     bool endsSoon() const {

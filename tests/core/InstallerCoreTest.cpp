@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/InstallerCore.h"
+#include "support/RealSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -53,7 +54,7 @@ class LockedOutSystem : public TestSystem {
     LockedOutSystem(const fs::path& root, const fs::path& lockFile,
                     std::chrono::milliseconds holdFor)
         : TestSystem(root),
-          other_(System::real().tryLockExclusively(lockFile).value().release()),
+          other_(test::realSystem().tryLockExclusively(lockFile).value().release()),
           holdFor_(holdFor) {}
     std::chrono::steady_clock::time_point steadyNow() override { return now_; }
     void sleepFor(std::chrono::milliseconds duration) override {

@@ -13,12 +13,13 @@
 #include <thread>
 
 #include "engine/System.h"
+#include "support/RealSystem.h"
 #include "support/TempFolder.h"
 
 namespace morlune::test {
 namespace {
 
-System& real = System::real();
+System& real = test::realSystem();
 
 TEST(PosixSystem, CopyKeepsLinksModesAndAttributes) {
     TempFolder temp;

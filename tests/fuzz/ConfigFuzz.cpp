@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "engine/Json.h"
 #include "support/HookEntries.h"
+#include "support/RealSystem.h"
 #include "wiring/HookTable.h"
 #include "wiring/SettingsWiring.h"
 #include "wiring/Unwiring.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path root = fuzz::scratchFolder();
     fs::remove_all(root / "home");
     const StepContext context{InstallPaths{root / "Applications", root / "home", true},
-                              System::real()};
+                              test::realSystem()};
     const fs::path settings = context.paths.settings();
     fs::create_directories(settings.parent_path());
     std::ofstream(settings, std::ios::binary) << bytes;
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(after == bytes, "a failed wiring leaves the file as it was");
     }
 
-    const auto unwired = unwireConfig(System::real(), settings, settingsOwnCommands());
+    const auto unwired = unwireConfig(test::realSystem(), settings, settingsOwnCommands());
     const std::string final = contentOf(settings);
     if (!unwired || !unwired->ok()) {
         require(final == after, "no unwiring, no change");

@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "engine/Json.h"
 #include "extension/ExtensionIndex.h"
+#include "support/RealSystem.h"
 
 using namespace morlune;
 using morlune::fuzz::require;
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path index = folder / "extensions.json";
     std::ofstream(index, std::ios::binary) << bytes;
 
-    const auto listed = reindexExtensions(System::real(), folder,
+    const auto listed = reindexExtensions(test::realSystem(), folder,
                                           IndexEntry{"morlune.focus", "1.0.0", folder / "m-1"});
     require(listed.has_value(), "an entry to add is always an answer");
     const std::string after = contentOf(index);
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(others == othersIn(bytes), "the other extensions stay, in order");
     require(others.size() + 1 == parseJson(after)->size(), "exactly one entry of ours");
 
-    const auto unlisted = reindexExtensions(System::real(), folder, std::nullopt);
+    const auto unlisted = reindexExtensions(test::realSystem(), folder, std::nullopt);
     require(unlisted && unlisted->ok(), "the uninstall rewrites an index that lists ours");
     require(othersIn(contentOf(index)) == parseJson(contentOf(index)).value(),
             "nothing of ours is left");

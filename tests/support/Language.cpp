@@ -2,6 +2,7 @@
 
 #include "engine/Language.h"
 #include "engine/SystemWrapper.h"
+#include "support/RealSystem.h"
 
 namespace morlune::test {
 
@@ -10,7 +11,7 @@ namespace {
 class PrefersLanguage : public SystemWrapper {
   public:
     explicit PrefersLanguage(std::string tag)
-        : SystemWrapper(System::real()), tag_(std::move(tag)) {}
+        : SystemWrapper(test::realSystem()), tag_(std::move(tag)) {}
     std::vector<std::string> preferredLanguages() override { return {tag_}; }
 
   private:

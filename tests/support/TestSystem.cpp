@@ -1,9 +1,10 @@
 #include "support/TestSystem.h"
+#include "support/RealSystem.h"
 
 namespace morlune::test {
 
 TestSystem::TestSystem(const fs::path& root)
-    : SystemWrapper(System::real()),
+    : SystemWrapper(test::realSystem()),
       homeFolder(root / "realhome"),
       applicationsFolder(root / "Applications"),
       resources(root / "Resources"),

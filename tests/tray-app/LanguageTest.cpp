@@ -10,6 +10,7 @@
 
 #include "engine/Language.h"
 #include "engine/System.h"
+#include "support/RealSystem.h"
 
 namespace morlune::tray_app {
 namespace {
@@ -26,7 +27,7 @@ class LocaleVariables {
     ~LocaleVariables() {
         for (size_t i = 0; i < std::size(variables); ++i)
             saved_[i] ? setenv(variables[i], saved_[i]->c_str(), 1) : unsetenv(variables[i]);
-        morlune::Language::decide(System::real());
+        morlune::Language::decide(test::realSystem());
     }
     void set(const char* language, const char* all, const char* messages, const char* lang) {
         const char* values[] = {language, all, messages, lang};
@@ -66,7 +67,7 @@ TEST(PreferredLanguage, InstallerAndAppAgreeOnEveryEnvironment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         environment.set(c.language, c.all, c.messages, c.lang);
-        morlune::Language::decide(System::real());
+        morlune::Language::decide(test::realSystem());
         EXPECT_EQ(c.chinese, morlune::Language::isChinese()) << "installer";
         EXPECT_EQ(c.chinese ? Language::chinese : Language::english, preferredLanguage()) << "app";
     }

@@ -19,8 +19,9 @@
 #include "appstep/AppIdentity.h"
 #include "support/FaultySystem.h"
 #include "support/Language.h"
-#include "ui/InstallerDelegate.h"
+#include "support/RealSystem.h"
 #include "ui/Text.h"
+#include "ui/WindowedRun.h"
 
 namespace morlune::test {
 namespace {
@@ -478,7 +479,7 @@ class OtherInstaller {
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(done[1]);
-            auto lock = System::real().tryLockExclusively(lockFile);
+            auto lock = test::realSystem().tryLockExclusively(lockFile);
             const char held = lock.ok() ? 1 : 0;
             (void)!::write(ready[1], &held, 1);
             char any;
@@ -696,16 +697,16 @@ TEST_F(WindowTest, ClosingWhileInstallingWaitsForTheInstall) {
     EXPECT_TRUE(fs::exists(paths.settings()));
 }
 
-TEST_F(WindowTest, DelegateShowsTheWindowOnceLaunched) {
-    setenv("MORLUNE_INSTALL_ROOT", (temp / "delegate root").c_str(), 1);
-    InstallerDelegate delegate;
-    EXPECT_EQ(nullptr, delegate.controller());
-    delegate.showWindow();
+TEST_F(WindowTest, WindowedRunShowsTheWindowOnceTheEventLoopRuns) {
+    setenv("MORLUNE_INSTALL_ROOT", (temp / "windowed run root").c_str(), 1);
+    WindowedRun windowed(test::realSystem());
+    EXPECT_EQ(nullptr, windowed.controller());
+    windowed.showWindow();
     unsetenv("MORLUNE_INSTALL_ROOT");
-    ASSERT_NE(nullptr, delegate.controller());
-    EXPECT_TRUE(delegate.controller()->window().isVisible());
-    EXPECT_TRUE(delegate.controller()->core().paths.isSandboxed);
-    EXPECT_TRUE(InstallerDelegate::quitsOnLastWindowClosed());
+    ASSERT_NE(nullptr, windowed.controller());
+    EXPECT_TRUE(windowed.controller()->window().isVisible());
+    EXPECT_TRUE(windowed.controller()->core().paths.isSandboxed);
+    EXPECT_TRUE(WindowedRun::quitsOnLastWindowClosed());
 }
 
 }  // namespace

@@ -12,11 +12,6 @@ extern char** environ;
 
 namespace morlune {
 
-System& System::real() {
-    static PosixSystem system;
-    return system;
-}
-
 fs::path PosixSystem::home() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;

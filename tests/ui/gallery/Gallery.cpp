@@ -23,6 +23,7 @@
 
 #include "Appearance.h"
 #include "engine/Language.h"
+#include "engine/posix/PosixSystem.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
 #include "ui/InstallerWindowController.h"
@@ -202,6 +203,12 @@ bool renderSheet(const std::filesystem::path& file) {
     return picture.save(QString::fromStdString(file.string()));
 }
 
+// The machine itself, as the installer's entry builds it.
+System& machine() {
+    static PosixSystem posix;
+    return posix;
+}
+
 // A window in one of its states, with a caption, ready to be drawn.
 struct WindowState {
     QString caption;
@@ -215,7 +222,7 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
                                  sandboxed};
         fs::create_directories(paths.home);
         fs::create_directories(installed ? paths.installedApp() : paths.applications);
-        return std::make_unique<InstallerWindowController>(paths, System::real(),
+        return std::make_unique<InstallerWindowController>(paths, machine(),
                                                            [](QWidget*) { return true; });
     };
     std::vector<WindowState> states;
@@ -311,6 +318,7 @@ bool renderWindows(const std::filesystem::path& file) {
 }
 
 int renderAll(const std::filesystem::path& folder, const std::string& language) {
+    Language::decide(machine());
     static int argc = 1;
     static char name[] = "gallery";
     static char* argv[] = {name, nullptr};

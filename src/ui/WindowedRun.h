@@ -7,15 +7,15 @@
 
 namespace morlune {
 
-// The windowed run's application delegate: once the event loop runs, it builds the one window
-// controller and shows its window; closing that window ends the application.
-class InstallerDelegate : public QObject {
+// The windowed installer: once the event loop runs, it builds the one window controller over
+// `system` and shows its window; closing that window ends the application.
+class WindowedRun : public QObject {
     Q_OBJECT
 
   public:
-    InstallerDelegate() = default;
+    explicit WindowedRun(System& system) : system_(system) {}
 
-    // None until launching has finished.
+    // None until the window is shown.
     InstallerWindowController* controller() const { return controller_.get(); }
 
     // Builds the controller, replacing any earlier one, and shows its window.
@@ -24,6 +24,7 @@ class InstallerDelegate : public QObject {
     static bool quitsOnLastWindowClosed() { return true; }
 
   private:
+    System& system_;
     std::unique_ptr<InstallerWindowController> controller_;
 };
 

@@ -1,0 +1,10 @@
+#include "ui/WindowedRun.h"
+
+namespace morlune {
+
+void WindowedRun::showWindow() {
+    controller_ = std::make_unique<InstallerWindowController>(system_);
+    controller_->show();
+}
+
+}  // namespace morlune
