@@ -9,25 +9,11 @@
 #include <cerrno>
 #include <ctime>
 
+#include "engine/posix/Descriptor.h"
+
 namespace morlune::hook {
 
 namespace {
-
-// A file descriptor closed when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 // The folder `name` in `parent`, made first (private) when missing.
 int openFolder(int parent, const char* name) {
@@ -88,18 +74,18 @@ bool saveRecord(const char* home, const std::string& name, const std::string& te
     // would land wherever the agent runs, /tmp/.claude for one.
     if (!home || home[0] != '/') return false;
     const Descriptor homeFolder(::open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!homeFolder.ok()) return false;
+    if (!homeFolder.valid()) return false;
     const Descriptor claude(openFolder(homeFolder.get(), ".claude"));
-    if (!claude.ok()) return false;
+    if (!claude.valid()) return false;
     const Descriptor state(openFolder(claude.get(), "morlune"));
-    if (!state.ok() || !isOwnFolder(state.get())) return false;
+    if (!state.valid() || !isOwnFolder(state.get())) return false;
 
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = "." + name + "." + randomSuffix();
         const Descriptor file(::openat(state.get(), temporary.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.ok() && errno == EEXIST) continue;
-        if (!file.ok()) return false;
+        if (!file.valid() && errno == EEXIST) continue;
+        if (!file.valid()) return false;
         if (writeAll(file.get(), text) &&
             putInPlace(state.get(), temporary.c_str(), (name + ".json").c_str()))
             return true;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/posix/Descriptor.h"
 #include "engine/posix/FileContents.h"
 #include "engine/posix/PosixSystem.h"
 
@@ -24,28 +25,6 @@ Status lastError(const fs::path& path) {
 Status fromErrorCode(const std::error_code& error, const fs::path& path) {
     return Status::fromErrno(error.value(), path.string());
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a failure of the close itself can be reported.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // Copies the extended attributes of `from` onto `to`, neither followed if a link. A file system
 // that keeps no attributes is not an error.
