@@ -69,10 +69,8 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
         Uninstalled untouched{.removed = {}, .failed = {notLocked(lock.status())}};
-        for (InstallStep step : allInstallSteps) {
-            untouched.left.push_back(step);
+        for (InstallStep step : allInstallSteps)
             untouched.parts.push_back({.step = step, .removed = {}, .failed = untouched.failed});
-        }
         return untouched;
     }
     removeLeftovers(system_.now());

@@ -30,7 +30,7 @@ UninstallReport reportUninstall(const Uninstalled& uninstalled) {
         .complete = uninstalled.failed.empty(),
         .headline = localized("已卸载", "Uninstalled"),
         .summary = summarise(uninstalled.removed, uninstalled.failed),
-        .left = uninstalled.left,
+        .left = uninstalled.left(),
         .lines = {"uninstalled: " +
                   (uninstalled.removed.empty() ? "(nothing)" : joined(uninstalled.removed, ", "))},
         .exitStatus = 0};

@@ -27,8 +27,14 @@ void Uninstalled::record(const std::string& item, const Removal& removal) {
 void Uninstalled::append(InstallStep step, const Uninstalled& part) {
     removed.insert(removed.end(), part.removed.begin(), part.removed.end());
     failed.insert(failed.end(), part.failed.begin(), part.failed.end());
-    if (!part.failed.empty()) left.push_back(step);
     parts.push_back({.step = step, .removed = part.removed, .failed = part.failed});
+}
+
+std::vector<InstallStep> Uninstalled::left() const {
+    std::vector<InstallStep> steps;
+    for (const Part& part : parts)
+        if (!part.failed.empty()) steps.push_back(part.step);
+    return steps;
 }
 
 }  // namespace morlune

@@ -25,7 +25,6 @@ struct Removal {
 struct Uninstalled {
     std::vector<std::string> removed;  // found and taken away
     std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
-    std::vector<InstallStep> left;     // the steps of which something found is still there
 
     // What each step's part did, in step order, as `append` was given them.
     struct Part {
@@ -36,8 +35,10 @@ struct Uninstalled {
 
     // Files `item` under `removed` or `failed`; nothing when none of it was found.
     void record(const std::string& item, const Removal& removal);
-    // Adds what the uninstall of `step` did, noting the step as left when something stays.
+    // Adds what the uninstall of `step` did as that step's part.
     void append(InstallStep step, const Uninstalled& part);
+    // The steps of which something found is still there, in step order.
+    std::vector<InstallStep> left() const;
 };
 
 }  // namespace morlune

@@ -104,7 +104,7 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         EXPECT_TRUE(uninstalled.removed.empty());
         EXPECT_EQ(std::vector<std::string>{why}, uninstalled.failed);
         EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),
-                  uninstalled.left);
+                  uninstalled.left());
         EXPECT_EQ(before, treeOf(temp.path()));
     }
     {

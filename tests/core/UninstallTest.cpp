@@ -248,7 +248,7 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
                                       ": Operation not permitted" + localized("）", ")")}),
         uninstalled.failed);
     // The steps of what stays, among all three announced in order.
-    EXPECT_EQ((std::vector<InstallStep>{InstallStep::app, InstallStep::hooks}), uninstalled.left);
+    EXPECT_EQ((std::vector<InstallStep>{InstallStep::app, InstallStep::hooks}), uninstalled.left());
     EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),
               announced);
     EXPECT_TRUE(fs::exists(stuck));

@@ -266,18 +266,19 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
         {.removed = {"App", localized("hook 与状态文件", "hook & state files"),
                      localized("settings.json 接线", "settings.json wiring"),
                      localized("编辑器扩展", "editor extension")},
-         .failed = {},
-         .left = {}});
+         .failed = {}});
     states.push_back({"uninstalled", std::move(uninstalled)});
 
     // The app folder could not be removed; the rest went.
     auto stays = controller("uninstall-incomplete", true, false);
+    const std::string appStays =
+        localized("App（/Applications/Morlune.app：不允许的操作）",
+                  "App (/Applications/Morlune.app: Operation not permitted)");
     stays->finishUninstall(
         {.removed = {localized("hook 与状态文件", "hook & state files"),
                      localized("settings.json 接线", "settings.json wiring")},
-         .failed = {localized("App（/Applications/Morlune.app：不允许的操作）",
-                              "App (/Applications/Morlune.app: Operation not permitted)")},
-         .left = {InstallStep::app}});
+         .failed = {appStays},
+         .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}}});
     states.push_back({"uninstall incomplete, the app stays", std::move(stays)});
     return states;
 }
