@@ -71,6 +71,26 @@ TEST_F(StartAtLoginTest, AnEntryOfTheUsersOwnUnderOurNameIsNotOursToRemove) {
     EXPECT_FALSE(login.isOn());
     EXPECT_TRUE(login.set(false));
     EXPECT_EQ(own, readFile(autostart));
+    EXPECT_FALSE(login.set(true)) << "turning it on must not write over the user's entry";
+    EXPECT_EQ(own, readFile(autostart));
+}
+
+TEST_F(StartAtLoginTest, ALinkUnderOurNameIsNeverOursNorWrittenThrough) {
+    install();
+    StartAtLogin login(home);
+    ASSERT_TRUE(login.set(true));
+    // The user's own file, with our mark in it, reached through a link at the entry's name.
+    const auto elsewhere = temp / "elsewhere.desktop";
+    writeFile(elsewhere, readFile(autostart));
+    std::filesystem::remove(autostart);
+    std::filesystem::create_symlink(elsewhere, autostart);
+    const std::string before = readFile(elsewhere);
+
+    EXPECT_FALSE(login.isOn());
+    EXPECT_FALSE(login.set(true));
+    EXPECT_TRUE(login.set(false));
+    EXPECT_TRUE(std::filesystem::is_symlink(autostart));
+    EXPECT_EQ(before, readFile(elsewhere));
 }
 
 TEST_F(StartAtLoginTest, FollowsTheDesktopFoldersTheUserMovedAsTheInstallerDoes) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdlib>
+#include <optional>
 
 namespace morlune::tray_app {
 
@@ -12,10 +13,22 @@ namespace {
 
 const QByteArray ownMark = "X-Morlune-Installed=true";
 
-QList<QByteArray> linesOf(const QString& path) {
+// The lines of the entry at `path` when it is ours: a plain file, not a link (which could lead
+// anywhere), that carries our mark. None otherwise.
+std::optional<QList<QByteArray>> ownEntry(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().split('\n');
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.contains(ownMark)) return std::nullopt;
+    return lines;
+}
+
+// Anything at all at `path`, a dangling link included.
+bool isTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() || info.exists();
 }
 
 // The desktop's folder that `variable` names when it holds an absolute path, where the installer
@@ -37,20 +50,20 @@ StartAtLogin::StartAtLogin(const std::filesystem::path& home)
       autostartEntry_(entryIn(desktopFolder("XDG_CONFIG_HOME", home / ".config") / "autostart")) {}
 
 bool StartAtLogin::isAvailable() const {
-    return linesOf(menuEntry_).contains(ownMark);
+    return ownEntry(menuEntry_).has_value();
 }
 
 bool StartAtLogin::isOn() const {
-    const auto lines = linesOf(autostartEntry_);
-    return lines.contains(ownMark) && !lines.contains("X-GNOME-Autostart-enabled=false");
+    const auto lines = ownEntry(autostartEntry_);
+    return lines && !lines->contains("X-GNOME-Autostart-enabled=false");
 }
 
 bool StartAtLogin::set(bool on) {
-    if (!on) {
-        // An entry the user made under our name is theirs to remove.
-        if (!linesOf(autostartEntry_).contains(ownMark)) return true;
-        return QFile::remove(autostartEntry_);
-    }
+    // An entry the user made under our name, or a link there, is theirs: neither removed nor
+    // written over.
+    const bool ours = ownEntry(autostartEntry_).has_value();
+    if (!on) return !ours || QFile::remove(autostartEntry_);
+    if (!ours && isTaken(autostartEntry_)) return false;
     QFile menu(menuEntry_);
     if (!isAvailable() || !menu.open(QIODevice::ReadOnly)) return false;
     QByteArray entry = menu.readAll();

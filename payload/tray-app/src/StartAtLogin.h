@@ -18,8 +18,9 @@ class StartAtLogin {
     bool isAvailable() const;
     // An autostart entry of ours is there and not turned off in the desktop's settings.
     bool isOn() const;
-    // Writes the autostart entry, replacing it whole, or removes the one of ours. False when
-    // that failed, or when there is no menu entry to copy.
+    // Writes the autostart entry, replacing one of ours whole, or removes the one of ours. False
+    // when that failed, when there is no menu entry to copy, or when a file or link of the
+    // user's holds the entry's name (left as it is).
     bool set(bool on);
 
   private:
