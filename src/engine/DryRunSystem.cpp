@@ -233,15 +233,19 @@ Result<std::string> DryRunSystem::readFile(const fs::path& path) {
 }
 
 Status DryRunSystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    const Place at = place(path);
-    std::error_code ignored;
-    // A link stays; the file it leads to is what changes.
-    if (at.real && fs::is_symlink(fs::symlink_status(*at.real, ignored))) {
-        const fs::path target = fs::read_symlink(*at.real, ignored);
-        if (!ignored) return writeFileAtomically(key(path).parent_path() / target, bytes);
+    // A link stays; the file it leads to is what changes. As on the disk, a chain of links is
+    // followed so far and no further, so a loop ends at the name reached.
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const Place at = place(target);
+        std::error_code error;
+        if (!at.real || !fs::is_symlink(fs::symlink_status(*at.real, error))) break;
+        const fs::path next = fs::read_symlink(*at.real, error);
+        if (error) break;
+        target = key(target).parent_path() / next;
     }
-    const auto mode = isPlainFile(path) ? permissionsOf(path) : std::nullopt;
-    return putFile(path, bytes, mode.value_or(newFileMode));
+    const auto mode = isPlainFile(target) ? permissionsOf(target) : std::nullopt;
+    return putFile(target, bytes, mode.value_or(newFileMode));
 }
 
 Status DryRunSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {

@@ -87,6 +87,14 @@ TEST_F(DryRun, AWriteThroughALinkChangesWhatItLeadsTo) {
     EXPECT_EQ(before, snapshotOf(temp.path()));
 }
 
+TEST_F(DryRun, ALinkLoopEndsTheWayAsOnTheDisk) {
+    fs::create_symlink("loop-b", temp / "loop-a");
+    fs::create_symlink("loop-a", temp / "loop-b");
+    EXPECT_TRUE(dry.writeFileAtomically(temp / "loop-a", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(temp / "loop-a"));
+    EXPECT_TRUE(fs::is_symlink(temp / "loop-b"));
+}
+
 TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {
     system.onTool = [](const std::string&, const std::vector<std::string>&) {
         return ToolRun{true, 0, "designated => x\n"};
