@@ -2,9 +2,9 @@
 
 #include "appstep/Accessibility.h"
 #include "appstep/DesktopEntry.h"
-#include "engine/Language.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
+#include "engine/Language.h"
 #include "engine/SameContent.h"
 #include "engine/StagedReplacement.h"
 
@@ -14,14 +14,6 @@ namespace {
 
 StepResult appResult(bool ok, std::string detail) {
     return {.step = InstallStep::app, .ok = ok, .detail = std::move(detail)};
-}
-
-// Where the new copy is made and where the old one waits during a swap, beside the app.
-fs::path stagedCopy(const InstallPaths& paths) {
-    return paths.applications / ".Morlune.app.installing";
-}
-fs::path retiredCopy(const InstallPaths& paths) {
-    return paths.applications / ".Morlune.app.replaced";
 }
 
 }  // namespace
@@ -34,6 +26,12 @@ StepResult AppStep::install() {
         return appResult(false, localized("安装包损坏：找不到内嵌的 Morlune.app",
                                           "Broken package: bundled Morlune.app is missing"));
     const fs::path destination = paths.installedApp();
+    // The new copy is made beside the old one and swapped in, so that a copy that fails half way
+    // leaves the installed app as it was.
+    StagedReplacement replacement(system, destination);
+    // Before anything looks at the installed app, so that an app a killed run left aside goes
+    // back first.
+    replacement.clearLeftovers();
     // An installed copy that is the carried one item for item stays, and so does its running
     // app: a reinstall then changes nothing.
     const bool current = system.exists(destination) && sameTree(system, *carried, destination);
@@ -43,11 +41,6 @@ StepResult AppStep::install() {
     // Reads the signature of the copy that is still installed, so it comes before the swap.
     if (!current) resetAccessibilityIfSignatureChanged(context_, *carried);
 
-    // The new copy is made beside the old one and swapped in, so that a copy that fails half way
-    // leaves the installed app as it was.
-    StagedReplacement replacement(system, destination, stagedCopy(paths), retiredCopy(paths));
-    // Before anything else may fail, so that an app a killed run left aside goes back.
-    replacement.clearLeftovers();
     if (!current) {
         const Status placed = replacement.swapIn([&](const fs::path& staged) {
             Status copied = system.copy(*carried, staged);
@@ -75,7 +68,9 @@ Uninstalled AppStep::uninstall() {
     app.add(removeDesktopEntry(context_));
     for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle));
     // What a killed install left beside the app is a copy of it too.
-    for (const auto& leftover : {stagedCopy(context_.paths), retiredCopy(context_.paths)})
+    const fs::path installed = context_.paths.installedApp();
+    for (const auto& leftover :
+         {StagedReplacement::stagedFor(installed), StagedReplacement::retiredFor(installed)})
         app.add(context_.removeIfPresent(leftover));
     Uninstalled uninstalled;
     uninstalled.record("App", app);

@@ -2,11 +2,33 @@
 
 namespace morlune {
 
+namespace {
+constexpr std::string_view stagedSuffix = ".installing";
+constexpr std::string_view retiredSuffix = ".replaced";
+}  // namespace
+
+fs::path StagedReplacement::stagedFor(const fs::path& destination) {
+    return destination.parent_path() /
+           ("." + destination.filename().string() + std::string(stagedSuffix));
+}
+
+fs::path StagedReplacement::retiredFor(const fs::path& destination) {
+    return destination.parent_path() /
+           ("." + destination.filename().string() + std::string(retiredSuffix));
+}
+
+std::optional<std::string> StagedReplacement::swappedItemOf(const std::string& leftover) {
+    for (const std::string_view suffix : {stagedSuffix, retiredSuffix})
+        if (leftover.size() > 1 + suffix.size() && leftover.starts_with(".") &&
+            leftover.ends_with(suffix))
+            return leftover.substr(1, leftover.size() - 1 - suffix.size());
+    return std::nullopt;
+}
+
 void StagedReplacement::clearLeftovers() {
     if (!system_.exists(destination_) && system_.exists(retired_))
         (void)system_.move(retired_, destination_);
-    for (const auto& leftover : {staged_, retired_})
-        if (system_.exists(leftover)) (void)system_.remove(leftover);
+    dropOld();
 }
 
 Status StagedReplacement::swapIn(const std::function<Status(const fs::path& staged)>& make) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/System.h"
 
@@ -8,15 +10,24 @@ namespace morlune {
 
 // Replaces the item at `destination` (a file or a whole tree) with a new one made beside it, so
 // that `destination` holds the old item or the new one, whole, at every moment: the new item is
-// made under `staged` and swapped in, and the old one waits under `staged` or `retired` until it
-// is dropped or put back. Both names lie beside `destination`, in the same file system.
+// made under a staged name and swapped in, and the old one waits under the staged or the
+// retired name until it is dropped or put back. Both names lie beside `destination`, in the same
+// file system, and are hidden (".<name>.installing", ".<name>.replaced"), so that editors and
+// file managers skip them.
 class StagedReplacement {
   public:
-    StagedReplacement(System& system, fs::path destination, fs::path staged, fs::path retired)
+    StagedReplacement(System& system, fs::path destination)
         : system_(system),
           destination_(std::move(destination)),
-          staged_(std::move(staged)),
-          retired_(std::move(retired)) {}
+          staged_(stagedFor(destination_)),
+          retired_(retiredFor(destination_)) {}
+
+    // The two names a swap of `destination` uses.
+    static fs::path stagedFor(const fs::path& destination);
+    static fs::path retiredFor(const fs::path& destination);
+    // The name of the item whose swap left the name `leftover` beside it; none for a name that
+    // no swap uses.
+    static std::optional<std::string> swappedItemOf(const std::string& leftover);
 
     // A run killed between the two renames of a swap left the old item whole under `retired`
     // and none in place: it goes back. Then both names are cleared for this run.

@@ -25,21 +25,10 @@ bool isExtensionCopy(const std::string& folderName) {
     return folderName.starts_with(extensionId + "-") || folderName.starts_with("quillhaven.focus-");
 }
 
-// A new copy is made under a hidden name beside the old one, which waits under another while
-// the two are swapped; the editors skip hidden names.
-std::string stagedName(const std::string& copyName) {
-    return "." + copyName + ".installing";
-}
-std::string retiredName(const std::string& copyName) {
-    return "." + copyName + ".replaced";
-}
-// What a killed run left of a swap.
+// What a killed run left of a swap of a copy.
 bool isSwapLeftover(const std::string& folderName) {
-    for (const std::string suffix : {".installing", ".replaced"})
-        if (folderName.starts_with(".") && folderName.ends_with(suffix) &&
-            isExtensionCopy(folderName.substr(1, folderName.size() - 1 - suffix.size())))
-            return true;
-    return false;
+    const auto item = StagedReplacement::swappedItemOf(folderName);
+    return item && isExtensionCopy(*item);
 }
 
 // An editor that did not receive the extension, and why.
@@ -126,8 +115,7 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
     if (Status made = system.makeFolder(extensions); !made.ok()) return made;
     const std::string copyName = extensionId + "-" + version;
     const fs::path destination = extensions / copyName;
-    StagedReplacement replacement(system, destination, extensions / stagedName(copyName),
-                                  extensions / retiredName(copyName));
+    StagedReplacement replacement(system, destination);
     replacement.clearLeftovers();
     // A copy that is already this one, byte for byte, stays as it is.
     const bool swapped = !holdsCopy(destination, payload);

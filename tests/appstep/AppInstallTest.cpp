@@ -214,6 +214,21 @@ TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     EXPECT_TRUE(system.toolRuns.empty());
 }
 
+TEST_P(AppInstall, AnAppAKilledRunLeftAsideIsBackBeforeItsSignatureIsRead) {
+    // A run killed in the middle of a swap: the old copy, signed differently, waits aside.
+    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
+    makeBundle(system.applicationsFolder / ".Morlune.app.replaced", "com.example.morlune");
+    system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
+        if (tool != "codesign") return ToolRun{true, 0, {}};
+        const bool carried = arguments.back().find("Resources") != std::string::npos;
+        return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
+    };
+    StepContext core{real, system};
+    ASSERT_TRUE(AppStep(core).install().ok);
+    EXPECT_FALSE(system.runsOf("tccutil").empty()) << "the old copy's grant is reset";
+    EXPECT_TRUE(leftovers(system.applicationsFolder).empty());
+}
+
 MORLUNE_IN_BOTH_LANGUAGES(AppInstall);
 
 }  // namespace
