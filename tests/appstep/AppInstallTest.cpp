@@ -35,6 +35,14 @@ class AppInstall : public BilingualTest {
     InstallPaths sandbox() const {
         return {temp / "sbx" / "Applications", temp / "sbx" / "home", true};
     }
+    // The carried app is signed differently from any installed copy; every other tool works.
+    void signCarriedAppAnew() {
+        system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
+            if (tool != "codesign") return ToolRun{true, 0, {}};
+            const bool carried = arguments.back().find("Resources") != std::string::npos;
+            return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
+        };
+    }
     std::vector<fs::path> leftovers(const fs::path& folder) const {
         std::vector<fs::path> hidden;
         for (const auto& entry : fs::directory_iterator(folder))
@@ -190,11 +198,7 @@ TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     InstallPaths real{system.applicationsFolder, system.homeFolder, false};
     makeBundle(system.applicationsFolder / "Morlune.app", "com.example.morlune");
     makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
-    system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
-        if (tool != "codesign") return ToolRun{true, 0, {}};
-        const bool carried = arguments.back().find("Resources") != std::string::npos;
-        return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
-    };
+    signCarriedAppAnew();
     StepContext core{real, system};
     ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
@@ -218,11 +222,7 @@ TEST_P(AppInstall, AnAppAKilledRunLeftAsideIsBackBeforeItsSignatureIsRead) {
     // A run killed in the middle of a swap: the old copy, signed differently, waits aside.
     InstallPaths real{system.applicationsFolder, system.homeFolder, false};
     makeBundle(system.applicationsFolder / ".Morlune.app.replaced", "com.example.morlune");
-    system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
-        if (tool != "codesign") return ToolRun{true, 0, {}};
-        const bool carried = arguments.back().find("Resources") != std::string::npos;
-        return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
-    };
+    signCarriedAppAnew();
     StepContext core{real, system};
     ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_FALSE(system.runsOf("tccutil").empty()) << "the old copy's grant is reset";
