@@ -4,27 +4,11 @@
 #include <set>
 
 #include "appstep/AppIdentity.h"
+#include "engine/Utf8.h"
 
 namespace morlune {
 
 namespace {
-
-bool isValidUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80           ? 1
-                        : (lead >> 5) == 0x6  ? 2
-                        : (lead >> 4) == 0xE  ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-        i += length;
-    }
-    return true;
-}
 
 std::string trimBlanks(const std::string& line) {
     const auto first = line.find_first_not_of(" \t");
@@ -35,7 +19,7 @@ std::string trimBlanks(const std::string& line) {
 // The designated requirement of the code signature of `of`; none when it cannot be read.
 std::optional<std::string> designatedRequirement(System& system, const fs::path& of) {
     const ToolRun run = system.runTool(system.codesignTool(), {"-d", "-r-", of.string()}, true);
-    if (!run.started || run.exitStatus != 0 || !isValidUtf8(run.output)) return std::nullopt;
+    if (!run.started || run.exitStatus != 0 || !utf8::isWellFormed(run.output)) return std::nullopt;
     size_t start = 0;
     while (start < run.output.size()) {
         const size_t end = std::min(run.output.find('\n', start), run.output.size());

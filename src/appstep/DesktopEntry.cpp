@@ -5,6 +5,7 @@
 
 #include "engine/InstallRecord.h"
 #include "engine/SameContent.h"
+#include "engine/Utf8.h"
 
 namespace morlune {
 
@@ -103,33 +104,6 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()}, false);
 }
 
-// Whether `text` is well-formed UTF-8, which every string of a desktop entry must be: no stray
-// or missing continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(const std::string& text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80   ? 1
-                              : lead < 0xC2 ? 0
-                              : lead < 0xE0 ? 2
-                              : lead < 0xF0 ? 3
-                              : lead < 0xF5 ? 4
-                                            : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            codePoint = codePoint << 6 | (next & 0x3F);
-        }
-        const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < smallest[length] || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // Puts a file of ours in place, replacing a link rather than writing through it.
 void writeEntry(System& system, const fs::path& path, const std::string& text) {
     using fs::perms;
@@ -205,7 +179,7 @@ void installDesktopEntry(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     const auto program = system.bundleExecutable(paths.installedApp());
     // No desktop can start an entry that is not UTF-8, and an icon without its entry is clutter.
-    if (!program || !isUtf8(program->string())) return;
+    if (!program || !utf8::isWellFormed(program->string())) return;
 
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     const fs::path carriedIcons = carriedIconTheme(paths.installedApp());

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/Utf8.h"
+
 namespace morlune::hook {
 
 namespace {
@@ -10,40 +12,6 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 unsigned char byteAt(std::string_view text, size_t index) {
     return static_cast<unsigned char>(text[index]);
-}
-
-// The character at the start of `text`: how many bytes it takes, and whether they are UTF-8.
-// An invalid sequence takes its maximal part that could have begun a character, at least one
-// byte, which is then replaced as a whole.
-struct Character {
-    size_t length;
-    bool valid;
-};
-
-Character characterAt(std::string_view text) {
-    const unsigned char lead = byteAt(text, 0);
-    if (lead < 0x80) return {1, true};
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // no overlong forms
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return {1, false};
-    }
-    for (size_t i = 1; i < length; ++i) {
-        if (i >= text.size()) return {i, false};
-        const unsigned char next = byteAt(text, i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {i, false};
-    }
-    return {length, true};
 }
 
 // The UTF-16 code unit of the \uXXXX escape at the start of `text`, if that is one.
@@ -138,7 +106,7 @@ std::string topLevelJson(std::string_view bytes) {
         } else {
             if (!inString && (byte == '{' || byte == '[')) ++depth;
             if (!inString && (byte == '}' || byte == ']') && depth > 0) --depth;
-            const Character character = characterAt(bytes.substr(at));
+            const utf8::Character character = utf8::characterAt(bytes.substr(at));
             out += character.valid ? bytes.substr(at, character.length) : replacementCharacter;
             at += character.length;
         }
