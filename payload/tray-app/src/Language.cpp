@@ -6,13 +6,10 @@
 
 namespace morlune::tray_app {
 
-Language preferredLanguage(const VariableLookup& variable) {
+Language preferredLanguage() {
+    const auto variable = [](const char* name) { return std::getenv(name); };
     return languages::prefersChinese(languages::preferredLanguages(variable)) ? Language::chinese
                                                                               : Language::english;
-}
-
-Language preferredLanguage() {
-    return preferredLanguage([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace morlune::tray_app

@@ -22,16 +22,16 @@ std::string displayText(const std::string& text, size_t longest) {
     return shown;
 }
 
-std::string displayName(const Session& session) {
-    return displayText(session.project.empty() ? session.id : session.project, 40);
-}
-
 // Needing the user comes first, then working, then all the rest alike.
 int urgency(Standing standing) {
     return standing == Standing::needs ? 0 : standing == Standing::working ? 1 : 2;
 }
 
 }  // namespace
+
+std::string displayName(const Session& session) {
+    return displayText(session.project.empty() ? session.id : session.project, 40);
+}
 
 Standing standingOf(const Session& session, Clock::time_point now) {
     if (now - session.changed > staleAfter) return Standing::stale;

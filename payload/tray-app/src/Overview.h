@@ -22,6 +22,10 @@ Standing standingOf(const Session& session, Clock::time_point now);
 // all (none, or only stale ones) looks quiet.
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
 
+// The session's name fit for a menu or a notification: its project, else its id, without
+// control characters and cut to a readable length.
+std::string displayName(const Session& session);
+
 // One session as a list shows it, its texts fit for a menu: no control characters, the name cut
 // to a readable length.
 struct SessionLine {

@@ -86,8 +86,7 @@ void Radar::nudge(const std::vector<RecordUpdate>& updates) {
         const auto before = sessions_.find(update.name);
         if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
         const Session& session = *update.session;
-        const std::string name = session.project.empty() ? session.id : session.project;
-        notifier_->notify(texts::nudgeTitle(name, language_),
+        notifier_->notify(texts::nudgeTitle(displayName(session), language_),
                           texts::nudgeReason(session.event, language_), session.folder);
     }
 }
