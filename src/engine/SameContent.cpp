@@ -37,12 +37,12 @@ bool sameTree(System& system, const fs::path& first, const fs::path& second) {
         const fs::path a = item.empty() ? first : first / item;
         const fs::path b = item.empty() ? second : second / item;
         if (system.permissionsOf(a) != system.permissionsOf(b) ||
-            system.isPlainFile(a) != system.isPlainFile(b) ||
-            contentOf(system, a) != contentOf(system, b))
+            system.isPlainFile(a) != system.isPlainFile(b))
             return false;
+        const auto content = contentOf(system, a);
+        if (content != contentOf(system, b)) return false;
         // Two files alike in being unreadable (too large, say) may still differ.
-        if (const int reason = contentOf(system, a).first;
-            reason != 0 && reason != EISDIR && reason != ENOENT)
+        if (const int reason = content.first; reason != 0 && reason != EISDIR && reason != ENOENT)
             return false;
     }
     return true;
