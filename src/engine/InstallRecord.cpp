@@ -56,12 +56,8 @@ Status InstallRecord::save(System& system, const InstallPaths& paths) {
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
         created.push_back(path.lexically_relative(paths.home).string());
-    const auto bytes = serialiseJson({{"created", std::move(created)}}, 2);
-    if (!bytes) return Status::failure(EILSEQ, location(paths).string() + ": not UTF-8");
     // A reinstall that created nothing leaves the record as it was, its time included.
-    const auto current = system.readFile(location(paths));
-    if (current.ok() && current.value() == *bytes + "\n") return Status::success();
-    return system.writeFileAtomically(location(paths), *bytes + "\n");
+    return writeJsonFile(system, location(paths), {{"created", std::move(created)}}, 2);
 }
 
 void InstallRecord::sweep(System& system, const InstallPaths& paths) const {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/SameContent.h"
+
 namespace morlune {
 
 namespace {
@@ -95,6 +97,15 @@ std::optional<std::string> serialiseJson(const nlohmann::json& value, int indent
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
+}
+
+Status writeJsonFile(System& system, const fs::path& path, const nlohmann::json& value,
+                     int indent) {
+    auto bytes = serialiseJson(value, indent);
+    if (!bytes) return Status::fromErrno(EILSEQ, path.string());
+    if (indent >= 0) *bytes += "\n";
+    if (holdsAlready(system, path, *bytes)) return Status::success();
+    return system.writeFileAtomically(path, *bytes);
 }
 
 }  // namespace morlune

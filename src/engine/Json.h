@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/System.h"
+
 namespace morlune {
 
 // The JSON that agents and editors read: strict (no comments, no trailing commas), UTF-8 only,
@@ -21,5 +23,11 @@ bool writesBackExactly(const std::string& bytes);
 // The text of `value`, indented by `indent` spaces per level, or compact when `indent` is -1.
 // None when it holds text that is not UTF-8. Never throws.
 std::optional<std::string> serialiseJson(const nlohmann::json& value, int indent);
+
+// Writes `value` over the file at `path` as serialiseJson does, through a temporary file, so a
+// failed write leaves the file as it was; an indented document ends with a newline. A file that
+// holds those bytes already is left as it is, its time included. EILSEQ when `value` holds text
+// that is not UTF-8.
+Status writeJsonFile(System& system, const fs::path& path, const nlohmann::json& value, int indent);
 
 }  // namespace morlune

@@ -4,7 +4,6 @@
 
 #include "engine/Json.h"
 #include "engine/Language.h"
-#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -82,11 +81,8 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
                        ": holds a number that would not be written back as it is");
     if (add) kept.push_back(indexEntry(*add));
 
-    // A folder name that is not UTF-8 cannot be written as JSON.
-    const auto compact = serialiseJson(kept, -1);
-    if (!compact) return Status::fromErrno(EILSEQ, indexFile.string());
-    if (holdsAlready(system, indexFile, *compact)) return Status::success();
-    return system.writeFileAtomically(indexFile, *compact);
+    // A folder name that is not UTF-8 cannot be written as JSON (EILSEQ).
+    return writeJsonFile(system, indexFile, kept, -1);
 }
 
 }  // namespace morlune

@@ -6,7 +6,6 @@
 
 #include "engine/Json.h"
 #include "engine/Language.h"
-#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -68,17 +67,8 @@ Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
         true};
 }
 
-std::optional<std::string> serialiseConfig(const nlohmann::json& root) {
-    auto text = serialiseJson(root, 2);
-    if (text) *text += "\n";
-    return text;
-}
-
 Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root) {
-    const auto bytes = serialiseConfig(root);
-    if (!bytes) return Status::fromErrno(EILSEQ, at.string());
-    if (holdsAlready(system, at, *bytes)) return Status::success();
-    return system.writeFileAtomically(at, *bytes);
+    return writeJsonFile(system, at, root, 2);
 }
 
 }  // namespace morlune

@@ -32,12 +32,9 @@ Result<ConfigDocument> loadConfig(System& system, const fs::path& at);
 // private from its first byte. Returns the backup's file name.
 Result<std::string> backUpConfig(System& system, const fs::path& at, const std::string& bytes);
 
-// Pretty printed with sorted keys, so that a user's diff of the file stays small. None when the
-// document holds text that is not UTF-8 and so cannot be written as JSON.
-std::optional<std::string> serialiseConfig(const nlohmann::json& root);
-
 // Writes the document over the file through a temporary file, so a failed save leaves the
-// user's file as it was.
+// user's file as it was: pretty printed with sorted keys, so that a user's diff of the file
+// stays small. EILSEQ when the document holds text that is not UTF-8.
 Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root);
 
 }  // namespace morlune
