@@ -15,7 +15,6 @@ namespace {
 // What an extension copy is made of.
 constexpr const char* copiedFiles[] = {"package.json", "extension.js"};
 
-const std::string extensionId = "morlune.focus";
 // What the folder is named after when the payload does not say its own version.
 const std::string fallbackVersion = "0.0.8";
 
@@ -78,12 +77,6 @@ ExtensionsResult extensionsResult(std::vector<std::string> installed,
 }
 
 }  // namespace
-
-const std::vector<Editor>& editors() {
-    static const std::vector<Editor> supported{
-        {".vscode", "VS Code"}, {".cursor", "Cursor"}, {".windsurf", "Windsurf"}};
-    return supported;
-}
 
 ExtensionsResult ExtensionsStep::install() {
     const auto payload = context_.payloadExtension();

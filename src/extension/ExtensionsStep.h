@@ -6,17 +6,9 @@
 #include "engine/StepContext.h"
 #include "engine/StepResult.h"
 #include "engine/Uninstalled.h"
+#include "extension/Editors.h"
 
 namespace morlune {
-
-// A code editor that can receive the extension: its folder under the home folder and its name.
-struct Editor {
-    std::string folder;
-    std::string displayName;
-};
-
-// VS Code, Cursor and Windsurf, in this order.
-const std::vector<Editor>& editors();
 
 // The extensions step's result, and which editors got the extension: the window asks the user
 // to reload those.

@@ -4,26 +4,20 @@
 
 #include <string_view>
 
+#include "extension/Editors.h"
+
 namespace morlune::tray_app {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Editor {
-    const char* launcher;
-    const char* folder;  // under the home folder
-};
-
-constexpr Editor editors[] = {
-    {"code", ".vscode"}, {"cursor", ".cursor"}, {"windsurf", ".windsurf"}};
-
-// The installer puts the extension into <editor folder>/extensions/morlune.focus-<version>.
+// The installer puts the extension into <editor folder>/extensions/<id>-<version>.
 bool holdsExtension(const fs::path& extensions) {
     std::error_code error;
     for (fs::directory_iterator entry(extensions, error), end; !error && entry != end;
          entry.increment(error))
-        if (entry->path().filename().string().starts_with("morlune.focus-") &&
+        if (entry->path().filename().string().starts_with(extensionId + "-") &&
             entry->is_directory(error))
             return true;
     return false;
@@ -48,7 +42,7 @@ std::optional<fs::path> onPath(const std::string& name, const std::string& searc
 }  // namespace
 
 std::optional<fs::path> wiredEditor(const fs::path& home, const std::string& searchPath) {
-    for (const auto& editor : editors) {
+    for (const auto& editor : editors()) {
         if (!holdsExtension(home / editor.folder / "extensions")) continue;
         if (auto launcher = onPath(editor.launcher, searchPath)) return launcher;
     }
