@@ -11,9 +11,9 @@ Changes ChangeLog::take() {
 
 std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
     std::vector<fs::path> absent;
-    const fs::path relative = path.lexically_normal().lexically_relative(root_);
-    if (relative.empty() || relative == "." || *relative.begin() == "..") return absent;
-    for (fs::path item = root_ / relative; item != root_ && !exists(item);
+    const fs::path normal = path.lexically_normal();
+    if (!isBelow(normal, root_)) return absent;
+    for (fs::path item = root_ / normal.lexically_relative(root_); item != root_ && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
     return absent;
@@ -86,7 +86,7 @@ Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {
 ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                            bool captureOutput) {
     ToolRun run = SystemWrapper::runTool(tool, arguments, captureOutput);
-    if (tool != codesignTool() && run.started) {
+    if (!onlyReads(tool) && run.started) {
         std::string action = "run " + tool.string();
         for (const auto& argument : arguments) action += " " + argument;
         addOnce(changes_.actions, action);

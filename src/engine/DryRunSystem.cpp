@@ -17,12 +17,6 @@ fs::path key(const fs::path& path) {
     return normal;
 }
 
-// True when `path` lies strictly inside `folder`.
-bool isBelow(const fs::path& path, const fs::path& folder) {
-    const fs::path relative = path.lexically_relative(folder);
-    return !relative.empty() && relative != "." && *relative.begin() != "..";
-}
-
 constexpr fs::perms newFolderMode = fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec;
@@ -278,7 +272,7 @@ std::optional<fs::path> DryRunSystem::bundleExecutable(const fs::path& bundle) {
 
 ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                               bool captureOutput) {
-    if (tool == codesignTool()) return SystemWrapper::runTool(tool, arguments, captureOutput);
+    if (onlyReads(tool)) return SystemWrapper::runTool(tool, arguments, captureOutput);
     return ToolRun{.started = true, .exitStatus = 0};
 }
 

@@ -83,6 +83,16 @@ class SystemWrapper : public System {
     fs::path codesignTool() override { return target_.codesignTool(); }
     fs::path tccutilTool() override { return target_.tccutilTool(); }
 
+  protected:
+    // For the wrappers that tell changes from reads. True for a tool that only reads: codesign,
+    // which shows a signature.
+    bool onlyReads(const fs::path& tool) { return tool == codesignTool(); }
+    // True when `path` lies strictly inside `folder`, both as written (not looked up).
+    static bool isBelow(const fs::path& path, const fs::path& folder) {
+        const fs::path relative = path.lexically_relative(folder);
+        return !relative.empty() && relative != "." && *relative.begin() != "..";
+    }
+
   private:
     System& target_;
 };
