@@ -8,12 +8,6 @@ namespace morlune {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
-    return text;
-}
-
 std::string summarise(const std::vector<std::string>& removed,
                       const std::vector<std::string>& failed) {
     // Each item that stays carries its reason, which may hold commas of its own.

@@ -20,14 +20,14 @@ bool Language::isChinese() {
     return decision == chinese;
 }
 
+std::string joined(const std::vector<std::string>& items, const std::string& separator) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? separator : "") + items[i];
+    return text;
+}
+
 std::string joinNames(const std::vector<std::string>& names) {
-    const std::string separator = localized("、", ", ");
-    std::string joined;
-    for (const auto& name : names) {
-        if (!joined.empty()) joined += separator;
-        joined += name;
-    }
-    return joined;
+    return joined(names, localized("、", ", "));
 }
 
 }  // namespace morlune

@@ -22,6 +22,9 @@ inline std::string localized(const std::string& zh, const std::string& en) {
     return Language::isChinese() ? zh : en;
 }
 
+// `items` one after another with `separator` between each two.
+std::string joined(const std::vector<std::string>& items, const std::string& separator);
+
 // A list of names as a user reads it: joined with "、" in Chinese and ", " in English.
 std::string joinNames(const std::vector<std::string>& names);
 

@@ -44,10 +44,7 @@ std::string reasonsOf(const std::vector<EditorFailure>& failed) {
         if (std::find(reasons.begin(), reasons.end(), failure.reason.description()) ==
             reasons.end())
             reasons.push_back(failure.reason.description());
-    std::string joined;
-    for (const auto& reason : reasons)
-        joined += (joined.empty() ? "" : localized("；", "; ")) + reason;
-    return joined;
+    return joined(reasons, localized("；", "; "));
 }
 
 ExtensionsResult extensionsResult(std::vector<std::string> installed,
