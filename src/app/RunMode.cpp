@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Language.h"
+
 namespace morlune {
 
 bool holds(const Environment& environment, const std::string& name, const std::string& value) {
@@ -24,7 +26,10 @@ std::optional<size_t> choice(const Environment& environment, const std::string& 
 
 Status unknownValue(const std::string& name, const std::string& first, const std::string& second) {
     return Status::failure(
-        EINVAL, name + " must be \"" + first + "\" or \"" + second + "\"; nothing was done");
+        EINVAL, localized("morlune-installer：" + name + " 只能是 “" + first + "” 或 “" + second +
+                              "”；什么都没有改动",
+                          "morlune-installer: " + name + " must be \"" + first + "\" or \"" +
+                              second + "\"; nothing was done"));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <iostream>
 
-#include "app/ForeignHome.h"
+#include "app/Arguments.h"
+#include "app/ForeignTree.h"
 #include "app/HeadlessRun.h"
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
+#include "core/InstallerCore.h"
 #include "engine/DryRunSystem.h"
 #include "engine/Language.h"
 #include "engine/posix/PosixSystem.h"
@@ -13,24 +15,30 @@ int main(int argc, char** argv) {
     // The machine itself; everything below reaches it through this one object.
     PosixSystem system;
     Language::decide(system);
+    // A refusal is one line on standard error, before anything is touched; standard output
+    // stays empty, so a script reading the report never mistakes it for one.
+    const auto refuse = [](const std::string& why) {
+        std::cerr << why << "\n";
+        return 2;
+    };
+    const auto request = readArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!request.ok()) return refuse(request.status().description());
+    if (request.value() == Request::help) return std::cout << usage(), 0;
+    if (request.value() == Request::version) return std::cout << versionLine(), 0;
+
     const Environment environment = system.environment();
     const RunMode mode = chooseRunMode(environment);
     const auto options = headlessOptions(environment);
-    if (mode == RunMode::headless && !options.ok()) {
-        std::cerr << options.status().description() << "\n";
-        return 2;
-    }
+    if (mode == RunMode::headless && !options.ok()) return refuse(options.status().description());
     // Before anything is resolved: finding the applications folder may create one in the home.
-    if (const auto refusal = foreignHomeRefusal(environment, system)) {
-        // A JSON report on standard output is one document or nothing.
-        const bool textReport = options.ok() && options.value().report == ReportFormat::text;
-        (mode == RunMode::headless && textReport ? std::cout : std::cerr) << *refusal << "\n";
-        return 2;
-    }
+    const InstallPaths located = InstallPaths::locate(system);
+    if (const auto refusal =
+            foreignTreeRefusal(located, InstallerCore::placesReached(system, located)))
+        return refuse(*refusal);
     if (mode == RunMode::headless) {
         DryRunSystem dryRun(system);
         InstallerCore core(options.value().dryRun ? static_cast<System&>(dryRun) : system);
-        const int status = runHeadless(core, environment, options.value(), std::cout);
+        const int status = runHeadless(core, environment, options.value(), std::cout, std::cerr);
         std::cout.flush();
         return status;
     }

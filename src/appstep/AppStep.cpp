@@ -66,12 +66,13 @@ Uninstalled AppStep::uninstall() {
     // The menu entry, icon or autostart entry of ours that stays shows the app as still there.
     // They go first: telling our icons from the user's needs the icons the app carries.
     app.add(removeDesktopEntry(context_));
-    for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle));
+    const fs::path& applications = context_.paths.applications;
+    for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle, applications));
     // What a killed install left beside the app is a copy of it too.
     const fs::path installed = context_.paths.installedApp();
     for (const auto& leftover :
          {StagedReplacement::stagedFor(installed), StagedReplacement::retiredFor(installed)})
-        app.add(context_.removeIfPresent(leftover));
+        app.add(context_.removeIfPresent(leftover, applications));
     Uninstalled uninstalled;
     uninstalled.record("App", app);
     return uninstalled;

@@ -32,16 +32,20 @@ fs::path desktopFolder(System& system, const InstallPaths& paths, const char* va
     }
     return paths.home / usual;
 }
+fs::path dataHome(System& system, const InstallPaths& paths) {
+    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share");
+}
+fs::path configHome(System& system, const InstallPaths& paths) {
+    return desktopFolder(system, paths, "XDG_CONFIG_HOME", ".config");
+}
 fs::path menuFolder(System& system, const InstallPaths& paths) {
-    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share") /
-           "applications";
+    return dataHome(system, paths) / "applications";
 }
 fs::path iconTheme(System& system, const InstallPaths& paths) {
-    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share") / "icons" /
-           "hicolor";
+    return dataHome(system, paths) / "icons" / "hicolor";
 }
 fs::path autostartEntry(System& system, const InstallPaths& paths) {
-    return desktopFolder(system, paths, "XDG_CONFIG_HOME", ".config") / "autostart" / entryName;
+    return configHome(system, paths) / "autostart" / entryName;
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -212,14 +216,16 @@ Removal removeDesktopEntry(const StepContext& context) {
     Removal removal;
     const fs::path menuEntry = menuFolder(system, paths) / entryName;
     if (ownEntry(system, menuEntry)) {
-        removal.add(context.removeIfPresent(menuEntry));
+        removal.add(context.removeIfPresent(menuEntry, dataHome(system, paths)));
         refreshDesktopDatabase(system, menuFolder(system, paths));
     }
     if (ownEntry(system, autostartEntry(system, paths)))
-        removal.add(context.removeIfPresent(autostartEntry(system, paths)));
+        removal.add(
+            context.removeIfPresent(autostartEntry(system, paths), configHome(system, paths)));
     for (const auto& icon : iconsIn(system, iconTheme(system, paths)))
         if (isOwnIcon(context, record, icon))
-            removal.add(context.removeIfPresent(iconTheme(system, paths) / icon));
+            removal.add(
+                context.removeIfPresent(iconTheme(system, paths) / icon, dataHome(system, paths)));
     return removal;
 }
 

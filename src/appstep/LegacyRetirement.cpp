@@ -23,11 +23,11 @@ void retireLegacyInstall(const StepContext& context) {
                 identifiers.push_back(std::move(*identifier));
         for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
     }
-    for (const auto& place : candidates) (void)system.remove(place);
+    for (const auto& place : candidates) (void)system.remove(place, place.parent_path());
 
     for (const auto& script : legacyHookScripts()) {
         const fs::path path = paths.hooksDir() / script;
-        if (system.exists(path)) (void)system.remove(path);
+        if (system.exists(path)) (void)system.remove(path, paths.home);
     }
 
     // The app's sessions live on under the new name; an existing new folder is never touched.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/StepResult.h"
@@ -13,6 +15,8 @@ struct InstallReport {
     StepResult app;
     HooksResult hooks;
     ExtensionsResult extensions;
+    // Why no step ran at all: another installer kept the lock. The results are then empty.
+    std::optional<std::string> notRun;
 
     // The three results as every step has them, in step order.
     std::vector<StepResult> steps() const { return {app, hooks, extensions}; }

@@ -29,12 +29,11 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     lastChanges_ = {};
     // The install fills the home folder anyway; the lock needs it first.
     (void)system_.makeFolder(paths.home);
-    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
+    const auto lock = waitForInstallLock(system_, lockFile(paths), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
-        const std::string detail = notLocked(lock.status());
-        return {.app = {.step = InstallStep::app, .ok = false, .detail = detail},
-                .hooks = {{.step = InstallStep::hooks, .ok = false, .detail = detail}},
-                .extensions = {{.step = InstallStep::extensions, .ok = false, .detail = detail}}};
+        InstallReport notRun;
+        notRun.notRun = notLocked(lock.status());
+        return notRun;
     }
     removeLeftovers(system_.now());
     log_.clear();
@@ -66,12 +65,11 @@ void InstallerCore::recordCreations() {
 Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& progress) {
     lastChanges_ = {};
     // Without a home folder there is no lock to take, and nothing in it to take away.
-    const auto lock = waitForInstallLock(system_, lockFile(), longestLockWait, keepWaiting_);
+    const auto lock = waitForInstallLock(system_, lockFile(paths), longestLockWait, keepWaiting_);
     if (!lock.ok() && !lock.status().isNotFound()) {
-        Uninstalled untouched{.removed = {}, .failed = {notLocked(lock.status())}};
-        for (InstallStep step : allInstallSteps)
-            untouched.parts.push_back({.step = step, .removed = {}, .failed = untouched.failed});
-        return untouched;
+        Uninstalled notRun;
+        notRun.notRun = notLocked(lock.status());
+        return notRun;
     }
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
@@ -98,8 +96,23 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     return uninstalled;
 }
 
-fs::path InstallerCore::lockFile() const {
+fs::path InstallerCore::lockFile(const InstallPaths& paths) {
     return paths.home / ".morlune-installer.lock";
+}
+
+std::vector<fs::path> InstallerCore::placesReached(System& system, const InstallPaths& paths) {
+    std::vector<fs::path> places{paths.applications, paths.home,
+                                 paths.claudeDir(),  paths.hooksDir(),
+                                 paths.settings(),   paths.stateDir(),
+                                 paths.legacyStateDir(), paths.codexDir(),
+                                 paths.codexHooks(), paths.codexConfig(),
+                                 InstallRecord::location(paths), lockFile(paths)};
+    for (const auto& editor : editors()) {
+        const fs::path extensions = paths.home / editor.folder / "extensions";
+        places.insert(places.end(), {extensions, extensions / "extensions.json"});
+    }
+    for (const auto& folder : desktopEntryFolders(system, paths)) places.push_back(folder);
+    return places;
 }
 
 std::string InstallerCore::notLocked(const Status& failure) {

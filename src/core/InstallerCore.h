@@ -31,21 +31,24 @@ class InstallerCore {
 
     // Runs app, hooks and extensions in this order, calling `progress` just before each one on
     // the calling thread. Always the three results; no step stops the next.
-    // Waits while another installer works on the same home, and fails all three steps when it
-    // does for longer than `longestLockWait`.
+    // Waits while another installer works on the same home; when it does for longer than
+    // `longestLockWait`, runs no step and says why in `notRun`.
     // Keeps a record of what it created in the home folder that was not there before.
     InstallReport install(const std::function<void(InstallStep)>& progress);
     // Removes everything an install put on the machine, best effort, calling `progress` just
     // before each step's part; names what it removed, and what it found but could not remove,
     // in step order. Both empty when nothing was installed. Of the folders and config files an
     // install created, those left holding nothing go too; nothing the user had before the
-    // install is removed. Waits for another installer as `install` does; when it gives up, all
-    // three steps are left.
+    // install is removed. Waits for another installer as `install` does; when it gives up,
+    // touches nothing and says why in `notRun`.
     Uninstalled uninstall(const std::function<void(InstallStep)>& progress = {});
     // Asked, on the running thread, before each pause of a run's wait for another installer.
     void setKeepWaiting(KeepWaiting keepWaiting) { keepWaiting_ = std::move(keepWaiting); }
     // True when the app is in the applications folder.
     bool isAlreadyInstalled();
+    // Every folder a run over `paths` writes into or deletes from, and the files of the user's
+    // that it rewrites, whether or not they are there yet.
+    static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);
 
     // What the last install or uninstall changed: per step, in step order, and the run's own
     // bookkeeping besides (the install record, the empty folders it sweeps). Empty before a run
@@ -60,7 +63,7 @@ class InstallerCore {
 
   private:
     // Where the lock lies: in the home folder, which the uninstall never removes.
-    fs::path lockFile() const;
+    static fs::path lockFile(const InstallPaths& paths);
     // Why the run could not start, for the user: the wait ran out, or the lock failed.
     static std::string notLocked(const Status& failure);
     // Removes what a run killed mid-write left in the folders the installer writes to.

@@ -30,8 +30,8 @@ UninstallReport reportUninstall(const Uninstalled& uninstalled) {
         .exitStatus = 0};
     if (!report.complete) {
         report.headline = localized("卸载未完成", "Uninstall incomplete");
-        report.lines.push_back(localized("未能移除：", "not removed: ") +
-                               joined(uninstalled.failed, localized("；", "; ")));
+        // The words scripts read stay as they are in every language; the reasons follow it.
+        report.lines.push_back("not removed: " + joined(uninstalled.failed, "; "));
         report.exitStatus = 1;
     }
     return report;

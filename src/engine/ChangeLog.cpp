@@ -59,8 +59,8 @@ Status ChangeLog::exchange(const fs::path& first, const fs::path& second) {
     return note(SystemWrapper::exchange(first, second), {}, {first, second});
 }
 
-Status ChangeLog::remove(const fs::path& path) {
-    return note(SystemWrapper::remove(path), {}, {path});
+Status ChangeLog::remove(const fs::path& path, const fs::path& within) {
+    return note(SystemWrapper::remove(path, within), {}, {path});
 }
 
 Status ChangeLog::setMode(const fs::path& path, fs::perms mode) {

@@ -38,7 +38,7 @@ class ChangeLog final : public SystemWrapper {
     Status copy(const fs::path& from, const fs::path& to) override;
     Status move(const fs::path& from, const fs::path& to) override;
     Status exchange(const fs::path& first, const fs::path& second) override;
-    Status remove(const fs::path& path) override;
+    Status remove(const fs::path& path, const fs::path& within) override;
     Status setMode(const fs::path& path, fs::perms mode) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
     Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;

@@ -125,6 +125,12 @@ bool DryRunSystem::isWritable(const fs::path& path) {
     return at.real ? SystemWrapper::isWritable(*at.real) : at.there();
 }
 
+bool DryRunSystem::isProtected(const fs::path& path) {
+    const Place at = place(path);
+    // What the dry run wrote would be the user's own, written anew.
+    return !at.node && at.real && SystemWrapper::isProtected(*at.real);
+}
+
 Status DryRunSystem::makeFolder(const fs::path& path) {
     std::vector<fs::path> lineage;
     for (fs::path at = key(path); !at.empty() && at != at.parent_path(); at = at.parent_path())
@@ -168,8 +174,17 @@ Status DryRunSystem::exchange(const fs::path& first, const fs::path& second) {
     return Status::success();
 }
 
-Status DryRunSystem::remove(const fs::path& path) {
+Status DryRunSystem::remove(const fs::path& path, const fs::path& within) {
     if (!exists(path)) return Status::fromErrno(ENOENT, path.string());
+    if (isPlainFile(path) && isProtected(path)) return Status::fromErrno(EACCES, path.string());
+    // The real removal finds its way from `within` without leaving it through a link; the folders
+    // on the way are real ones here whenever they hold a link.
+    std::error_code error;
+    const fs::path way = fs::weakly_canonical(key(path).parent_path(), error);
+    const fs::path base = fs::weakly_canonical(within, error);
+    if (!error && way != base && !isBelow(way, base))
+        return Status::failure(EXDEV, path.string() + ": the way there leads out of " +
+                                          within.string() + " through a symbolic link");
     drop(path);
     return Status::success();
 }
@@ -238,11 +253,13 @@ Status DryRunSystem::writeFileAtomically(const fs::path& path, const std::string
         if (error) break;
         target = key(target).parent_path() / next;
     }
+    if (isProtected(target)) return Status::fromErrno(EACCES, path.string());
     const auto mode = isPlainFile(target) ? permissionsOf(target) : std::nullopt;
     return putFile(target, bytes, mode.value_or(newFileMode));
 }
 
 Status DryRunSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+    if (isPlainFile(path) && isProtected(path)) return Status::fromErrno(EACCES, path.string());
     return putFile(path, bytes, mode);
 }
 

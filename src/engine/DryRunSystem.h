@@ -21,11 +21,12 @@ class DryRunSystem final : public SystemWrapper {
     bool isPlainFile(const fs::path& path) override;
     std::optional<fs::perms> permissionsOf(const fs::path& path) override;
     bool isWritable(const fs::path& path) override;
+    bool isProtected(const fs::path& path) override;
     Status makeFolder(const fs::path& path) override;
     Status copy(const fs::path& from, const fs::path& to) override;
     Status move(const fs::path& from, const fs::path& to) override;
     Status exchange(const fs::path& first, const fs::path& second) override;
-    Status remove(const fs::path& path) override;
+    Status remove(const fs::path& path, const fs::path& within) override;
     Result<std::vector<std::string>> list(const fs::path& folder) override;
     Status setMode(const fs::path& path, fs::perms mode) override;
     std::vector<fs::path> walk(const fs::path& folder) override;

@@ -15,26 +15,26 @@ fs::path expandTilde(const std::string& value, System& system) {
 
 }  // namespace
 
-InstallPaths InstallPaths::resolve(System& system) {
+InstallPaths InstallPaths::locate(System& system) {
     const Environment environment = system.environment();
     const auto root = environment.find("MORLUNE_INSTALL_ROOT");
     if (root != environment.end() && !root->second.empty()) {
         std::error_code ignored;
         const fs::path base =
             fs::absolute(expandTilde(root->second, system), ignored).lexically_normal();
-        InstallPaths paths{base / "Applications", base / "home", true};
-        (void)system.makeFolder(paths.applications);
-        (void)system.makeFolder(paths.home);
-        return paths;
+        return InstallPaths{base / "Applications", base / "home", true};
     }
-
     const fs::path home = system.home();
-    fs::path applications = system.systemApplications();
-    if (!system.isWritable(applications)) {
-        applications = home / "Applications";
-        (void)system.makeFolder(applications);
-    }
-    return InstallPaths{applications, home, false};
+    const fs::path applications = system.systemApplications();
+    return InstallPaths{
+        system.isWritable(applications) ? applications : home / "Applications", home, false};
+}
+
+InstallPaths InstallPaths::resolve(System& system) {
+    InstallPaths paths = locate(system);
+    (void)system.makeFolder(paths.applications);
+    if (paths.isSandboxed) (void)system.makeFolder(paths.home);
+    return paths;
 }
 
 const std::vector<std::string>& legacyHookScripts() {

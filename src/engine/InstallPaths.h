@@ -21,6 +21,8 @@ struct InstallPaths {
     // folders: "/Applications" when writable, otherwise ~/Applications. Creates the folders it
     // picks; a failure to create one is left for the steps to meet.
     static InstallPaths resolve(System& system);
+    // The same folders, found without creating any, for deciding whether a run may go on.
+    static InstallPaths locate(System& system);
 
     fs::path claudeDir() const { return home / ".claude"; }
     fs::path hooksDir() const { return claudeDir() / "hooks"; }

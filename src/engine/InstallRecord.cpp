@@ -61,10 +61,10 @@ Status InstallRecord::save(System& system, const InstallPaths& paths) {
 }
 
 void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
-    if (system.exists(location(paths))) (void)system.remove(location(paths));
+    if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);
     // A folder sorts before everything in it.
     for (auto path = created_.rbegin(); path != created_.rend(); ++path)
-        if (system.exists(*path) && holdsNothing(system, *path)) (void)system.remove(*path);
+        if (system.exists(*path) && holdsNothing(system, *path)) (void)system.remove(*path, paths.home);
 }
 
 }  // namespace morlune

@@ -34,7 +34,7 @@ void StagedReplacement::clearLeftovers() {
 Status StagedReplacement::swapIn(const std::function<Status(const fs::path& staged)>& make) {
     Status made = make(staged_);
     if (made.ok()) made = exchangeWithOld();
-    if (!made.ok() && system_.exists(staged_)) (void)system_.remove(staged_);
+    if (!made.ok() && system_.exists(staged_)) (void)system_.remove(staged_, staged_.parent_path());
     return made;
 }
 
@@ -54,7 +54,7 @@ Status StagedReplacement::exchangeWithOld() {
 
 void StagedReplacement::dropOld() {
     for (const auto& old : {staged_, retired_})
-        if (system_.exists(old)) (void)system_.remove(old);
+        if (system_.exists(old)) (void)system_.remove(old, old.parent_path());
 }
 
 Status StagedReplacement::putBackOld() {
@@ -62,13 +62,13 @@ Status StagedReplacement::putBackOld() {
         if (!system_.exists(old)) continue;
         Status back = system_.exchange(old, destination_);
         if (back.osError() == ENOTSUP) {
-            if (Status removed = system_.remove(destination_); !removed.ok()) return removed;
+            if (Status removed = system_.remove(destination_, destination_.parent_path()); !removed.ok()) return removed;
             return system_.move(old, destination_);
         }
-        if (back.ok()) (void)system_.remove(old);
+        if (back.ok()) (void)system_.remove(old, old.parent_path());
         return back;
     }
-    return system_.remove(destination_);
+    return system_.remove(destination_, destination_.parent_path());
 }
 
 }  // namespace morlune

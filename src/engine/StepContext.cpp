@@ -27,9 +27,10 @@ std::optional<fs::path> StepContext::payloadExtension() const {
     return payloadItem(system, "vscode-extension");
 }
 
-std::optional<Status> StepContext::removeIfPresent(const fs::path& path) const {
+std::optional<Status> StepContext::removeIfPresent(const fs::path& path,
+                                                   const fs::path& within) const {
     if (!system.exists(path)) return std::nullopt;
-    return system.remove(path);
+    return system.remove(path, within);
 }
 
 }  // namespace morlune

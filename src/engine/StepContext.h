@@ -21,8 +21,9 @@ struct StepContext {
     // The editor extension.
     std::optional<fs::path> payloadExtension() const;
 
-    // The uninstall's removal: none when nothing was at `path`, else how taking it away went.
-    std::optional<Status> removeIfPresent(const fs::path& path) const;
+    // The uninstall's removal of `path` below `within` (see System::remove): none when nothing
+    // was at `path`, else how taking it away went.
+    std::optional<Status> removeIfPresent(const fs::path& path, const fs::path& within) const;
 };
 
 }  // namespace morlune

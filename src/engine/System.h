@@ -74,6 +74,11 @@ class System {
     virtual std::optional<fs::perms> permissionsOf(const fs::path& path) = 0;
     // True when the current user may write into `path`.
     virtual bool isWritable(const fs::path& path) = 0;
+    // True when the file at `path`, or the one a link there leads to, is one its owner protected:
+    // its mode gives the owner no write permission, or it is immutable. Decided by the file, not
+    // by who asks, so that root honours it too. Such a file is never replaced or removed: the
+    // writers and `remove` fail with EACCES for it.
+    virtual bool isProtected(const fs::path& path) = 0;
     // Creates `path` and any missing parents; an existing folder is success.
     virtual Status makeFolder(const fs::path& path) = 0;
     // Copies a file or a whole tree. Symbolic links stay links; modes and extended attributes
@@ -85,8 +90,13 @@ class System {
     // Swaps the two entries in one step, so that neither name is ever missing. Fails with
     // ENOTSUP where the file system cannot swap; the caller then has to do without.
     virtual Status exchange(const fs::path& first, const fs::path& second) = 0;
-    // Removes a file or a whole tree, not following links. Fails when nothing is there.
-    virtual Status remove(const fs::path& path) = 0;
+    // Removes the file or whole tree at `path`, which lies below the folder `within`, and never
+    // leaves `within` through a link: `within` is taken as named, every folder below it is opened
+    // from its parent without following a link, and a link on the way is followed only where it
+    // leads back inside `within` (a dotfiles folder kept in the home). A link at `path` or inside
+    // the tree is removed itself. Fails with ENOENT when nothing is there, with EXDEV when the way
+    // leads out, and with EACCES, leaving it, for a plain file its owner protected (isProtected).
+    virtual Status remove(const fs::path& path, const fs::path& within) = 0;
     // Names (not paths) of the entries of a folder, in no set order.
     virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;
     // Sets the permission bits of `path`.

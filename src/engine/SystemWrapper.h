@@ -15,6 +15,7 @@ class SystemWrapper : public System {
         return target_.permissionsOf(path);
     }
     bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
+    bool isProtected(const fs::path& path) override { return target_.isProtected(path); }
     Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
     Status copy(const fs::path& from, const fs::path& to) override {
         return target_.copy(from, to);
@@ -25,7 +26,9 @@ class SystemWrapper : public System {
     Status exchange(const fs::path& first, const fs::path& second) override {
         return target_.exchange(first, second);
     }
-    Status remove(const fs::path& path) override { return target_.remove(path); }
+    Status remove(const fs::path& path, const fs::path& within) override {
+        return target_.remove(path, within);
+    }
     Result<std::vector<std::string>> list(const fs::path& folder) override {
         return target_.list(folder);
     }

@@ -32,6 +32,8 @@ struct Uninstalled {
         std::vector<std::string> removed, failed;
     };
     std::vector<Part> parts;
+    // Why nothing was looked at: another installer kept the lock. Everything else is then empty.
+    std::optional<std::string> notRun;
 
     // Files `item` under `removed` or `failed`; nothing when none of it was found.
     void record(const std::string& item, const Removal& removal);

@@ -131,7 +131,7 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
     if (const auto names = system.list(extensions); names.ok())
         for (const auto& name : names.value())
             if ((isExtensionCopy(name) && name != copyName) || isSwapLeftover(name))
-                (void)system.remove(extensions / name);
+                (void)system.remove(extensions / name, extensions);
     return Status::success();
 }
 
@@ -170,7 +170,7 @@ Uninstalled ExtensionsStep::uninstall() {
         if (const auto names = system.list(folder); names.ok())
             for (const auto& name : names.value())
                 if (isExtensionCopy(name) || isSwapLeftover(name))
-                    extension.add(context_.removeIfPresent(folder / name));
+                    extension.add(context_.removeIfPresent(folder / name, context_.paths.home));
     }
     Uninstalled uninstalled;
     uninstalled.record(localized("编辑器扩展", "editor extension"), extension);

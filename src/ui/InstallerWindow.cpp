@@ -82,8 +82,10 @@ void InstallerWindow::showStepRunning(InstallStep step, const QString& status,
     }
 }
 
-void InstallerWindow::showWaitingForOtherInstaller(const QString& note) {
-    setSubhead(note);
+void InstallerWindow::showWaitingForOtherInstaller(const QString& headline, const QString& note) {
+    // Nothing moves while nothing happens.
+    content_->progress()->set(0, false);
+    setMessage(headline, note);
 }
 
 void InstallerWindow::showResults(const RunEnd& end, bool allSet,

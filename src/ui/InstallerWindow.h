@@ -59,8 +59,8 @@ class InstallerWindow : public QWidget {
     // `step`'s card turns and says `status`; the bar moves to the share of the steps before it;
     // `note` goes under the run's headline.
     void showStepRunning(InstallStep step, const QString& status, const QString& note);
-    // The run waits for another installer, which `note`, under the run's headline, says.
-    void showWaitingForOtherInstaller(const QString& note);
+    // The run waits for another installer: `headline` and `note` say so, the bar stands still.
+    void showWaitingForOtherInstaller(const QString& headline, const QString& note);
     // A finished install: the primary button in the colour of success when `allSet`, and the
     // reload hint naming `editorsToReload`, collapsed when there are none.
     void showResults(const RunEnd& end, bool allSet,

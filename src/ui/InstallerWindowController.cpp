@@ -184,6 +184,7 @@ void InstallerWindowController::waitForRun() {
 
 void InstallerWindowController::showWaiting() {
     window_->showWaitingForOtherInstaller(
+        text("正在等待", "Waiting"),
         text("正在等待另一个安装程序结束…", "Waiting for another installer to finish…"));
     emit waitingForOtherInstaller();
 }
@@ -198,7 +199,22 @@ void InstallerWindowController::showStepStarted(InstallStep step) {
     emit stepStarted(step);
 }
 
+void InstallerWindowController::finishNotRun(const std::string& why, const QString& headline,
+                                             const QString& action) {
+    RunEnd end{.headline = headline, .subhead = QString::fromStdString(why), .cards = {}, .action = action};
+    for (const InstallStep step : allInstallSteps)
+        end.cards.push_back({step, CapabilityCard::State::idle, QString()});
+    window_->showResults(end, false, {});
+}
+
 void InstallerWindowController::finishInstall(const InstallReport& report) {
+    if (report.notRun) {
+        primaryAction_ = PrimaryAction::install;
+        finishNotRun(*report.notRun, text("没有开始安装", "Install not started"),
+                     text("重试", "Try again"));
+        emit installFinished();
+        return;
+    }
     RunEnd end;
     const std::vector<StepResult> results = report.steps();
     for (const StepResult& result : results) {
@@ -229,6 +245,13 @@ void InstallerWindowController::finishInstall(const InstallReport& report) {
 }
 
 void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {
+    if (uninstalled.notRun) {
+        primaryAction_ = PrimaryAction::uninstallAgain;
+        finishNotRun(*uninstalled.notRun, text("没有开始卸载", "Uninstall not started"),
+                     text("再次卸载", "Uninstall again"));
+        emit uninstallFinished();
+        return;
+    }
     const UninstallReport report = reportUninstall(uninstalled);
     RunEnd end{.headline = QString::fromStdString(report.headline),
                .subhead = QString::fromStdString(report.summary),

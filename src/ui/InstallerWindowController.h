@@ -53,6 +53,9 @@ class InstallerWindowController : public QObject {
     void finishInstall(const InstallReport& report);
     // The uninstall's completion: shows what went, and what stays and why.
     void finishUninstall(const Uninstalled& uninstalled);
+    // The end of a run that another installer kept from starting: says why, once, and offers
+    // `action`; the cards stay as they were before the run.
+    void finishNotRun(const std::string& why, const QString& headline, const QString& action);
     // Blocks until a running install or uninstall has posted its completion.
     void waitForRun();
 

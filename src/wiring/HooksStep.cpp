@@ -47,9 +47,9 @@ Uninstalled HooksStep::uninstall() {
     Removal files;
     for (const auto* scripts : {&hookScripts(), &legacyHookScripts()})
         for (const auto& script : *scripts)
-            files.add(context_.removeIfPresent(paths.hooksDir() / script));
+            files.add(context_.removeIfPresent(paths.hooksDir() / script, paths.home));
     for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
-        files.add(context_.removeIfPresent(state));
+        files.add(context_.removeIfPresent(state, paths.home));
     uninstalled.record(localized("hook 与状态文件", "hook & state files"), files);
 
     Removal settings;
@@ -59,7 +59,7 @@ Uninstalled HooksStep::uninstall() {
     // The status hook goes before the table is rewritten.
     Removal codex;
     for (const auto& name : statusHookFiles())
-        codex.add(context_.removeIfPresent(paths.codexHooks() / name));
+        codex.add(context_.removeIfPresent(paths.codexHooks() / name, paths.home));
     codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
     uninstalled.record(localized("Codex 接线", "Codex wiring"), codex);
     return uninstalled;

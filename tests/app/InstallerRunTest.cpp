@@ -409,12 +409,12 @@ TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
     } runs[] = {
         {"headless",
          {home, "LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1"},
-         &ProgramRun::out,
+         &ProgramRun::err,
          english},
         {"headless uninstall, in Chinese",
          {home, "LANG=zh_CN.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
           "MORLUNE_INSTALL_ACTION=uninstall"},
-         &ProgramRun::out,
+         &ProgramRun::err,
          "morlune-installer：以 root 身份运行，但主文件夹 " + theirs.string() +
              " 属于 nobody：装进去的文件会归 root 所有，nobody 之后无法更改。什么都没有改动。"
              "请以 nobody 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙盒。\n"},
@@ -425,6 +425,7 @@ TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
         const ProgramRun run = runInstaller(r.variables, scratch);
         EXPECT_EQ(2, run.status);
         EXPECT_EQ(r.expected, run.*r.channel);
+        EXPECT_EQ("", run.out);
         EXPECT_EQ(before, snapshotOf(theirs));
     }
     // A sandbox is the way to try it there.

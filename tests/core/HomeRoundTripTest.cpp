@@ -157,14 +157,11 @@ TEST_F(HomeRoundTrip, SomethingElseAtTheLockPathIsLeftAloneAndNothingRuns) {
         c.make(home(".morlune-installer.lock"));
         const auto before = snapshotOf(temp.path());
         InstallerCore core(paths, system);
-        for (const auto& result : core.install([](InstallStep) {}).steps()) {
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(
-                "~/.morlune-installer.lock is not the installer's lock file and was left "
-                "as it is — move it away and try again",
-                result.detail);
-        }
-        EXPECT_EQ(1u, core.uninstall().failed.size());
+        const std::string why =
+            "~/.morlune-installer.lock is not the installer's lock file and was left as it is — "
+            "move it away and try again";
+        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(""));
+        EXPECT_EQ(why, core.uninstall().notRun.value_or(""));
         EXPECT_EQ(before, snapshotOf(temp.path()));
     }
 }

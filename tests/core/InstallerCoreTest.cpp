@@ -95,16 +95,13 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         const std::string why =
             "Another installer is still running — gave up after waiting 60 s; try again once it "
             "has finished";
-        for (const auto& result : core.install([](InstallStep) {}).steps()) {
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(why, result.detail);
-        }
+        // Said once, as why nothing ran, not as three failed steps.
+        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(""));
         EXPECT_EQ(std::chrono::seconds(60), system.slept);
         const Uninstalled uninstalled = core.uninstall();
+        EXPECT_EQ(why, uninstalled.notRun.value_or(""));
         EXPECT_TRUE(uninstalled.removed.empty());
-        EXPECT_EQ(std::vector<std::string>{why}, uninstalled.failed);
-        EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),
-                  uninstalled.left());
+        EXPECT_TRUE(uninstalled.failed.empty());
         EXPECT_EQ(before, treeOf(temp.path()));
     }
     {
@@ -114,10 +111,8 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         int asked = 0;
         core.setKeepWaiting([&asked] { return ++asked < 3; });
         const auto before = treeOf(temp.path());
-        for (const auto& result : core.install([](InstallStep) {}).steps()) {
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ("Stopped waiting for another installer", result.detail);
-        }
+        EXPECT_EQ("Stopped waiting for another installer",
+                  core.install([](InstallStep) {}).notRun.value_or(""));
         EXPECT_EQ(3, asked);
         EXPECT_EQ(std::chrono::milliseconds(200), system.slept);
         EXPECT_EQ(before, treeOf(temp.path()));

@@ -241,7 +241,8 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
     EXPECT_EQ(std::vector<std::string>{localized("hook 与状态文件", "hook & state files")},
               uninstalled.removed);
     EXPECT_EQ(
-        (std::vector<std::string>{localized("App（", "App (") + paths.installedApp().string() +
+        (std::vector<std::string>{localized("App（", "App (") +
+                                      (paths.installedApp() / "Contents" / "Info.plist").string() +
                                       ": Operation not permitted" + localized("）", ")"),
                                   localized("settings.json 接线（", "settings.json wiring (") +
                                       home(".claude/settings.json").string() +

@@ -44,9 +44,9 @@ TEST_F(DryRun, ReadsSeeEveryChangeAndTheDiskNone) {
     EXPECT_EQ("new", read(b / "file"));
     EXPECT_EQ("old", read(a / "file"));  // a copy is a copy
 
-    ASSERT_TRUE(dry.remove(a).ok());
+    ASSERT_TRUE(dry.remove(a, temp.path()).ok());
     EXPECT_FALSE(dry.exists(a / "sub" / "deep"));
-    EXPECT_EQ(ENOENT, dry.remove(a).osError());
+    EXPECT_EQ(ENOENT, dry.remove(a, temp.path()).osError());
     ASSERT_TRUE(dry.move(b, a).ok());
     EXPECT_FALSE(dry.exists(b));
     EXPECT_EQ("new", read(a / "file"));

@@ -62,7 +62,7 @@ TEST(PosixSystem, ReadFailuresSayWhy) {
     TempFolder temp;
     EXPECT_TRUE(real.readFile(temp / "missing").status().isNotFound());
     EXPECT_EQ(EISDIR, real.readFile(temp.path()).status().osError());
-    EXPECT_FALSE(real.remove(temp / "missing").ok());
+    EXPECT_FALSE(real.remove(temp / "missing", temp.path()).ok());
     EXPECT_FALSE(real.list(temp / "missing").ok());
 }
 

@@ -53,13 +53,13 @@ Status FaultySystem::exchange(const fs::path& first, const fs::path& second) {
     return TestSystem::exchange(first, second);
 }
 
-Status FaultySystem::remove(const fs::path& path) {
+Status FaultySystem::remove(const fs::path& path, const fs::path& within) {
     change();
     if (const auto stuck = stuck_.find(path); stuck != stuck_.end())
         return Status::fromErrno(stuck->second, path.string());
     if (const int error = faultOf(Operation::remove))
         return Status::fromErrno(error, path.string());
-    return TestSystem::remove(path);
+    return TestSystem::remove(path, within);
 }
 
 Status FaultySystem::makeFolder(const fs::path& path) {

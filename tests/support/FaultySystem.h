@@ -49,7 +49,7 @@ class FaultySystem : public TestSystem {
     Status setMode(const fs::path& path, fs::perms mode) override;
     Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
-    Status remove(const fs::path& path) override;
+    Status remove(const fs::path& path, const fs::path& within) override;
     Status makeFolder(const fs::path& path) override;
     Result<std::string> readFile(const fs::path& path) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;

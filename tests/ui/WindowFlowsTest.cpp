@@ -523,7 +523,7 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
         window.show();
         controller->onUninstallClicked();
         ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::waitingForOtherInstaller));
-        EXPECT_EQ(localized("正在卸载", "Uninstalling"), views.headline->text().toStdString());
+        EXPECT_EQ(localized("正在等待", "Waiting"), views.headline->text().toStdString());
         EXPECT_EQ(waiting, views.subhead->text().toStdString());
 
         // The GUI thread goes on with its events while the uninstall waits.

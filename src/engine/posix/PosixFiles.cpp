@@ -1,5 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "engine/posix/Descriptor.h"
 #include "engine/posix/FileContents.h"
 #include "engine/posix/PosixSystem.h"
+#include "engine/posix/RemovalBelow.h"
 
 namespace morlune {
 
@@ -152,6 +155,20 @@ Status renameInto(const std::string& temporary, const fs::path& target, const fs
     return Status::success();
 }
 
+// How the file at `path`, or the one a link there leads to, is protected by its owner, as the
+// error a change of it meets: EPERM when it is immutable (or append-only), EACCES when its mode
+// denies its owner writing; 0 when it is not, or is no regular file.
+int protectionOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int flags = 0;
+    if (file.valid() && ::ioctl(file.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+        (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0)
+        return EPERM;
+    return (info.st_mode & S_IWUSR) == 0 ? EACCES : 0;
+}
+
 mode_t currentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -183,6 +200,10 @@ bool PosixSystem::isWritable(const fs::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
+bool PosixSystem::isProtected(const fs::path& path) {
+    return protectionOf(path) != 0;
+}
+
 Status PosixSystem::makeFolder(const fs::path& path) {
     std::error_code error;
     fs::create_directories(path, error);
@@ -196,8 +217,7 @@ Status PosixSystem::copy(const fs::path& from, const fs::path& to) {
     Status copied = copyItem(from, to);
     if (!copied.ok()) {
         // Whatever is at `to` now is our own half-made copy.
-        std::error_code ignored;
-        fs::remove_all(to, ignored);
+        (void)posix::removeBelow(to.parent_path(), to);
     }
     return copied;
 }
@@ -221,12 +241,10 @@ Status PosixSystem::exchange(const fs::path& first, const fs::path& second) {
     return Status::success();
 }
 
-Status PosixSystem::remove(const fs::path& path) {
-    if (!exists(path)) return Status::fromErrno(ENOENT, path.string());
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (error) return fromErrorCode(error, path);
-    return Status::success();
+Status PosixSystem::remove(const fs::path& path, const fs::path& within) {
+    if (isPlainFile(path))
+        if (const int protection = protectionOf(path)) return Status::fromErrno(protection, path.string());
+    return posix::removeBelow(within, path);
 }
 
 Result<std::vector<std::string>> PosixSystem::list(const fs::path& folder) {
@@ -289,6 +307,9 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) return Status::fromErrno(EISDIR, path.string());
+    // The rename would replace it whatever its mode says: the mode is the owner's word.
+    if (const int protection = replacing ? protectionOf(target) : 0)
+        return Status::fromErrno(protection, path.string());
     const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
     const auto temporary = writeTemporary(target, bytes, mode, replacing ? &existing : nullptr);
     if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
@@ -299,6 +320,8 @@ Status PosixSystem::replaceFile(const fs::path& path, const std::string& bytes, 
     struct stat existing {};
     if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return Status::fromErrno(EISDIR, path.string());
+    if (isPlainFile(path))
+        if (const int protection = protectionOf(path)) return Status::fromErrno(protection, path.string());
     const auto temporary = writeTemporary(path, bytes, static_cast<mode_t>(mode), nullptr);
     if (!temporary.ok()) return temporary.status();
     return renameInto(temporary.value(), path, path);

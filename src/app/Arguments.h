@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Status.h"
+
+namespace morlune {
+
+// What the command line asks for. Without arguments the installer runs as the environment says;
+// the two questions a user may ask any command are answered without touching anything.
+enum class Request { run, help, version };
+
+// A failure naming the first argument it does not know, for standard error.
+Result<Request> readArguments(const std::vector<std::string>& arguments);
+
+// What --help prints: what the installer does, the variables that steer it, where to read more.
+std::string usage();
+
+// What --version prints.
+std::string versionLine();
+
+}  // namespace morlune
