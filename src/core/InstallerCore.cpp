@@ -39,6 +39,9 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     log_.clear();
     InstallReport report;
     progress(InstallStep::app);
+    // Made through the log, so that a ~/Applications of the install's making goes with the
+    // uninstall.
+    (void)log_.makeFolder(paths.applications);
     report.app = app_.install();
     lastChanges_.steps.push_back(log_.take());
     progress(InstallStep::hooks);

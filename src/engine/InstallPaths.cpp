@@ -32,8 +32,11 @@ InstallPaths InstallPaths::locate(System& system) {
 
 InstallPaths InstallPaths::resolve(System& system) {
     InstallPaths paths = locate(system);
-    (void)system.makeFolder(paths.applications);
-    if (paths.isSandboxed) (void)system.makeFolder(paths.home);
+    // Outside a sandbox, ~/Applications is made by the install, which records it as its own.
+    if (paths.isSandboxed) {
+        (void)system.makeFolder(paths.applications);
+        (void)system.makeFolder(paths.home);
+    }
     return paths;
 }
 

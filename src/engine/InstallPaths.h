@@ -18,8 +18,9 @@ struct InstallPaths {
     bool isSandboxed = false;
 
     // The sandbox root of MORLUNE_INSTALL_ROOT when it is set and not empty, else the real
-    // folders: "/Applications" when writable, otherwise ~/Applications. Creates the folders it
-    // picks; a failure to create one is left for the steps to meet.
+    // folders: "/Applications" when writable, otherwise ~/Applications. Creates the sandbox's
+    // folders; a failure to create one is left for the steps to meet. ~/Applications is the
+    // install's to make, so that its record holds it.
     static InstallPaths resolve(System& system);
     // The same folders, found without creating any, for deciding whether a run may go on.
     static InstallPaths locate(System& system);

@@ -1,13 +1,21 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cstdlib>
 
 namespace morlune::test {
 
 ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
                         const fs::path& program) {
+    return runInstaller(variables, scratch, Invocation{}, program);
+}
+
+ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
+                        const Invocation& invocation, const fs::path& program) {
     const fs::path outFile = scratch / "stdout", errFile = scratch / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -20,11 +28,18 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
     std::vector<char*> envp;
     for (auto& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> words;
+    if (invocation.as)
+        words = {"/usr/bin/setpriv", "--reuid=" + std::to_string(invocation.as->uid),
+                 "--regid=" + std::to_string(invocation.as->gid), "--clear-groups", "--"};
+    words.push_back(program.string());
+    words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     ProgramRun run;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;
@@ -33,6 +48,15 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
     run.out = readFile(outFile);
     run.err = readFile(errFile);
     return run;
+}
+
+Account ordinaryUser() {
+    constexpr const char* name = "morlune-tester";
+    if (::getpwnam(name) == nullptr)
+        (void)std::system("useradd --system --no-create-home --shell /usr/sbin/nologin "
+                          "morlune-tester 2>/dev/null");
+    const struct passwd* user = ::getpwnam(name);
+    return user ? Account{user->pw_uid, user->pw_gid} : Account{65534, 65534};
 }
 
 }  // namespace morlune::test

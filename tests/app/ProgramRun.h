@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,26 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// An account to run as, in place of this process's own.
+struct Account {
+    uid_t uid;
+    gid_t gid;
+};
+
+// How the installer is started, beyond its variables.
+struct Invocation {
+    std::vector<std::string> arguments;
+    std::optional<Account> as;  // run as this user (through setpriv), not as this process's
+};
+
 // Runs the installer (the built one unless `program` is given) with exactly these variables and
 // nothing else of this process's; its output goes through files in `scratch`.
 ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
                         const fs::path& program = MORLUNE_INSTALLER);
+ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
+                        const Invocation& invocation, const fs::path& program = MORLUNE_INSTALLER);
+
+// An ordinary user of this machine for the tests that must not run as root, made on first use.
+Account ordinaryUser();
 
 }  // namespace morlune::test

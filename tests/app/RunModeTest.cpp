@@ -4,6 +4,11 @@
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
 
+#include <sstream>
+
+#include "support/LockedOutSystem.h"
+#include "support/TempFolder.h"
+
 namespace morlune::test {
 namespace {
 
@@ -82,6 +87,30 @@ TEST(HeadlessReport, LinesAlignTheirTags) {
     EXPECT_EQ("[FAIL] " + title(InstallStep::extensions) + " " + dash + " none",
               reportLine(failedAndSkipped));
     EXPECT_EQ("[ok  ] " + title(InstallStep::hooks) + " " + dash + " wired", reportLine(done));
+}
+
+TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) {
+    TempFolder temp;
+    const InstallPaths paths{temp / "Applications", temp / "home", true};
+    fs::create_directories(paths.applications);
+    fs::create_directories(paths.home);
+    for (const auto* action : {"install", "uninstall"})
+        for (const auto report : {ReportFormat::text, ReportFormat::json}) {
+            SCOPED_TRACE(action);
+            LockedOutSystem system(temp.path(), paths.home / ".morlune-installer.lock",
+                                   std::chrono::hours(1));
+            InstallerCore core(paths, system);
+            std::ostringstream out, err;
+            const int status = runHeadless(core, {{"MORLUNE_INSTALL_ACTION", action}},
+                                           HeadlessOptions{.report = report}, out, err);
+            EXPECT_EQ(2, status);
+            EXPECT_EQ("", out.str());
+            EXPECT_EQ(
+                "morlune-installer: waiting for another installer to finish…\n"
+                "morlune-installer: Another installer is still running — gave up after waiting "
+                "60 s; try again once it has finished\n",
+                err.str());
+        }
 }
 
 }  // namespace

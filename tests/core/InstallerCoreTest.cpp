@@ -3,6 +3,7 @@
 #include "core/InstallerCore.h"
 #include "support/RealSystem.h"
 #include "support/TempFolder.h"
+#include "support/LockedOutSystem.h"
 #include "support/TestSystem.h"
 
 namespace morlune::test {
@@ -47,28 +48,6 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
     EXPECT_FALSE(core.isAlreadyInstalled());
 }
 
-// Another installer holds the lock for as long as `holdFor` of the engine's sleeping; time
-// passes only when the engine sleeps, so the wait is measured without waiting.
-class LockedOutSystem : public TestSystem {
-  public:
-    LockedOutSystem(const fs::path& root, const fs::path& lockFile,
-                    std::chrono::milliseconds holdFor)
-        : TestSystem(root),
-          other_(test::realSystem().tryLockExclusively(lockFile).value().release()),
-          holdFor_(holdFor) {}
-    std::chrono::steady_clock::time_point steadyNow() override { return now_; }
-    void sleepFor(std::chrono::milliseconds duration) override {
-        now_ += duration;
-        slept += duration;
-        if (slept >= holdFor_) other_.reset();
-    }
-    std::chrono::milliseconds slept{0};
-
-  private:
-    std::unique_ptr<HeldLock> other_;
-    std::chrono::milliseconds holdFor_;
-    std::chrono::steady_clock::time_point now_;
-};
 
 TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     TempFolder temp;

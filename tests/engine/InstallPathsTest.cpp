@@ -53,11 +53,12 @@ TEST(InstallPaths, RealFolders) {
     EXPECT_EQ(system.homeFolder, paths.home);
     EXPECT_FALSE(fs::exists(system.homeFolder / "Applications"));
 
-    // No system folder to write into: the user's own is made and used.
+    // No system folder to write into: the user's own is used, made by the install (which
+    // records it, so that the uninstall takes it away again).
     fs::remove(system.applicationsFolder);
     paths = InstallPaths::resolve(system);
     EXPECT_EQ(system.homeFolder / "Applications", paths.applications);
-    EXPECT_TRUE(fs::is_directory(paths.applications));
+    EXPECT_FALSE(fs::exists(paths.applications));
     EXPECT_EQ(system.homeFolder / ".codex" / "hooks.json", paths.codexConfig());
 }
 

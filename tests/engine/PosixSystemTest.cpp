@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -118,6 +119,62 @@ TEST(PosixSystem, ReplacingAFileNeverLeavesTheNameEmpty) {
     EXPECT_EQ(fs::perms(0755), modeOf(temp / "script.sh"));
     EXPECT_EQ("keep", readFile(temp / "elsewhere"));
     EXPECT_EQ((std::vector<std::string>{"elsewhere", "script.sh"}), namesIn(temp.path()));
+}
+
+TEST(PosixSystem, ARemovalNeverLeavesItsFolderThroughALink) {
+    TempFolder temp;
+    const fs::path home = temp / "home", outside = temp / "outside";
+    const auto fillOutside = [&] {
+        writeFile(outside / "sub" / "precious", "mine");
+        writeFile(outside / "conf.json", "{}");
+        fs::create_directories(outside / "emptydir");
+    };
+    fillOutside();
+    writeFile(home / "dotfiles" / "claude" / "hooks" / "morlune-status.sh", "#!/bin/sh\n");
+    fs::create_symlink("dotfiles/claude", home / ".claude");
+    fs::create_symlink(outside, home / "lnk");
+    fs::create_symlink("../outside", home / "relative");
+    const struct {
+        const char* name;
+        fs::path path;
+        int osError;
+    } cases[] = {
+        {"through an absolute link out", home / "lnk" / "emptydir", EXDEV},
+        {"a file through it", home / "lnk" / "conf.json", EXDEV},
+        {"through a relative link out", home / "relative" / "sub", EXDEV},
+        {"climbing out by name", home / ".." / "outside" / "sub", EINVAL},
+        {"through a link that stays inside", home / ".claude" / "hooks" / "morlune-status.sh", 0},
+        {"a link itself, not what it leads to", home / "lnk", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.osError, real.remove(c.path, home).osError());
+    }
+    EXPECT_FALSE(fs::exists(home / "dotfiles" / "claude" / "hooks" / "morlune-status.sh"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "lnk")));
+    EXPECT_EQ("mine", readFile(outside / "sub" / "precious"));
+    EXPECT_TRUE(fs::exists(outside / "emptydir"));
+
+    // A link swapped in and out while the removal walks: it never reaches what lies outside.
+    std::atomic<bool> done = false;
+    std::thread flipper([&] {
+        const fs::path link = home / "flip", decoy = home / "decoy", staged = home / "flip.new";
+        for (int flips = 0; !done; ++flips) {
+            std::error_code ignored;
+            fs::remove(staged, ignored);
+            if (flips % 2) {
+                fs::create_symlink(outside, staged, ignored);
+            } else {
+                fs::create_directories(decoy / "sub", ignored);
+                fs::create_directory_symlink("decoy", staged, ignored);
+            }
+            fs::rename(staged, link, ignored);
+        }
+    });
+    for (int round = 0; round < 2000; ++round) (void)real.remove(home / "flip" / "sub", home);
+    done = true;
+    flipper.join();
+    EXPECT_EQ("mine", readFile(outside / "sub" / "precious"));
 }
 
 TEST(PosixSystem, ExchangeSwapsTwoTrees) {

@@ -1,0 +1,248 @@
+// The installer acts only for whom it runs and on what it was asked: arguments it does not know,
+// root in a tree of another user's, links planted in the home, files the user protected.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
+#include "support/TreeSnapshot.h"
+
+namespace morlune::test {
+namespace {
+
+class ActsOnlyAsAsked : public ::testing::Test {
+  protected:
+    ActsOnlyAsAsked() {
+        // An ordinary user must be able to reach the folders made below.
+        fs::permissions(temp.path(), fs::perms(0755));
+        fs::create_directories(scratch);
+    }
+    // Makes `folder` and gives it to `account`.
+    static void giveTo(const fs::path& folder, Account account) {
+        fs::create_directories(folder);
+        ASSERT_EQ(0, ::chown(folder.c_str(), account.uid, account.gid));
+    }
+    static void giveTreeTo(const fs::path& folder, Account account) {
+        giveTo(folder, account);
+        for (const auto& item : fs::recursive_directory_iterator(folder))
+            ASSERT_EQ(0, ::lchown(item.path().c_str(), account.uid, account.gid));
+    }
+    static void plant(const fs::path& link, const fs::path& target, Account account) {
+        fs::create_directories(link.parent_path());
+        fs::create_symlink(target, link);
+        ASSERT_EQ(0, ::lchown(link.c_str(), account.uid, account.gid));
+    }
+
+    TempFolder temp;
+    fs::path scratch = temp / "scratch";
+};
+
+TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
+    const fs::path root = temp / "sandbox";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string outStart;  // what standard output starts with
+        std::string err;       // a part of standard error ("" for none at all)
+    } cases[] = {
+        {"--help", {"--help"}, 0, "Usage: morlune-installer", ""},
+        {"-h", {"-h"}, 0, "Usage: morlune-installer", ""},
+        {"--version", {"--version"}, 0, "morlune-installer 1.0\n", ""},
+        {"an unknown option", {"--uninstall"}, 2, "", "unknown argument \"--uninstall\""},
+        {"a word", {"install"}, 2, "", "unknown argument \"install\""},
+        {"--help and more", {"--help", "now"}, 2, "", "unknown argument \"now\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run =
+            runInstaller({"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                          "MORLUNE_INSTALL_ROOT=" + root.string(), "HOME=" + (temp / "home").string()},
+                         scratch, Invocation{.arguments = c.arguments});
+        EXPECT_EQ(c.status, run.status);
+        EXPECT_EQ(0u, run.out.find(c.outStart)) << run.out;
+        if (c.outStart.empty()) EXPECT_EQ("", run.out);
+        if (c.err.empty()) EXPECT_EQ("", run.err);
+        else {
+            EXPECT_NE(std::string::npos, run.err.find(c.err)) << run.err;
+            EXPECT_NE(std::string::npos, run.err.find("--help")) << run.err;
+            EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+        }
+        EXPECT_FALSE(fs::exists(root));
+        EXPECT_FALSE(fs::exists(temp / "home"));
+    }
+    // The usage names every variable that steers the installer.
+    const ProgramRun help = runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}});
+    for (const char* variable :
+         {"MORLUNE_INSTALL_HEADLESS", "MORLUNE_INSTALL_ACTION", "MORLUNE_INSTALL_REPORT",
+          "MORLUNE_INSTALL_DRYRUN", "MORLUNE_INSTALL_ROOT", "MORLUNE_INSTALL_DUMPLAYOUT"})
+        EXPECT_NE(std::string::npos, help.out.find(variable)) << variable;
+}
+
+TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run as root";
+    const Account user = ordinaryUser();
+    // A file only root may read, which a user's link must never get root to write.
+    const fs::path secret = temp / "root only" / "secret.json";
+    fs::create_directories(secret.parent_path());
+    fs::permissions(secret.parent_path(), fs::perms(0700));
+    std::ofstream(secret) << "{\"root\": true}\n";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& sandbox)> plant;
+        std::vector<std::string> more;
+    } cases[] = {
+        {"the sandbox is the user's, a link at settings.json",
+         [&](const fs::path& sandbox) {
+             giveTo(sandbox, user);
+             plant(sandbox / "home/.claude/settings.json", secret, user);
+             giveTreeTo(sandbox / "home", user);
+         }},
+        {"the sandbox is the user's, a link at the install record",
+         [&](const fs::path& sandbox) {
+             giveTo(sandbox, user);
+             plant(sandbox / "home/.claude/.morlune-install-record.json", secret, user);
+         }},
+        {"root's sandbox, but the user's .codex with a link at hooks.json",
+         [&](const fs::path& sandbox) {
+             plant(sandbox / "home/.codex/hooks.json", secret, user);
+             giveTo(sandbox / "home/.codex", user);
+         }},
+        {"root's sandbox inside a folder of the user's",
+         [&](const fs::path& sandbox) { giveTo(sandbox.parent_path(), user); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sandbox = temp / ("case " + std::to_string(++n)) / "sandbox";
+        fs::create_directories(sandbox);
+        c.plant(sandbox);
+        const auto before = snapshotOf(temp / ("case " + std::to_string(n)));
+        for (const char* action : {"install", "uninstall"}) {
+            const ProgramRun run = runInstaller(
+                {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + sandbox.string(),
+                 std::string("MORLUNE_INSTALL_ACTION=") + action, "HOME=/root"},
+                scratch);
+            EXPECT_EQ(2, run.status) << action << "\n" << run.out;
+            EXPECT_EQ("", run.out);
+            EXPECT_NE(std::string::npos, run.err.find("belongs to morlune-tester")) << run.err;
+            EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+        }
+        EXPECT_EQ(before, snapshotOf(temp / ("case " + std::to_string(n))));
+        EXPECT_EQ("{\"root\": true}\n", readFile(secret));
+    }
+    // A sandbox of root's own is root's to use.
+    const fs::path own = temp / "root's own";
+    const ProgramRun run = runInstaller(
+        {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + own.string(), "HOME=/root"},
+        scratch);
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+}
+
+TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfTheHome) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
+    const Account user = ordinaryUser();
+    const fs::path home = temp / "home";
+    const fs::path elsewhere = temp / "elsewhere";
+    giveTo(home, user);
+    giveTo(elsewhere / "emptydir", user);
+    std::ofstream(elsewhere / "conf.json") << "{}";
+    std::ofstream(elsewhere / "notes.txt") << "mine";
+    giveTreeTo(elsewhere, user);
+    // The user's dotfiles, kept in the home and linked into place.
+    giveTo(home / "dotfiles/claude", user);
+    plant(home / ".claude", "dotfiles/claude", user);
+    const std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                                             "HOME=" + home.string(), "XDG_DATA_HOME=",
+                                             "XDG_CONFIG_HOME="};
+    const auto homeBefore = snapshotOf(home);
+    const Invocation asUser{.arguments = {}, .as = user};
+    ProgramRun run = runInstaller(variables, scratch, asUser);
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+
+    // The record names places through a link that leads out of the home.
+    plant(home / "lnk", elsewhere, user);
+    const fs::path record = home / "dotfiles/claude/.morlune-install-record.json";
+    std::ifstream in(record);
+    auto document = nlohmann::json::parse(in);
+    document["created"].push_back("lnk/emptydir");
+    document["created"].push_back("lnk/conf.json");
+    document["created"].push_back("lnk");
+    std::ofstream(record) << document.dump();
+    const auto elsewhereBefore = snapshotOf(elsewhere);
+
+    std::vector<std::string> uninstall = variables;
+    uninstall.push_back("MORLUNE_INSTALL_ACTION=uninstall");
+    run = runInstaller(uninstall, scratch, asUser);
+    EXPECT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ(elsewhereBefore, snapshotOf(elsewhere));
+    // Through the dotfiles link, which stays inside the home, everything of ours went.
+    fs::remove(home / "lnk");
+    EXPECT_EQ(homeBefore, snapshotOf(home));
+}
+
+TEST_F(ActsOnlyAsAsked, AFileItsOwnerProtectedIsNeverRewritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
+    const Account user = ordinaryUser();
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        int status;           // of the install
+        const char* failure;  // in the install's report
+    } files[] = {
+        {"settings.json", ".claude/settings.json", "{\n    \"theme\": \"dark\"\n}\n", 1,
+         "[FAIL] Status hook — Writing settings.json failed: "},
+        // Codex is the agent's own business; the step goes on without it.
+        {"hooks.json", ".codex/hooks.json", "{ }\n", 0,
+         "; Writing ~/.codex/hooks.json failed"},
+        {"extensions.json", ".vscode/extensions/extensions.json", "[ ]\n", 1,
+         "[FAIL] Editor extension — "},
+    };
+    const struct {
+        const char* name;
+        std::optional<Account> as;
+    } users[] = {{"as its owner", user}, {"as root", std::nullopt}};
+    int n = 0;
+    for (const auto& who : users)
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(f.name) + ", " + who.name);
+            const fs::path sandbox = temp / ("sandbox " + std::to_string(++n));
+            const fs::path file = sandbox / "home" / f.file;
+            for (const char* folder : {".claude", ".codex", ".vscode/extensions"})
+                fs::create_directories(sandbox / "home" / folder);
+            std::ofstream(file) << f.bytes;
+            fs::permissions(file, fs::perms(0444));
+            if (who.as) giveTreeTo(sandbox, *who.as);
+            std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                                               "MORLUNE_INSTALL_ROOT=" + sandbox.string(),
+                                               "HOME=" + (sandbox / "home").string()};
+            const Invocation invocation{.arguments = {}, .as = who.as};
+            ProgramRun run = runInstaller(variables, scratch, invocation);
+            EXPECT_EQ(f.status, run.status) << run.out << run.err;
+            EXPECT_NE(std::string::npos, run.out.find(f.failure)) << run.out;
+            EXPECT_EQ(f.bytes, readFile(file));
+            EXPECT_EQ(fs::perms(0444), fs::status(file).permissions() & fs::perms::mask);
+
+            // Wired while it could be written, then protected: the uninstall leaves it too.
+            fs::permissions(file, fs::perms(0644));
+            ASSERT_EQ(0, runInstaller(variables, scratch, invocation).status);
+            const std::string wired = readFile(file);
+            fs::permissions(file, fs::perms(0444));
+            variables.push_back("MORLUNE_INSTALL_ACTION=uninstall");
+            run = runInstaller(variables, scratch, invocation);
+            EXPECT_EQ(1, run.status) << run.out << run.err;
+            EXPECT_NE(std::string::npos, run.out.find("\nnot removed: ")) << run.out;
+            EXPECT_EQ(wired, readFile(file));
+            EXPECT_EQ(fs::perms(0444), fs::status(file).permissions() & fs::perms::mask);
+        }
+}
+
+}  // namespace
+}  // namespace morlune::test
