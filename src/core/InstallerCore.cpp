@@ -5,6 +5,7 @@
 #include "appstep/DesktopEntry.h"
 #include "core/InstallLock.h"
 #include "engine/InstallRecord.h"
+#include "engine/OriginalConfigs.h"
 #include "engine/Language.h"
 
 namespace morlune {
@@ -37,6 +38,7 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     }
     removeLeftovers(system_.now());
     log_.clear();
+    const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     InstallReport report;
     progress(InstallStep::app);
     // Made through the log, so that a ~/Applications of the install's making goes with the
@@ -51,6 +53,9 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     report.extensions = extensions_.install();
     lastChanges_.steps.push_back(log_.take());
     recordCreations();
+    OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
+    originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
+    (void)originals.save(log_, paths);
     lastChanges_.bookkeeping = log_.take();
     return report;
 }
@@ -76,6 +81,8 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     }
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
+    OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
+    const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     const auto announce = [&progress](InstallStep step) {
         if (progress) progress(step);
     };
@@ -89,6 +96,8 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     announce(InstallStep::extensions);
     uninstalled.append(InstallStep::extensions, extensions_.uninstall());
     lastChanges_.steps.push_back(log_.take());
+    originals.restore(log_, configsBefore);
+    (void)originals.save(log_, paths);
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
         record->sweep(log_, paths);
@@ -101,6 +110,13 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
 
 fs::path InstallerCore::lockFile(const InstallPaths& paths) {
     return paths.home / ".morlune-installer.lock";
+}
+
+std::vector<fs::path> InstallerCore::configFiles() const {
+    std::vector<fs::path> files{paths.settings(), paths.codexConfig()};
+    for (const auto& editor : editors())
+        files.push_back(paths.home / editor.folder / "extensions" / "extensions.json");
+    return files;
 }
 
 std::vector<fs::path> InstallerCore::placesReached(System& system, const InstallPaths& paths) {

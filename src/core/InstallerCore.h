@@ -70,6 +70,8 @@ class InstallerCore {
     void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
     // Adds what this install created to the record of earlier ones.
     void recordCreations();
+    // The user's config files that a run rewrites.
+    std::vector<fs::path> configFiles() const;
 
     System& system_;
     // The steps reach the machine through it, so that what they create is known.

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "core/InstallerCore.h"
 #include "engine/InstallRecord.h"
 #include "support/FaultySystem.h"
@@ -78,6 +80,21 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
              file(".local/share/applications/morlune.desktop",
                   "[Desktop Entry]\nName=Mine\nExec=true\n", plainFile);
          }},
+        {"config files formatted the user's way, installed twice",
+         [&] {
+             file(".claude/settings.json",
+                  "{\n    \"model\": \"opus\",\n    \"env\": {\"NAME\": \"caf\\u00e9\"},\n"
+                  "    \"ratio\": 1e2\n}\n",
+                  privateFile);
+             file(".codex/hooks.json", "{ }\n", plainFile);
+             file(".vscode/extensions/extensions.json", "[ ]\n", plainFile);
+         },
+         2},
+        {"a settings file kept in dotfiles and linked into place",
+         [&] {
+             file("dotfiles/claude/settings.json", "{\"b\": 1,   \"a\": [1,2]}", privateFile);
+             fs::create_symlink("dotfiles/claude", home(".claude"));
+         }},
         {"links of the user's under our names",
          [&] {
              file("dotfiles/morlune.svg", icon, plainFile);
@@ -106,6 +123,21 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
         EXPECT_TRUE(uninstalled.failed.empty()) << uninstalled.failed.front();
         EXPECT_EQ(before, snapshotOf(paths.home));
     }
+}
+
+TEST_F(HomeRoundTrip, AConfigChangedSinceTheInstallIsUnwiredNotPutBack) {
+    const std::string mine = "{\n    \"model\": \"opus\"\n}\n";
+    file(".claude/settings.json", mine, privateFile);
+    InstallerCore core(paths, system);
+    installAllWell(core);
+    // The user, or the agent, changes it after the install.
+    auto changed = nlohmann::json::parse(readFile(home(".claude/settings.json")));
+    changed["theme"] = "dark";
+    writeFile(home(".claude/settings.json"), changed.dump(2) + "\n");
+    EXPECT_TRUE(core.uninstall().failed.empty());
+    EXPECT_EQ(nlohmann::json({{"model", "opus"}, {"theme", "dark"}}),
+              nlohmann::json::parse(readFile(home(".claude/settings.json"))));
+    EXPECT_FALSE(fs::exists(home(".claude/.morlune-originals.json")));
 }
 
 TEST_F(HomeRoundTrip, WithoutARecordOurFilesGoAndFoldersNotOursByNameStay) {
