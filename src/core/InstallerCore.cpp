@@ -38,7 +38,30 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     }
     removeLeftovers(system_.now());
     log_.clear();
+    // What the steps are about to create goes into the record first, the record's own folder
+    // with it when that is new too; the record itself is the run's own and not noted.
+    InstallRecord ahead = InstallRecord::load(system_, paths).value_or(InstallRecord{});
+    Changes bookkeeping;
+    log_.setBeforeCreating([this, &ahead, &bookkeeping](const std::vector<fs::path>& created) {
+        std::set<fs::path> noted(created.begin(), created.end());
+        for (fs::path folder = InstallRecord::location(paths).parent_path();
+             folder != paths.home && !system_.exists(folder); folder = folder.parent_path()) {
+            noted.insert(folder);
+            bookkeeping.paths.push_back(folder);
+        }
+        if (ahead.holdsAll(noted)) return;
+        ahead.add(noted);
+        if (ahead.saveAhead(system_, paths).ok())
+            bookkeeping.add({.paths = {InstallRecord::location(paths)}});
+    });
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
+    OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
+    // A file the install made has nothing to give back: the record has it.
+    if (originals.keepAhead(configsBefore, [&ahead](const fs::path& file) {
+            return ahead.holds(file);
+        }))
+        (void)originals.save(log_, paths);
+    bookkeeping.add(log_.take());
     InstallReport report;
     progress(InstallStep::app);
     // Made through the log, so that a ~/Applications of the install's making goes with the
@@ -52,11 +75,12 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     progress(InstallStep::extensions);
     report.extensions = extensions_.install();
     lastChanges_.steps.push_back(log_.take());
+    log_.setBeforeCreating({});
     recordCreations();
-    OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
     originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
     (void)originals.save(log_, paths);
-    lastChanges_.bookkeeping = log_.take();
+    bookkeeping.add(log_.take());
+    lastChanges_.bookkeeping = bookkeeping;
     return report;
 }
 
@@ -82,7 +106,9 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
-    const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
+    if (originals.markForRestore(OriginalConfigs::read(system_, configFiles())))
+        (void)originals.save(log_, paths);
+    const Changes markedAhead = log_.take();
     const auto announce = [&progress](InstallStep step) {
         if (progress) progress(step);
     };
@@ -96,7 +122,7 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     announce(InstallStep::extensions);
     uninstalled.append(InstallStep::extensions, extensions_.uninstall());
     lastChanges_.steps.push_back(log_.take());
-    originals.restore(log_, configsBefore);
+    originals.restore(log_);
     (void)originals.save(log_, paths);
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
@@ -104,7 +130,8 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
         // What stays is taken out by a later uninstall, which needs the record as much.
         if (!uninstalled.failed.empty()) (void)record->save(log_, paths);
     }
-    lastChanges_.bookkeeping = log_.take();
+    lastChanges_.bookkeeping = markedAhead;
+    lastChanges_.bookkeeping.add(log_.take());
     return uninstalled;
 }
 

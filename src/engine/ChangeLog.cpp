@@ -5,6 +5,21 @@
 
 namespace morlune {
 
+namespace {
+
+template <typename T>
+void addOnce(std::vector<T>& list, const T& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+}  // namespace
+
+void Changes::add(const Changes& more) {
+    for (const auto& path : more.paths) addOnce(paths, path);
+    for (const auto& path : more.backups) addOnce(backups, path);
+    for (const auto& action : more.actions) addOnce(actions, action);
+}
+
 Changes ChangeLog::take() {
     return std::exchange(changes_, Changes{});
 }
@@ -16,13 +31,10 @@ std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
     for (fs::path item = root_ / normal.lexically_relative(root_); item != root_ && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
+    if (!absent.empty() && beforeCreating_) beforeCreating_(absent);
     return absent;
 }
 
-template <typename T>
-void ChangeLog::addOnce(std::vector<T>& list, const T& item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
 
 Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
                        const std::vector<fs::path>& changed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Changes {
     std::vector<std::string> actions;
 
     bool any() const { return !paths.empty() || !backups.empty() || !actions.empty(); }
+    // Adds those of `more` not here yet, in their order.
+    void add(const Changes& more);
 };
 
 // The machine as the install steps see it, noting every change they make through it:
@@ -28,6 +31,13 @@ class ChangeLog final : public SystemWrapper {
   public:
     ChangeLog(System& target, fs::path root) : SystemWrapper(target), root_(std::move(root)) {}
 
+    // Told, before a call that would create `paths` below the root, what it is about to create,
+    // so that a record of it is on disk before anything is: a kill in between leaves nothing
+    // unrecorded. The creations of the call itself are not logged.
+    using BeforeCreating = std::function<void(const std::vector<fs::path>& paths)>;
+    void setBeforeCreating(BeforeCreating beforeCreating) {
+        beforeCreating_ = std::move(beforeCreating);
+    }
     // Everything created since the last clear(), by full path.
     const std::set<fs::path>& created() const { return created_; }
     void clear() { created_.clear(); }
@@ -51,16 +61,16 @@ class ChangeLog final : public SystemWrapper {
     Status launchApplication(const fs::path& bundle, const Environment& overrides) override;
 
   private:
-    // `path` and those of its folders below the root that are missing now.
+    // `path` and those of its folders below the root that are missing now, told to
+    // beforeCreating first.
     std::vector<fs::path> missing(const fs::path& path);
     // Notes those of `candidates` that `outcome` brought into being, and `changed` when it
     // worked.
     Status note(Status outcome, const std::vector<fs::path>& candidates,
                 const std::vector<fs::path>& changed);
-    template <typename T>
-    static void addOnce(std::vector<T>& list, const T& item);
 
     fs::path root_;
+    BeforeCreating beforeCreating_;
     std::set<fs::path> created_;
     Changes changes_;
 };

@@ -53,6 +53,11 @@ Status InstallRecord::save(System& system, const InstallPaths& paths) {
     // The folder first: after an uninstall that swept it, it is among what the record holds.
     if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     std::erase_if(created_, [&](const fs::path& path) { return !system.exists(path); });
+    return saveAhead(system, paths);
+}
+
+Status InstallRecord::saveAhead(System& system, const InstallPaths& paths) const {
+    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
         created.push_back(path.lexically_relative(paths.home).string());
@@ -61,10 +66,15 @@ Status InstallRecord::save(System& system, const InstallPaths& paths) {
 }
 
 void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
-    if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);
     // A folder sorts before everything in it.
-    for (auto path = created_.rbegin(); path != created_.rend(); ++path)
-        if (system.exists(*path) && holdsNothing(system, *path)) (void)system.remove(*path, paths.home);
+    const auto sweepOnce = [&] {
+        for (auto path = created_.rbegin(); path != created_.rend(); ++path)
+            if (system.exists(*path) && holdsNothing(system, *path))
+                (void)system.remove(*path, paths.home);
+    };
+    sweepOnce();
+    if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);
+    sweepOnce();
 }
 
 }  // namespace morlune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -25,14 +26,22 @@ class InstallRecord {
     // True when an install created what is at `path`.
     bool holds(const fs::path& path) const { return created_.contains(path); }
     void add(const std::set<fs::path>& created) { created_.insert(created.begin(), created.end()); }
+    bool holdsAll(const std::set<fs::path>& paths) const {
+        return std::includes(created_.begin(), created_.end(), paths.begin(), paths.end());
+    }
 
     // Writes the record, without the entries that are gone by now. Done again after an uninstall
     // that left something, so that the next one still knows.
     Status save(System& system, const InstallPaths& paths);
+    // Writes the record as it stands, entries not there yet included: what an install is about
+    // to create is on disk before it is created.
+    Status saveAhead(System& system, const InstallPaths& paths) const;
 
     // Once the steps have taken out what is theirs: removes, deepest first, everything an install
     // created that now holds nothing (an empty folder, a config document that is {} or []),
-    // then the record itself. What holds anything else stays. Best effort.
+    // then the record itself, last, so that an uninstall killed on the way leaves the next one a
+    // record of what is still there; then the folders that held only the record. What holds
+    // anything else stays. Best effort.
     void sweep(System& system, const InstallPaths& paths) const;
 
   private:

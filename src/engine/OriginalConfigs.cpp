@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Json.h"
+#include "engine/SameContent.h"
 
 namespace morlune {
 
@@ -32,49 +33,78 @@ OriginalConfigs OriginalConfigs::load(System& system, const InstallPaths& paths,
         if (std::find(files.begin(), files.end(), file) == files.end() || !kept.is_object())
             continue;
         const auto original = kept.find("original"), written = kept.find("written");
-        if (original == kept.end() || !original->is_string() || written == kept.end() ||
-            !written->is_string())
-            continue;
-        originals.kept_[file] = {original->get<std::string>(), written->get<std::string>()};
+        if (original == kept.end() || !original->is_string()) continue;
+        const bool pending = written == kept.end() || !written->is_string();
+        originals.kept_[file] = {original->get<std::string>(),
+                                 pending ? std::string() : written->get<std::string>(), pending};
     }
     return originals;
+}
+
+bool OriginalConfigs::keepAhead(const ConfigContents& before,
+                                const std::function<bool(const fs::path&)>& madeByInstall) {
+    bool kept = false;
+    for (const auto& [file, was] : before)
+        if (was && !kept_.contains(file) && !madeByInstall(file)) {
+            kept_[file] = {*was, {}, true};
+            kept = true;
+        }
+    return kept;
 }
 
 void OriginalConfigs::noteInstall(const ConfigContents& before, const ConfigContents& after) {
     for (const auto& [file, was] : before) {
         const auto now = after.find(file);
-        if (now == after.end() || now->second == was) continue;
-        if (!was || !now->second) {
-            // Made by the install (the record has it) or gone: there is no original to give back.
+        if (now == after.end() || !now->second) {
             kept_.erase(file);
             continue;
         }
         const auto kept = kept_.find(file);
-        if (kept != kept_.end() && kept->second.written == *was)
-            kept->second.written = *now->second;
+        if (kept != kept_.end() && (kept->second.pending || kept->second.written == was))
+            kept->second = {kept->second.original, *now->second, false};
+        else if (was && was != now->second)
+            kept_[file] = {*was, *now->second, false};
         else
-            kept_[file] = {*was, *now->second};
+            // Made by the install (the record has it), or left as it was.
+            kept_.erase(file);
+        if (const auto same = kept_.find(file);
+            same != kept_.end() && same->second.original == same->second.written)
+            kept_.erase(same);
     }
 }
 
-void OriginalConfigs::restore(System& system, const ConfigContents& before) {
+bool OriginalConfigs::markForRestore(const ConfigContents& before) {
+    bool changed = false;
+    for (auto kept = kept_.begin(); kept != kept_.end();) {
+        const auto was = before.find(kept->first);
+        if (kept->second.pending) {
+            ++kept;
+        } else if (was != before.end() && was->second == kept->second.written) {
+            kept->second.pending = changed = true;
+            ++kept;
+        } else {
+            // Changed since the install: the unwiring's result is what stays.
+            kept = kept_.erase(kept);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void OriginalConfigs::restore(System& system) {
     for (auto kept = kept_.begin(); kept != kept_.end();) {
         const auto& [file, contents] = *kept;
-        const auto was = before.find(file);
-        const bool untouchedSince = was != before.end() && was->second == contents.written;
         const auto now = system.readFile(file);
-        if (untouchedSince && now.ok() && now.value() == contents.written) {
-            // The unwiring could not rewrite it: the next uninstall still has it to give back.
-            ++kept;
-            continue;
-        }
-        if (untouchedSince && now.ok() && now.value() != contents.original) {
+        bool giveBackLater = false;
+        if (contents.pending && now.ok() && now.value() != contents.original) {
+            // Not unwired (it could not be rewritten): the next uninstall still has it to give.
+            giveBackLater = now.value() == contents.written;
             const auto unwired = parseJson(now.value());
             const auto original = parseJson(contents.original);
-            if (unwired && original && *unwired == *original)
-                (void)system.writeFileAtomically(file, contents.original);
+            if (!giveBackLater && unwired && original && *unwired == *original)
+                giveBackLater = !system.writeFileAtomically(file, contents.original).ok();
         }
-        kept = kept_.erase(kept);
+        kept = giveBackLater ? std::next(kept) : kept_.erase(kept);
     }
 }
 
@@ -84,14 +114,17 @@ Status OriginalConfigs::save(System& system, const InstallPaths& paths) const {
         return system.remove(location(paths), paths.home);
     }
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [file, kept] : kept_)
-        document[file.lexically_relative(paths.home).string()] = {{"original", kept.original},
-                                                                 {"written", kept.written}};
+    for (const auto& [file, kept] : kept_) {
+        auto& entry = document[file.lexically_relative(paths.home).string()];
+        entry["original"] = kept.original;
+        if (!kept.pending) entry["written"] = kept.written;
+    }
     const auto bytes = serialiseJson(document, 2);
     if (!bytes) return Status::fromErrno(EILSEQ, location(paths).string());
+    constexpr fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+    if (holdsAlready(system, location(paths), *bytes + "\n", privateFile)) return Status::success();
     if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
-    return system.replaceFile(location(paths), *bytes + "\n",
-                              fs::perms::owner_read | fs::perms::owner_write);
+    return system.replaceFile(location(paths), *bytes + "\n", privateFile);
 }
 
 }  // namespace morlune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,12 +34,21 @@ class OriginalConfigs {
     static OriginalConfigs load(System& system, const InstallPaths& paths,
                                 const std::vector<fs::path>& files);
 
+    // Before an install that found the files as `before`: keeps the bytes of each file that has
+    // none kept yet and was not `madeByInstall`, so that an install killed after rewriting it
+    // still has them. True when it kept any, and so needs saving.
+    bool keepAhead(const ConfigContents& before,
+                   const std::function<bool(const fs::path&)>& madeByInstall);
     // After an install that found the files as `before` and left them as `after`: keeps the first
     // original of each file it rewrote, and what it wrote.
     void noteInstall(const ConfigContents& before, const ConfigContents& after);
-    // After an uninstall that found the files as `before` and has unwired them: gives each its
-    // original bytes back where that changes nothing but the formatting, as said above.
-    void restore(System& system, const ConfigContents& before);
+    // Before an uninstall that found the files as `before`: marks to be given back those that
+    // still hold what the install wrote, and forgets the others, so that an uninstall killed
+    // after unwiring a file still gives it back. True when anything changed, and so needs saving.
+    bool markForRestore(const ConfigContents& before);
+    // After the uninstall has unwired the files: gives each marked one its original bytes back
+    // where that changes nothing but the formatting, as said above.
+    void restore(System& system);
 
     // Writes what is kept, or removes the file when nothing is.
     Status save(System& system, const InstallPaths& paths) const;
@@ -47,6 +57,10 @@ class OriginalConfigs {
     struct Kept {
         std::string original;
         std::string written;
+        // To be given back whatever the file holds now, as long as it is the same JSON: kept
+        // ahead of an install that has not said yet what it wrote (it may have been killed with
+        // the file half way between), or marked by an uninstall before it unwired the file.
+        bool pending = false;
     };
     std::map<fs::path, Kept> kept_;
 };

@@ -125,6 +125,57 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
     }
 }
 
+TEST_F(HomeRoundTrip, AKillAnywhereFollowedByNormalRunsEndsInTheHomeAsItWas) {
+    const auto arrange = [&] {
+        fs::remove_all(paths.home);
+        folder(".codex");
+        folder(".vscode");
+        file(".claude/settings.json", "{\n    \"model\": \"opus\"\n}\n", privateFile);
+    };
+    arrange();
+    const auto before = snapshotOf(paths.home);
+    // How many changes to the disk a whole install and a whole uninstall make.
+    int installChanges = 0, uninstallChanges = 0;
+    {
+        InstallerCore core(paths, system);
+        const int start = system.changes();
+        installAllWell(core);
+        installChanges = system.changes() - start;
+        ASSERT_TRUE(core.uninstall().failed.empty());
+        uninstallChanges = system.changes() - start - installChanges;
+    }
+    const auto killed = [&](const std::function<void(InstallerCore&)>& run, int after) {
+        InstallerCore core(paths, system);
+        system.killAfter(after);
+        try {
+            run(core);
+        } catch (const Killed&) {
+        }
+        system.killAfter(-1);
+    };
+    for (int after = 0; after < installChanges; ++after) {
+        SCOPED_TRACE("install killed after " + std::to_string(after) + " changes");
+        arrange();
+        killed([](InstallerCore& core) { (void)core.install([](InstallStep) {}); }, after);
+        InstallerCore core(paths, system);
+        installAllWell(core);
+        EXPECT_TRUE(core.uninstall().failed.empty());
+        EXPECT_EQ(before, snapshotOf(paths.home));
+    }
+    for (int after = 0; after < uninstallChanges; ++after) {
+        SCOPED_TRACE("uninstall killed after " + std::to_string(after) + " changes");
+        arrange();
+        {
+            InstallerCore core(paths, system);
+            installAllWell(core);
+        }
+        killed([](InstallerCore& core) { (void)core.uninstall(); }, after);
+        InstallerCore core(paths, system);
+        EXPECT_TRUE(core.uninstall().failed.empty());
+        EXPECT_EQ(before, snapshotOf(paths.home));
+    }
+}
+
 TEST_F(HomeRoundTrip, AConfigChangedSinceTheInstallIsUnwiredNotPutBack) {
     const std::string mine = "{\n    \"model\": \"opus\"\n}\n";
     file(".claude/settings.json", mine, privateFile);
