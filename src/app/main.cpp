@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         return refuse(*refusal);
     if (mode == RunMode::headless) {
         DryRunSystem dryRun(system);
-        InstallerCore core(options.value().dryRun ? static_cast<System&>(dryRun) : system);
+        const bool forecast = options.value().dryRun;
+        InstallerCore core(forecast ? static_cast<System&>(dryRun) : system, forecast);
         const int status = runHeadless(core, environment, options.value(), std::cout, std::cerr);
         std::cout.flush();
         return status;

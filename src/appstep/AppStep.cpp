@@ -52,8 +52,15 @@ StepResult AppStep::install() {
                              localized("拷贝失败：", "Copy failed: ") + placed.description());
     }
     installDesktopEntry(context_);
-    replacement.dropOld();
-    return appResult(true, localized("已安装到 ", "Installed to ") + destination.string());
+    std::string detail =
+        context_.told("已安装到 ", "Installed to ", "将安装到 ", "Would install to ") +
+        destination.string();
+    // The old copy does no harm under its hidden name, but it takes room: say where it lies.
+    if (const Status dropped = replacement.dropOld(); !dropped.ok())
+        detail += localized("；旧的副本未能移除（下次运行时再移除）：",
+                            "; the old copy could not be removed (the next run removes it): ") +
+                  dropped.description();
+    return appResult(true, detail);
 }
 
 Uninstalled AppStep::uninstall() {

@@ -108,13 +108,15 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()}, false);
 }
 
-// Puts a file of ours in place, replacing a link rather than writing through it.
-void writeEntry(System& system, const fs::path& path, const std::string& text) {
+// Puts a file of ours in place, replacing a link rather than writing through it. True when it
+// changed anything.
+bool writeEntry(System& system, const fs::path& path, const std::string& text) {
     using fs::perms;
     const perms mode =
         perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
-    if (holdsAlready(system, path, text, mode)) return;
-    if (system.makeFolder(path.parent_path()).ok()) (void)system.replaceFile(path, text, mode);
+    if (holdsAlready(system, path, text, mode)) return false;
+    return system.makeFolder(path.parent_path()).ok() &&
+           system.replaceFile(path, text, mode).ok();
 }
 
 }  // namespace
@@ -198,8 +200,9 @@ void installDesktopEntry(const StepContext& context) {
     // A file of the user's own under our name stays as the user made it.
     const fs::path menuEntry = menuFolder(system, paths) / entryName;
     if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
-        writeEntry(system, menuEntry, desktopEntry(*program));
-        refreshDesktopDatabase(system, menuFolder(system, paths));
+        // The cache changes only with the entries: a reinstall that wrote none leaves it.
+        if (writeEntry(system, menuEntry, desktopEntry(*program)))
+            refreshDesktopDatabase(system, menuFolder(system, paths));
     }
 
     // The app may have moved since the user turned start at login on or off.
@@ -216,8 +219,9 @@ Removal removeDesktopEntry(const StepContext& context) {
     Removal removal;
     const fs::path menuEntry = menuFolder(system, paths) / entryName;
     if (ownEntry(system, menuEntry)) {
-        removal.add(context.removeIfPresent(menuEntry, dataHome(system, paths)));
-        refreshDesktopDatabase(system, menuFolder(system, paths));
+        const auto removed = context.removeIfPresent(menuEntry, dataHome(system, paths));
+        removal.add(removed);
+        if (removed && removed->ok()) refreshDesktopDatabase(system, menuFolder(system, paths));
     }
     if (ownEntry(system, autostartEntry(system, paths)))
         removal.add(

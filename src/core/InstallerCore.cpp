@@ -10,16 +10,16 @@
 
 namespace morlune {
 
-InstallerCore::InstallerCore(System& system)
-    : InstallerCore(InstallPaths::resolve(system), system) {}
+InstallerCore::InstallerCore(System& system, bool forecast)
+    : InstallerCore(InstallPaths::resolve(system), system, forecast) {}
 
-InstallerCore::InstallerCore(InstallPaths paths, System& system)
+InstallerCore::InstallerCore(InstallPaths paths, System& system, bool forecast)
     : paths(std::move(paths)),
       system_(system),
       log_(system, this->paths.home),
-      app_({this->paths, log_}),
-      hooks_({this->paths, log_}),
-      extensions_({this->paths, log_}) {}
+      app_({this->paths, log_, forecast}),
+      hooks_({this->paths, log_, forecast}),
+      extensions_({this->paths, log_, forecast}) {}
 
 bool InstallerCore::RunChanges::any() const {
     return bookkeeping.any() ||

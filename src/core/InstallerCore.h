@@ -21,9 +21,10 @@ namespace morlune {
 // System. Used from one thread at a time.
 class InstallerCore {
   public:
-    // Over the locations InstallPaths::resolve picks.
-    explicit InstallerCore(System& system);
-    InstallerCore(InstallPaths paths, System& system);
+    // Over the locations InstallPaths::resolve picks. A `forecast` is a dry run's: the steps
+    // tell what they would do.
+    explicit InstallerCore(System& system, bool forecast = false);
+    InstallerCore(InstallPaths paths, System& system, bool forecast = false);
     InstallerCore(const InstallerCore&) = delete;
     InstallerCore& operator=(const InstallerCore&) = delete;
 

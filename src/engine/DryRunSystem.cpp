@@ -52,11 +52,14 @@ DryRunSystem::Place DryRunSystem::place(const fs::path& path) {
     return {.real = wanted};
 }
 
-bool DryRunSystem::isFolder(const fs::path& path) {
+bool DryRunSystem::isFolder(const fs::path& path, bool throughLink) {
     const Place at = place(path);
     if (at.real) {
+        // As the disk does: a link to a folder is entered like the folder (dotfiles), except
+        // where a walk down a tree passes it.
         std::error_code ignored;
-        return fs::is_directory(fs::symlink_status(*at.real, ignored));
+        return fs::is_directory(throughLink ? fs::status(*at.real, ignored)
+                                            : fs::symlink_status(*at.real, ignored));
     }
     return at.node && at.node->kind == Node::Kind::folder;
 }
@@ -225,7 +228,7 @@ std::vector<fs::path> DryRunSystem::walk(const fs::path& folder) {
     for (const auto& name : names.value()) {
         const fs::path item = folder / name;
         items.push_back(item);
-        if (isFolder(item)) {
+        if (isFolder(item, false)) {
             const auto below = walk(item);
             items.insert(items.end(), below.begin(), below.end());
         }
@@ -290,7 +293,17 @@ std::optional<fs::path> DryRunSystem::bundleExecutable(const fs::path& bundle) {
 ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                               bool captureOutput) {
     if (onlyReads(tool)) return SystemWrapper::runTool(tool, arguments, captureOutput);
-    return ToolRun{.started = true, .exitStatus = 0};
+    // Taken as done where the real run could start it: a program is there to run. A tool the
+    // machine lacks is as absent here as in the real run, which then notes nothing.
+    // A link there is taken to lead to one.
+    constexpr auto executable =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const bool runnable =
+        SystemWrapper::exists(tool) &&
+        (!SystemWrapper::isPlainFile(tool) ||
+         (SystemWrapper::permissionsOf(tool).value_or(fs::perms::none) & executable) !=
+             fs::perms::none);
+    return ToolRun{.started = runnable, .exitStatus = runnable ? 0 : -1, .output = {}};
 }
 
 }  // namespace morlune

@@ -67,7 +67,7 @@ class DryRunSystem final : public SystemWrapper {
         bool there() const { return node || real; }
     };
     Place place(const fs::path& path);
-    bool isFolder(const fs::path& path);
+    bool isFolder(const fs::path& path, bool throughLink = true);
     // The node for `path` and those below it, keyed relative to it, as they stand now.
     std::map<fs::path, Node> capture(const fs::path& path);
     void drop(const fs::path& path);

@@ -28,14 +28,18 @@ std::optional<std::string> StagedReplacement::swappedItemOf(const std::string& l
 void StagedReplacement::clearLeftovers() {
     if (!system_.exists(destination_) && system_.exists(retired_))
         (void)system_.move(retired_, destination_);
-    dropOld();
+    (void)dropOld();
 }
 
 Status StagedReplacement::swapIn(const std::function<Status(const fs::path& staged)>& make) {
     Status made = make(staged_);
     if (made.ok()) made = exchangeWithOld();
-    if (!made.ok() && system_.exists(staged_)) (void)system_.remove(staged_, staged_.parent_path());
-    return made;
+    if (made.ok()) return made;
+    if (system_.exists(staged_)) (void)system_.remove(staged_, staged_.parent_path());
+    std::string description = made.description();
+    for (size_t at; (at = description.find(staged_.string())) != std::string::npos;)
+        description.replace(at, staged_.string().size(), destination_.string());
+    return Status::failure(made.osError(), description);
 }
 
 Status StagedReplacement::exchangeWithOld() {
@@ -52,9 +56,13 @@ Status StagedReplacement::exchangeWithOld() {
     return Status::success();
 }
 
-void StagedReplacement::dropOld() {
+Status StagedReplacement::dropOld() {
+    Status dropped = Status::success();
     for (const auto& old : {staged_, retired_})
-        if (system_.exists(old)) (void)system_.remove(old, old.parent_path());
+        if (system_.exists(old))
+            if (Status removed = system_.remove(old, old.parent_path()); !removed.ok())
+                dropped = removed;
+    return dropped;
 }
 
 Status StagedReplacement::putBackOld() {

@@ -33,11 +33,12 @@ class StagedReplacement {
     // and none in place: it goes back. Then both names are cleared for this run.
     void clearLeftovers();
     // Makes the new item with `make`, which is handed the staged name, and swaps it in. On a
-    // failure nothing of the new item is left and `destination` is as it was.
+    // failure nothing of the new item is left and `destination` is as it was; the failure names
+    // `destination`, the name the user knows, not the staged one.
     Status swapIn(const std::function<Status(const fs::path& staged)>& make);
     // The new item stays: the old one goes. One that cannot be removed does no harm beside the
-    // new item and goes with the next run's `clearLeftovers`.
-    void dropOld();
+    // new item and goes with the next run's `clearLeftovers`; the failure says where it lies.
+    Status dropOld();
     // Undoes a swap: the old item goes back in place, or, where there was none, the new one
     // goes away.
     Status putBackOld();

@@ -1,5 +1,7 @@
 #include "engine/StepContext.h"
 
+#include "engine/Language.h"
+
 namespace morlune {
 
 namespace {
@@ -14,6 +16,12 @@ std::optional<fs::path> payloadItem(System& system, const fs::path& relative) {
 }
 
 }  // namespace
+
+std::string StepContext::told(const std::string& didChinese, const std::string& didEnglish,
+                              const std::string& wouldChinese,
+                              const std::string& wouldEnglish) const {
+    return forecast ? localized(wouldChinese, wouldEnglish) : localized(didChinese, didEnglish);
+}
 
 std::optional<fs::path> StepContext::payloadApp() const {
     return payloadItem(system, "Morlune.app");

@@ -47,7 +47,7 @@ std::string reasonsOf(const std::vector<EditorFailure>& failed) {
     return joined(reasons, localized("；", "; "));
 }
 
-ExtensionsResult extensionsResult(std::vector<std::string> installed,
+ExtensionsResult extensionsResult(const StepContext& context, std::vector<std::string> installed,
                                   const std::vector<EditorFailure>& failed) {
     std::vector<std::string> failedNames;
     for (const auto& failure : failed) failedNames.push_back(failure.editor);
@@ -64,8 +64,11 @@ ExtensionsResult extensionsResult(std::vector<std::string> installed,
              .detail = localized("装入 ", "Could not install into ") + joinNames(failedNames) +
                        localized(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
                        localized("：", ": ") + reasonsOf(failed)}};
-    std::string detail = localized("已装入 ", "Installed into ") + joinNames(installed) +
-                         localized("，重载窗口后生效", " — reload the window");
+    std::string detail =
+        context.told("已装入 ", "Installed into ", "将装入 ", "Would install into ") +
+        joinNames(installed) +
+        context.told("，重载窗口后生效", " — reload the window", "，重载窗口后生效",
+                     " — then reload the window");
     if (!failed.empty())
         detail += localized("；", "; failed for ") + joinNames(failedNames) +
                   localized(" 失败：", ": ") + reasonsOf(failed);
@@ -94,7 +97,7 @@ ExtensionsResult ExtensionsStep::install() {
         else
             failed.push_back({editor.displayName, std::move(placed)});
     }
-    return extensionsResult(std::move(installed), failed);
+    return extensionsResult(context_, std::move(installed), failed);
 }
 
 // The index lists a copy only once it is whole in place, and the copy it listed before stays,
@@ -125,7 +128,8 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
         if (swapped) (void)replacement.putBackOld();
         return listed;
     }
-    replacement.dropOld();
+    // An old copy left under its hidden name is one no editor loads.
+    (void)replacement.dropOld();
     // Older versions and the predecessor's copies are no longer listed; failing to remove one
     // leaves an unlisted folder that the editors do not load.
     if (const auto names = system.list(extensions); names.ok())

@@ -76,9 +76,11 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
         return tableFailure;
 
     // Codex runs a new hook only once the user has approved it there.
-    const std::string wired =
-        localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
-                  "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it");
+    const std::string wired = context.told(
+        "已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
+        "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it",
+        "将接线 ~/.codex/hooks.json，之后还需在 Codex 里跑一次 /hooks 批准",
+        "Would wire into ~/.codex/hooks.json — then run /hooks in Codex to approve it");
     if (!document.backupNote) return {CodexOutcome::wired, wired};
     return {CodexOutcome::wired, *document.backupNote + localized("；", "; ") + wired};
 }

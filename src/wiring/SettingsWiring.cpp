@@ -30,7 +30,8 @@ SettingsWiring wireSettings(const StepContext& context) {
     if (!loaded.ok()) return writeFailure(loaded.status());
     ConfigDocument& document = loaded.value();
     const std::string note = document.backupNote.value_or(
-        localized("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"));
+        context.told("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json",
+                     "将接线 ~/.claude/settings.json", "Would wire into ~/.claude/settings.json"));
 
     nlohmann::json merged = document.root;
     merged["hooks"] =

@@ -254,10 +254,20 @@ TEST_F(InstallerRun, JsonReportTellsEachStepAndWhatItChanged) {
 
 // What a dry run and the real run after it must agree on: all but the flag itself and the
 // times in the names of backups, which the two runs make a moment apart.
+// A report as a dry run would have told it, for comparing a dry run's with a real run's: its
+// forecasts read as what was done, the dates in backup names left out.
 nlohmann::json prediction(nlohmann::json report) {
     report.erase("dryRun");
     const auto undated = [](std::string text) {
         std::replace_if(text.begin(), text.end(), ::isdigit, '#');
+        for (const auto& [would, did] : std::vector<std::pair<std::string, std::string>>{
+                 {"Would install to ", "Installed to "},
+                 {"Would wire into ", "Wired into "},
+                 {"Would install into ", "Installed into "},
+                 {" — then reload the window", " — reload the window"},
+                 {" — then run /hooks", " — run /hooks"}})
+            for (size_t at; (at = text.find(would)) != std::string::npos;)
+                text.replace(at, would.size(), did);
         return text;
     };
     for (auto& step : report["steps"]) {

@@ -185,7 +185,11 @@ TEST_P(AppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
     EXPECT_TRUE(setImmutable(left[0] / "Contents" / "stuck", false));
 
     EXPECT_TRUE(result.ok) << result.detail;
-    EXPECT_EQ(localized("已安装到 ", "Installed to ") + core.paths.installedApp().string(),
+    // It says where the old copy lies, and why it stays.
+    EXPECT_EQ(localized("已安装到 ", "Installed to ") + core.paths.installedApp().string() +
+                  localized("；旧的副本未能移除（下次运行时再移除）：",
+                            "; the old copy could not be removed (the next run removes it): ") +
+                  (left[0] / "Contents" / "stuck").string() + ": Operation not permitted",
               result.detail);
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
 

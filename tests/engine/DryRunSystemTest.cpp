@@ -99,8 +99,14 @@ TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {
     system.onTool = [](const std::string&, const std::vector<std::string>&) {
         return ToolRun{true, 0, "designated => x\n"};
     };
+    // Taken as done where the real run could start the tool, and as not started where it could
+    // not: a tool the machine lacks.
+    writeFile(system.tccutilTool(), "#!/bin/sh\n");
+    fs::permissions(system.tccutilTool(), fs::perms(0755));
     EXPECT_EQ(0,
               dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).exitStatus);
+    fs::remove(system.tccutilTool());
+    EXPECT_FALSE(dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).started);
     EXPECT_TRUE(system.runsOf("tccutil").empty());
     // codesign only reads: its answer is the real one.
     EXPECT_EQ("designated => x\n", dry.runTool(system.codesignTool(), {"-d"}, true).output);

@@ -157,7 +157,7 @@ TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Windsurf"}), result.editors);
     EXPECT_EQ(
         "Installed into VS Code, Windsurf — reload the window; failed for Cursor: "
-        "$TMP/home/.cursor/extensions/.morlune.focus-1.2.3.installing/package.json: "
+        "$TMP/home/.cursor/extensions/morlune.focus-1.2.3/package.json: "
         "No space left on device",
         withoutTemp(result.detail, box));
     EXPECT_TRUE(namesIn(box.home() / ".cursor" / "extensions").empty());
