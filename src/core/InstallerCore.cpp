@@ -21,6 +21,16 @@ InstallerCore::InstallerCore(InstallPaths paths, System& system, bool forecast)
       hooks_({this->paths, log_, forecast}),
       extensions_({this->paths, log_, forecast}) {}
 
+Changes InstallerCore::withoutStepChanges(Changes bookkeeping) const {
+    // A file a step changed is told once, with the step, even when the run's bookkeeping
+    // touched it again (an original given back after the unwiring).
+    for (const Changes& step : lastChanges_.steps)
+        std::erase_if(bookkeeping.paths, [&step](const fs::path& path) {
+            return std::find(step.paths.begin(), step.paths.end(), path) != step.paths.end();
+        });
+    return bookkeeping;
+}
+
 bool InstallerCore::RunChanges::any() const {
     return bookkeeping.any() ||
            std::any_of(steps.begin(), steps.end(), [](const Changes& c) { return c.any(); });
@@ -80,7 +90,7 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
     (void)originals.save(log_, paths);
     bookkeeping.add(log_.take());
-    lastChanges_.bookkeeping = bookkeeping;
+    lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     return report;
 }
 
@@ -130,8 +140,9 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
         // What stays is taken out by a later uninstall, which needs the record as much.
         if (!uninstalled.failed.empty()) (void)record->save(log_, paths);
     }
-    lastChanges_.bookkeeping = markedAhead;
-    lastChanges_.bookkeeping.add(log_.take());
+    Changes bookkeeping = markedAhead;
+    bookkeeping.add(log_.take());
+    lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     return uninstalled;
 }
 

@@ -73,6 +73,8 @@ class InstallerCore {
     void recordCreations();
     // The user's config files that a run rewrites.
     std::vector<fs::path> configFiles() const;
+    // `bookkeeping` without the paths the steps of the last run already tell of.
+    Changes withoutStepChanges(Changes bookkeeping) const;
 
     System& system_;
     // The steps reach the machine through it, so that what they create is known.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/StagedReplacement.h"
+
 namespace morlune {
 
 namespace {
@@ -10,6 +12,18 @@ namespace {
 template <typename T>
 void addOnce(std::vector<T>& list, const T& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+// The path a user knows for a change at `path`: what is made under a staged name, or put aside
+// under a retired one, and everything inside it, stands for the item it replaces.
+fs::path knownAs(const fs::path& path) {
+    fs::path known;
+    for (const auto& part : path) {
+        if (const auto item = StagedReplacement::swappedItemOf(part.string()))
+            return known / *item;
+        known /= part;
+    }
+    return known;
 }
 
 }  // namespace
@@ -42,10 +56,10 @@ Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
     for (auto item = candidates.rbegin(); item != candidates.rend(); ++item)
         if (exists(*item)) {
             created_.insert(*item);
-            addOnce(changes_.paths, *item);
+            addOnce(changes_.paths, knownAs(*item));
         }
     if (outcome.ok())
-        for (const auto& path : changed) addOnce(changes_.paths, path);
+        for (const auto& path : changed) addOnce(changes_.paths, knownAs(path));
     return outcome;
 }
 
