@@ -125,6 +125,13 @@ TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
               run.out);
 }
 
+// A folder for a run's output that a user the run switches to may write to as well.
+fs::path scratchOf(const TempFolder& temp) {
+    const fs::path scratch = temp / "scratch";
+    fs::create_directories(scratch);
+    return scratch;
+}
+
 // The report of a JSON run, after checking it against the schema that the README documents.
 nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch) {
     const fs::path file = scratch / "report.json";
@@ -356,6 +363,88 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
         headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json", "MORLUNE_INSTALL_DRYRUN=1"}),
         temp.path());
     EXPECT_EQ(false, checkedReport(again, temp.path())["changed"]) << again.out;
+}
+
+// Users and the Ansible role run the real path: no sandbox, as themselves, in a home laid out as
+// a desktop has it. There too a dry run tells what the run does, a second run changes nothing,
+// and the uninstall leaves the home as it was.
+TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsItWas) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
+    const Account user = ordinaryUser();
+    fs::permissions(temp.path(), fs::perms(0755));
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& home)> arrange;
+        bool xdgSet;
+    } homes[] = {
+        {"a desktop's folders, XDG unset",
+         [](const fs::path& home) {
+             writeFile(home / ".local/share/applications/mimeinfo.cache", "[MIME Cache]\n");
+             writeFile(home / ".claude/settings.json", "{\n    \"model\": \"opus\"\n}\n");
+             fs::create_directories(home / ".codex");
+             fs::create_directories(home / ".vscode/extensions");
+         },
+         false},
+        {"XDG set inside the home",
+         [](const fs::path& home) {
+             writeFile(home / ".local/share/applications/mimeinfo.cache", "[MIME Cache]\n");
+         },
+         true},
+        {"folders linked to dotfiles in the home",
+         [](const fs::path& home) {
+             for (const char* folder : {"claude", "codex", "vscode", "local"}) {
+                 fs::create_directories(home / "dotfiles" / folder);
+                 fs::create_symlink(fs::path("dotfiles") / folder, home / ("." + std::string(folder)));
+             }
+             fs::create_directories(home / "dotfiles/vscode/extensions");
+             writeFile(home / "dotfiles/claude/settings.json", "{\"b\": 1,  \"a\": 2}");
+         },
+         false},
+    };
+    int n = 0;
+    for (const auto& h : homes) {
+        SCOPED_TRACE(h.name);
+        const fs::path userHome = temp / ("user home " + std::to_string(++n));
+        fs::create_directories(userHome);
+        h.arrange(userHome);
+        for (const auto& item : fs::recursive_directory_iterator(userHome))
+            ASSERT_EQ(0, ::lchown(item.path().c_str(), user.uid, user.gid));
+        ASSERT_EQ(0, ::chown(userHome.c_str(), user.uid, user.gid));
+        std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                                           "MORLUNE_INSTALL_REPORT=json", "HOME=" + userHome.string()};
+        if (h.xdgSet) {
+            variables.push_back("XDG_DATA_HOME=" + (userHome / ".local/share").string());
+            variables.push_back("XDG_CONFIG_HOME=" + (userHome / ".config").string());
+        }
+        const auto with = [&](std::vector<std::string> more) {
+            more.insert(more.begin(), variables.begin(), variables.end());
+            return more;
+        };
+        const Invocation asUser{.arguments = {}, .as = user};
+        const auto before = snapshotOf(userHome);
+
+        for (const char* action : {"install", "uninstall"}) {
+            SCOPED_TRACE(action);
+            const std::string chosen = std::string("MORLUNE_INSTALL_ACTION=") + action;
+            const ProgramRun dry =
+                runInstaller(with({chosen, "MORLUNE_INSTALL_DRYRUN=1"}), scratchOf(temp), asUser);
+            const ProgramRun real = runInstaller(with({chosen}), scratchOf(temp), asUser);
+            EXPECT_EQ(0, real.status) << real.out << real.err;
+            EXPECT_EQ(real.status, dry.status) << dry.out << dry.err;
+            EXPECT_EQ(prediction(checkedReport(real, temp.path())),
+                      prediction(checkedReport(dry, temp.path())));
+            // Once more: nothing left to do, and it says so.
+            const ProgramRun again = runInstaller(with({chosen}), scratchOf(temp), asUser);
+            EXPECT_EQ(false, checkedReport(again, temp.path())["changed"]) << again.out;
+        }
+        auto after = snapshotOf(userHome);
+        // The desktop's own cache, which its tool rewrote as it does.
+        after.erase(".local/share/applications/mimeinfo.cache");
+        auto expected = before;
+        expected.erase(".local/share/applications/mimeinfo.cache");
+        after.erase("dotfiles/local/share/applications/mimeinfo.cache");
+        EXPECT_EQ(expected, after);
+    }
 }
 
 TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {
