@@ -17,35 +17,14 @@ constexpr const char* ownMark = "X-Morlune-Installed=true";
 constexpr const char* autostartKey = "X-GNOME-Autostart-enabled";
 constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 
-// The folder that an XDG base-folder variable names when it holds an absolute path, as the
-// desktop reads it, else `usual` under the home. A sandbox keeps everything under its own home.
-fs::path desktopFolder(System& system, const InstallPaths& paths, const char* variable,
-                       const fs::path& usual) {
-    if (!paths.isSandboxed) {
-        const Environment environment = system.environment();
-        const auto found = environment.find(variable);
-        if (found != environment.end() && fs::path(found->second).is_absolute()) {
-            fs::path moved = fs::path(found->second).lexically_normal();
-            if (!moved.has_filename()) moved = moved.parent_path();
-            return moved;
-        }
-    }
-    return paths.home / usual;
+fs::path menuFolder(const InstallPaths& paths) {
+    return paths.dataHome() / "applications";
 }
-fs::path dataHome(System& system, const InstallPaths& paths) {
-    return desktopFolder(system, paths, "XDG_DATA_HOME", fs::path(".local") / "share");
+fs::path iconTheme(const InstallPaths& paths) {
+    return paths.dataHome() / "icons" / "hicolor";
 }
-fs::path configHome(System& system, const InstallPaths& paths) {
-    return desktopFolder(system, paths, "XDG_CONFIG_HOME", ".config");
-}
-fs::path menuFolder(System& system, const InstallPaths& paths) {
-    return dataHome(system, paths) / "applications";
-}
-fs::path iconTheme(System& system, const InstallPaths& paths) {
-    return dataHome(system, paths) / "icons" / "hicolor";
-}
-fs::path autostartEntry(System& system, const InstallPaths& paths) {
-    return configHome(system, paths) / "autostart" / entryName;
+fs::path autostartEntry(const InstallPaths& paths) {
+    return paths.configHome() / "autostart" / entryName;
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -87,7 +66,7 @@ fs::path carriedIconTheme(const fs::path& app) {
 // installer carries, holds. Anything else there is the user's, even under our name.
 bool isOwnIcon(const StepContext& context, const InstallRecord& record, const fs::path& icon) {
     System& system = context.system;
-    const fs::path placed = iconTheme(system, context.paths) / icon;
+    const fs::path placed = iconTheme(context.paths) / icon;
     if (!system.isPlainFile(placed)) return false;
     if (record.holds(placed)) return true;
     const auto bytes = system.readFile(placed);
@@ -191,24 +170,24 @@ void installDesktopEntry(const StepContext& context) {
     const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
     for (const auto& icon : iconsIn(system, carriedIcons)) {
         // An icon of the user's own under our name stays as the user made it.
-        if (system.exists(iconTheme(system, paths) / icon) && !isOwnIcon(context, record, icon))
+        if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon))
             continue;
         const auto drawing = system.readFile(carriedIcons / icon);
-        if (drawing.ok()) writeEntry(system, iconTheme(system, paths) / icon, drawing.value());
+        if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
     }
 
     // A file of the user's own under our name stays as the user made it.
-    const fs::path menuEntry = menuFolder(system, paths) / entryName;
+    const fs::path menuEntry = menuFolder(paths) / entryName;
     if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
         // The cache changes only with the entries: a reinstall that wrote none leaves it.
         if (writeEntry(system, menuEntry, desktopEntry(*program)))
-            refreshDesktopDatabase(system, menuFolder(system, paths));
+            refreshDesktopDatabase(system, menuFolder(paths));
     }
 
     // The app may have moved since the user turned start at login on or off.
-    if (const auto autostart = ownEntry(system, autostartEntry(system, paths))) {
+    if (const auto autostart = ownEntry(system, autostartEntry(paths))) {
         const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
-        writeEntry(system, autostartEntry(system, paths), desktopEntry(*program, enabled));
+        writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
     }
 }
 
@@ -217,28 +196,28 @@ Removal removeDesktopEntry(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     Removal removal;
-    const fs::path menuEntry = menuFolder(system, paths) / entryName;
+    const fs::path menuEntry = menuFolder(paths) / entryName;
     if (ownEntry(system, menuEntry)) {
-        const auto removed = context.removeIfPresent(menuEntry, dataHome(system, paths));
+        const auto removed = context.removeIfPresent(menuEntry, paths.dataHome());
         removal.add(removed);
-        if (removed && removed->ok()) refreshDesktopDatabase(system, menuFolder(system, paths));
+        if (removed && removed->ok()) refreshDesktopDatabase(system, menuFolder(paths));
     }
-    if (ownEntry(system, autostartEntry(system, paths)))
+    if (ownEntry(system, autostartEntry(paths)))
         removal.add(
-            context.removeIfPresent(autostartEntry(system, paths), configHome(system, paths)));
-    for (const auto& icon : iconsIn(system, iconTheme(system, paths)))
+            context.removeIfPresent(autostartEntry(paths), paths.configHome()));
+    for (const auto& icon : iconsIn(system, iconTheme(paths)))
         if (isOwnIcon(context, record, icon))
             removal.add(
-                context.removeIfPresent(iconTheme(system, paths) / icon, dataHome(system, paths)));
+                context.removeIfPresent(iconTheme(paths) / icon, paths.dataHome()));
     return removal;
 }
 
 std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths) {
-    std::vector<fs::path> folders{menuFolder(system, paths),
-                                  autostartEntry(system, paths).parent_path()};
-    if (const auto sizes = system.list(iconTheme(system, paths)); sizes.ok())
+    std::vector<fs::path> folders{menuFolder(paths),
+                                  autostartEntry(paths).parent_path()};
+    if (const auto sizes = system.list(iconTheme(paths)); sizes.ok())
         for (const auto& size : sizes.value())
-            folders.push_back(iconTheme(system, paths) / size / "apps");
+            folders.push_back(iconTheme(paths) / size / "apps");
     return folders;
 }
 

@@ -16,7 +16,7 @@ InstallerCore::InstallerCore(System& system, bool forecast)
 InstallerCore::InstallerCore(InstallPaths paths, System& system, bool forecast)
     : paths(std::move(paths)),
       system_(system),
-      log_(system, this->paths.home),
+      log_(system, this->paths.ownTrees()),
       app_({this->paths, log_, forecast}),
       hooks_({this->paths, log_, forecast}),
       extensions_({this->paths, log_, forecast}) {}

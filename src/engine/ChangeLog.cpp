@@ -41,8 +41,10 @@ Changes ChangeLog::take() {
 std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
     std::vector<fs::path> absent;
     const fs::path normal = path.lexically_normal();
-    if (!isBelow(normal, root_)) return absent;
-    for (fs::path item = root_ / normal.lexically_relative(root_); item != root_ && !exists(item);
+    const auto root = std::find_if(roots_.begin(), roots_.end(),
+                                   [&normal](const fs::path& r) { return isBelow(normal, r); });
+    if (root == roots_.end()) return absent;
+    for (fs::path item = *root / normal.lexically_relative(*root); item != *root && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
     if (!absent.empty() && beforeCreating_) beforeCreating_(absent);

@@ -23,13 +23,15 @@ struct Changes {
 
 // The machine as the install steps see it, noting every change they make through it:
 // - the changes since the last take(), so that a run can tell per step what it did, and
-// - every file and folder created below `root` that was not there before: what an install adds
-//   to the home folder, so that the uninstall can take exactly that away again and leave alone
-//   what the user had. Backups (writeNewFile) hold the user's data and are not noted as created.
+// - every file and folder created below one of `roots` that was not there before: what an
+//   install adds to the home folder (and to the desktop's folders where they lie outside it), so
+//   that the uninstall can take exactly that away again and leave alone what the user had.
+//   Backups (writeNewFile) hold the user's data and are not noted as created.
 // A call that fails changes nothing and is not noted.
 class ChangeLog final : public SystemWrapper {
   public:
-    ChangeLog(System& target, fs::path root) : SystemWrapper(target), root_(std::move(root)) {}
+    ChangeLog(System& target, std::vector<fs::path> roots)
+        : SystemWrapper(target), roots_(std::move(roots)) {}
 
     // Told, before a call that would create `paths` below the root, what it is about to create,
     // so that a record of it is on disk before anything is: a kill in between leaves nothing
@@ -61,7 +63,7 @@ class ChangeLog final : public SystemWrapper {
     Status launchApplication(const fs::path& bundle, const Environment& overrides) override;
 
   private:
-    // `path` and those of its folders below the root that are missing now, told to
+    // `path` and those of its folders below its root that are missing now, told to
     // beforeCreating first.
     std::vector<fs::path> missing(const fs::path& path);
     // Notes those of `candidates` that `outcome` brought into being, and `changed` when it
@@ -69,7 +71,7 @@ class ChangeLog final : public SystemWrapper {
     Status note(Status outcome, const std::vector<fs::path>& candidates,
                 const std::vector<fs::path>& changed);
 
-    fs::path root_;
+    std::vector<fs::path> roots_;
     BeforeCreating beforeCreating_;
     std::set<fs::path> created_;
     Changes changes_;

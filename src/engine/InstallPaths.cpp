@@ -1,5 +1,7 @@
 #include "engine/InstallPaths.h"
 
+#include <algorithm>
+
 #include "engine/System.h"
 
 namespace morlune {
@@ -26,8 +28,15 @@ InstallPaths InstallPaths::locate(System& system) {
     }
     const fs::path home = system.home();
     const fs::path applications = system.systemApplications();
-    return InstallPaths{
-        system.isWritable(applications) ? applications : home / "Applications", home, false};
+    // As the desktop reads them: only an absolute path counts.
+    const auto xdg = [&environment](const char* variable) {
+        const auto found = environment.find(variable);
+        if (found == environment.end() || !fs::path(found->second).is_absolute()) return fs::path();
+        fs::path folder = fs::path(found->second).lexically_normal();
+        return folder.has_filename() ? folder : folder.parent_path();
+    };
+    return InstallPaths{system.isWritable(applications) ? applications : home / "Applications",
+                        home, false, xdg("XDG_DATA_HOME"), xdg("XDG_CONFIG_HOME")};
 }
 
 InstallPaths InstallPaths::resolve(System& system) {
@@ -38,6 +47,17 @@ InstallPaths InstallPaths::resolve(System& system) {
         (void)system.makeFolder(paths.home);
     }
     return paths;
+}
+
+std::vector<fs::path> InstallPaths::ownTrees() const {
+    std::vector<fs::path> trees{home};
+    for (const fs::path& base : {dataHome(), configHome()}) {
+        const fs::path relative = base.lexically_relative(home);
+        const bool insideHome = !relative.empty() && *relative.begin() != "..";
+        if (!insideHome && std::find(trees.begin(), trees.end(), base) == trees.end())
+            trees.push_back(base);
+    }
+    return trees;
 }
 
 const std::vector<std::string>& legacyHookScripts() {

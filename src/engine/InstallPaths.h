@@ -16,6 +16,10 @@ struct InstallPaths {
     fs::path applications;
     fs::path home;
     bool isSandboxed = false;
+    // The desktop's base folders where XDG_DATA_HOME and XDG_CONFIG_HOME name them (absolute
+    // paths, outside a sandbox); empty for the usual ones under the home.
+    fs::path xdgDataHome{};
+    fs::path xdgConfigHome{};
 
     // The sandbox root of MORLUNE_INSTALL_ROOT when it is set and not empty, else the real
     // folders: "/Applications" when writable, otherwise ~/Applications. Creates the sandbox's
@@ -35,6 +39,14 @@ struct InstallPaths {
     fs::path legacyStateDir() const { return claudeDir() / "quillhaven"; }
     fs::path installedApp() const { return applications / "Morlune.app"; }
     fs::path legacyApp() const { return applications / "QuillHaven.app"; }
+    // Where the desktop reads application menu entries and icons, and autostart entries.
+    fs::path dataHome() const {
+        return xdgDataHome.empty() ? home / ".local" / "share" : xdgDataHome;
+    }
+    fs::path configHome() const { return xdgConfigHome.empty() ? home / ".config" : xdgConfigHome; }
+    // The folders an install creates things below and an uninstall removes from: the home, and
+    // the desktop's base folders where they lie outside it.
+    std::vector<fs::path> ownTrees() const;
 };
 
 // The hook scripts the predecessor app QuillHaven put in ~/.claude/hooks.

@@ -6,12 +6,25 @@ namespace morlune {
 
 namespace {
 
-// A path of the record file: relative, and never climbing out of the home folder.
-bool isInsideHome(const fs::path& relative) {
-    if (relative.empty() || relative.is_absolute()) return false;
-    for (const auto& part : relative)
-        if (part == ".." || part == ".") return false;
-    return true;
+// The tree of `paths.ownTrees()` that `path` lies strictly below; the home when none.
+fs::path treeOf(const fs::path& path, const InstallPaths& paths) {
+    for (const auto& tree : paths.ownTrees()) {
+        const fs::path relative = path.lexically_relative(tree);
+        if (!relative.empty() && relative != "." && *relative.begin() != "..") return tree;
+    }
+    return paths.home;
+}
+
+// A path of the record file: relative to the home, or absolute below one of the desktop's
+// folders outside it, and never climbing out of either.
+std::optional<fs::path> entryOf(const fs::path& written, const InstallPaths& paths) {
+    if (written.empty()) return std::nullopt;
+    for (const auto& part : written.relative_path())
+        if (part == ".." || part == ".") return std::nullopt;
+    if (!written.is_absolute()) return paths.home / written;
+    for (const auto& tree : paths.ownTrees())
+        if (tree != paths.home && treeOf(written, paths) == tree) return written;
+    return std::nullopt;
 }
 
 // What is at `path` holds nothing: an empty folder, or a plain file that is an empty JSON object
@@ -43,8 +56,8 @@ std::optional<InstallRecord> InstallRecord::load(System& system, const InstallPa
     InstallRecord record;
     for (const auto& entry : *created) {
         if (!entry.is_string()) continue;
-        const fs::path relative = entry.get<std::string>();
-        if (isInsideHome(relative)) record.created_.insert(paths.home / relative);
+        if (const auto path = entryOf(entry.get<std::string>(), paths))
+            record.created_.insert(*path);
     }
     return record;
 }
@@ -60,7 +73,9 @@ Status InstallRecord::saveAhead(System& system, const InstallPaths& paths) const
     if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
-        created.push_back(path.lexically_relative(paths.home).string());
+        created.push_back(treeOf(path, paths) == paths.home
+                              ? path.lexically_relative(paths.home).string()
+                              : path.string());
     // A reinstall that created nothing leaves the record as it was, its time included.
     return writeJsonFile(system, location(paths), {{"created", std::move(created)}}, 2);
 }
@@ -70,7 +85,7 @@ void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
     const auto sweepOnce = [&] {
         for (auto path = created_.rbegin(); path != created_.rend(); ++path)
             if (system.exists(*path) && holdsNothing(system, *path))
-                (void)system.remove(*path, paths.home);
+                (void)system.remove(*path, treeOf(*path, paths));
     };
     sweepOnce();
     if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +175,19 @@ TEST_F(HomeRoundTrip, AKillAnywhereFollowedByNormalRunsEndsInTheHomeAsItWas) {
         EXPECT_TRUE(core.uninstall().failed.empty());
         EXPECT_EQ(before, snapshotOf(paths.home));
     }
+}
+
+TEST_F(HomeRoundTrip, TheDesktopsFoldersOutsideTheHomeComeBackAsTheyWereToo) {
+    const fs::path data = temp / "xdg data", config = temp / "xdg config";
+    fs::create_directories(data);
+    writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
+    const InstallPaths moved{paths.applications, paths.home, false, data, config};
+    const auto before = std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config));
+    InstallerCore core(moved, system);
+    installAllWell(core);
+    EXPECT_TRUE(fs::exists(data / "applications" / "morlune.desktop"));
+    EXPECT_TRUE(core.uninstall().failed.empty());
+    EXPECT_EQ(before, std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config)));
 }
 
 TEST_F(HomeRoundTrip, AConfigChangedSinceTheInstallIsUnwiredNotPutBack) {

@@ -97,7 +97,7 @@ TEST_F(StartAtLoginTest, FollowsTheDesktopFoldersTheUserMovedAsTheInstallerDoes)
     const auto data = temp / "xdg" / "data", config = temp / "xdg" / "config";
     system.variables = {{"XDG_DATA_HOME", data}, {"XDG_CONFIG_HOME", config}};
     for (const auto& [name, value] : system.variables) ::setenv(name.c_str(), value.c_str(), 1);
-    const InstallPaths paths{temp / "Applications", home, false};
+    const InstallPaths paths{temp / "Applications", home, false, data, config};
     test::makeBundle(paths.installedApp(), appBundleIdentifier(), "morlune");
     installDesktopEntry({paths, system});
 
