@@ -35,8 +35,8 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     // Up at once, filled in as the folder is read.
     EXPECT_TRUE(radar.window()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
-    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
-    EXPECT_EQ("web — working · just now", radar.window()->rows()[1]->line().text);
+    EXPECT_EQ("api · session b — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
+    EXPECT_EQ("web · session a — working · just now", radar.window()->rows()[1]->line().text);
 }
 
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
@@ -51,12 +51,12 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
         recordSession(folder, "s1", "working", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::working; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web — working · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — working · just now"}, shownLines(radar));
 
         recordSession(folder, "s1", "needs", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::needs; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web — needs you · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — needs you · just now"}, shownLines(radar));
 
         fs::remove(folder / "s1.json");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));

@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 const Clock::time_point now = Clock::from_time_t(1741064767);
 
 std::vector<Session> someSessions() {
-    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", ""},
-            {"b", "web", SessionState::working, now - 10s, "/src/web", ""}};
+    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", Agent::codex, "Fix & ship"},
+            {"b", "web", SessionState::working, now - 10s, "/src/web", "", Agent::claudeCode}};
 }
 
 QStringList actionTexts(const QMenu& menu) {
@@ -58,11 +58,13 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     };
     const Case cases[] = {
         {Language::english,
-         {"R&&D — needs you · 2 min ago", "web — working · just now", "---", "Start at login",
+         {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
+          "web · Claude Code · session b — working · just now", "---", "Start at login",
           "Notify me when a session needs me", "Open sessions folder", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
-         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动",
+         {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
+          "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动",
           "会话需要我时通知我", "打开会话文件夹", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
@@ -112,8 +114,11 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
     const Case cases[] = {
         {Language::english,
          "1 needs you · 1 working",
-         {"R&D, needs you, 2 min ago", "web, working, just now"}},
-        {Language::chinese, "需要你 1 · 工作中 1", {"R&D，需要你，2 分钟前", "web，工作中，刚刚"}},
+         {"R&D, Codex, Fix & ship, needs you, 2 min ago",
+          "web, Claude Code, session b, working, just now"}},
+        {Language::chinese,
+         "需要你 1 · 工作中 1",
+         {"R&D，Codex，Fix & ship，需要你，2 分钟前", "web，Claude Code，会话 b，工作中，刚刚"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary.toStdString());

@@ -71,9 +71,9 @@ void Radar::take(const std::vector<RecordUpdate>& updates) {
 }
 
 void Radar::redraw() {
-    std::vector<const Session*> sessions;
+    std::vector<RecordedSession> sessions;
     sessions.reserve(sessions_.size());
-    for (const auto& [name, session] : sessions_) sessions.push_back(&session);
+    for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
     overview_ = overviewAmong(sessions, Clock::now(), language_);
     view_->show(overview_);
 }
@@ -85,9 +85,8 @@ void Radar::nudge(const std::vector<RecordUpdate>& updates) {
         if (!update.session || standingOf(*update.session, now) != Standing::needs) continue;
         const auto before = sessions_.find(update.name);
         if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
-        const Session& session = *update.session;
-        notifier_->notify(texts::nudgeTitle(displayName(session), language_),
-                          texts::nudgeReason(session.event, language_), session.folder);
+        const Nudge nudge = nudgeFor(*update.session, language_);
+        notifier_->notify(nudge.title, nudge.body, update.session->folder);
     }
 }
 

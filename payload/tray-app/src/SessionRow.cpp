@@ -12,7 +12,7 @@ namespace morlune::tray_app {
 
 namespace {
 
-constexpr int rowHeight = 52;
+constexpr int rowHeight = 68;
 constexpr int inset = 14;
 constexpr int dotSize = 9;
 
@@ -30,6 +30,7 @@ void SessionRow::showLine(const SessionLine& line) {
     setAccessibleName(QString::fromStdString(line_.accessibleName));
     setAccessibleDescription(QString::fromStdString(line_.folder));
     state_ = QString::fromStdString(line_.state + " · " + line_.age);
+    who_ = QString::fromStdString(line_.who);
     update();
 }
 
@@ -69,15 +70,22 @@ void SessionRow::paintEvent(QPaintEvent*) {
                      QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
                                                        Qt::ElideRight, nameWidth));
 
+    // Which agent, and which conversation: what tells two sessions of one folder apart.
+    const int lineWidth = width() - inset - textLeft;
+    const QFont whoFont = Fonts::rounded(12);
+    painter.setFont(whoFont);
+    painter.setPen(Palette::text2().resolve(colors));
+    painter.drawText(QRect(textLeft, 27, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(whoFont).elidedText(who_, Qt::ElideRight, lineWidth));
+
     const QFont folderFont = Fonts::rounded(11);
     painter.setFont(folderFont);
     painter.setPen(Palette::text3().resolve(colors));
-    const int folderWidth = width() - inset - textLeft;
     // The end of a long folder tells it apart from its neighbours better than its start.
     painter.drawText(
-        QRect(textLeft, 27, folderWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        QRect(textLeft, 45, lineWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(folderFont)
-            .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, folderWidth));
+            .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, lineWidth));
 }
 
 void SessionRow::mouseReleaseEvent(QMouseEvent* event) {

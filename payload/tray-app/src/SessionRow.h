@@ -7,7 +7,8 @@
 namespace morlune::tray_app {
 
 // One session in the window, as a rounded card: a dot in its standing's colour, the project's
-// name, the full folder under it and the state and age at the right. Clicked, or with the focus
+// name with the state and age at the right, under it the agent and the conversation, then the
+// full folder. Clicked, or with the focus
 // and Return, Enter or Space pressed, it is activated. A screen reader reads its name, state and
 // age.
 class SessionRow : public QWidget {
@@ -36,6 +37,7 @@ class SessionRow : public QWidget {
   private:
     SessionLine line_;
     QString state_;
+    QString who_;
     bool hovered_ = false;
 };
 

@@ -42,10 +42,28 @@ std::string summary(const StandingCounts& counts, Language language) {
     return "Morlune\n" + (parts.empty() ? noSessions(language) : parts);
 }
 
-std::string accessibleLine(const std::string& name, const std::string& state,
-                           const std::string& age, Language language) {
+std::string accessibleLine(const std::vector<std::string>& parts, Language language) {
     const std::string comma = inLanguage(language, "，", ", ");
-    return name + comma + state + comma + age;
+    std::string line;
+    for (const std::string& part : parts)
+        if (!part.empty()) line += (line.empty() ? "" : comma) + part;
+    return line;
+}
+
+std::string agent(Agent agent) {
+    switch (agent) {
+        case Agent::claudeCode:
+            return "Claude Code";
+        case Agent::codex:
+            return "Codex";
+        case Agent::unknown:
+            break;
+    }
+    return "";
+}
+
+std::string shortSession(const std::string& id, Language language) {
+    return inLanguage(language, "会话 ", "session ") + id;
 }
 
 std::string more(size_t count, Language language) {
@@ -84,8 +102,10 @@ std::string notifyWhenNeeded(Language language) {
     return inLanguage(language, "会话需要我时通知我", "Notify me when a session needs me");
 }
 
-std::string nudgeTitle(const std::string& name, Language language) {
-    return name + inLanguage(language, " 需要你", " needs you");
+std::string nudgeTitle(const std::string& name, const std::string& agent, Language language) {
+    if (agent.empty()) return name + inLanguage(language, " 需要你", " needs you");
+    return language == Language::chinese ? name + " 中的 " + agent + " 需要你"
+                                         : agent + " in " + name + " needs you";
 }
 
 std::string nudgeReason(const std::string& event, Language language) {
