@@ -39,6 +39,23 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     EXPECT_EQ("web · session a — working · just now", radar.window()->rows()[1]->line().text);
 }
 
+// Started again beside the tray, the app shows its window, with the sessions and the choices.
+TEST_F(RadarLive, BroughtForwardBesideTheTrayItShowsItsWindow) {
+    TempFolder home;
+    const auto folder = home / "morlune";
+    recordSession(folder, "a", "working", "/src/web");
+    Radar radar(folder, Language::english, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
+    EXPECT_EQ(nullptr, radar.window());
+    radar.bringForward();
+    ASSERT_NE(nullptr, radar.window());
+    EXPECT_TRUE(radar.window()->isVisible());
+    ASSERT_EQ(1u, radar.window()->rows().size());
+    EXPECT_EQ("web · session a — working · just now", radar.window()->rows()[0]->line().text);
+    recordSession(folder, "b", "needs", "/src/api");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
+}
+
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
     for (const bool trayAvailable : {true, false}) {
         SCOPED_TRACE(trayAvailable ? "tray" : "window");

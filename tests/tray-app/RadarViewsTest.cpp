@@ -164,6 +164,23 @@ TEST_F(RadarViews, AWindowRowOpensItsSessionOnClickReturnAndSpace) {
     EXPECT_EQ("This folder no longer exists: /src/gone", window.message().text());
 }
 
+TEST_F(RadarViews, CtrlWAndEscHideTheWindowUntilItIsBroughtForward) {
+    SessionWindow window(Language::english);
+    const Overview overview = overviewOf(someSessions(), now, Language::english);
+    window.show(overview);
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.rows()[0], keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible());
+        window.show(overview);  // the list moves on, the window stays hidden
+        EXPECT_FALSE(window.isVisible());
+        window.bringForward();
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
 TEST_F(RadarViews, WindowFollowsTheLightOrDarkPalette) {
     SessionWindow window(Language::english);
     window.show(overviewOf(someSessions(), now, Language::english));

@@ -26,7 +26,6 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
       watch_(folder_) {
     if (trayAvailable) {
         tray_ = std::make_unique<TrayRadar>(language);
-        view_ = tray_.get();
         connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
         connect(tray_.get(), &TrayRadar::sessionChosen, this, &Radar::openSession);
         connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
@@ -37,15 +36,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
                 &Radar::chooseNotifyWhenNeeded);
     } else {
-        window_ = std::make_unique<SessionWindow>(language);
-        view_ = window_.get();
-        connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
-        connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
-        connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
-        connect(window_.get(), &SessionWindow::startAtLoginChosen, this,
-                &Radar::chooseStartAtLogin);
-        connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
-                &Radar::chooseNotifyWhenNeeded);
+        makeWindow();
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
@@ -56,6 +47,33 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
     // Shown at once, and filled in as the folder is read.
     redraw();
     reader_.read({.everything = true});
+}
+
+void Radar::makeWindow() {
+    window_ = std::make_unique<SessionWindow>(language_);
+    connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+    connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
+    connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
+    connect(window_.get(), &SessionWindow::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
+    connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
+            &Radar::chooseNotifyWhenNeeded);
+}
+
+std::vector<RadarView*> Radar::views() {
+    std::vector<RadarView*> views;
+    if (tray_) views.push_back(tray_.get());
+    if (window_) views.push_back(window_.get());
+    return views;
+}
+
+void Radar::bringForward() {
+    if (!window_) {
+        makeWindow();
+        showStartAtLogin();
+        if (notifier_) window_->showNotifyWhenNeeded(notifyingWhenNeeded());
+        redraw();
+    }
+    window_->bringForward();
 }
 
 void Radar::take(const std::vector<RecordUpdate>& updates) {
@@ -75,7 +93,7 @@ void Radar::redraw() {
     sessions.reserve(sessions_.size());
     for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
     overview_ = overviewAmong(sessions, Clock::now(), language_);
-    view_->show(overview_);
+    for (RadarView* view : views()) view->show(overview_);
 }
 
 void Radar::nudge(const std::vector<RecordUpdate>& updates) {
@@ -94,7 +112,7 @@ void Radar::offerNotifications(DesktopNotifier* notifier, QString settingsFile) 
     notifier_ = notifier;
     settingsFile_ = std::move(settingsFile);
     connect(notifier_, &DesktopNotifier::clicked, this, &Radar::openSession);
-    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+    for (RadarView* view : views()) view->showNotifyWhenNeeded(notifyingWhenNeeded());
 }
 
 bool Radar::notifyingWhenNeeded() const {
@@ -103,7 +121,7 @@ bool Radar::notifyingWhenNeeded() const {
 
 void Radar::chooseNotifyWhenNeeded(bool on) {
     QSettings(settingsFile_, QSettings::IniFormat).setValue(notifyKey, on);
-    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+    for (RadarView* view : views()) view->showNotifyWhenNeeded(notifyingWhenNeeded());
 }
 
 void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
@@ -112,8 +130,8 @@ void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
 }
 
 void Radar::showStartAtLogin() {
-    if (startAtLogin_ && startAtLogin_->isAvailable())
-        view_->showStartAtLogin(startAtLogin_->isOn());
+    if (!startAtLogin_ || !startAtLogin_->isAvailable()) return;
+    for (RadarView* view : views()) view->showStartAtLogin(startAtLogin_->isOn());
 }
 
 void Radar::chooseStartAtLogin(bool on) {
@@ -126,10 +144,18 @@ void Radar::openSession(const std::string& folder) {
         case SessionOpener::Result::opened:
             return;
         case SessionOpener::Result::folderMissing:
-            return view_->tell(texts::folderMissing(folder, language_));
+            return tell(texts::folderMissing(folder, language_));
         case SessionOpener::Result::failed:
-            return view_->tell(texts::cannotOpen(folder, language_));
+            return tell(texts::cannotOpen(folder, language_));
     }
+}
+
+void Radar::tell(const std::string& message) {
+    // Where the user is looking: the window when it is shown, else the tray.
+    if (window_ && (window_->isVisible() || !tray_))
+        window_->tell(message);
+    else
+        tray_->tell(message);
 }
 
 void Radar::openFolder() {

@@ -22,7 +22,7 @@
 namespace morlune::tray_app {
 
 // The app: keeps the sessions of the state folder in view, in the tray where the desktop has
-// one and in a window where it has none. Only the records that changed are read, on a thread of
+// one and in a window where it has none or the user asked for it. Only the records that changed are read, on a thread of
 // its own; the ages shown move on with a slow clock tick that reads nothing.
 class Radar : public QObject {
     Q_OBJECT
@@ -34,7 +34,8 @@ class Radar : public QObject {
     const Overview& overview() const { return overview_; }
     // Every session as read so far, by the name of its record.
     const std::map<std::string, Session>& sessions() const { return sessions_; }
-    // The view in use: exactly one of the two is there.
+    // The views: the tray where the desktop has one; the window where it has none, and once
+    // the app was brought forward.
     TrayRadar* tray() { return tray_.get(); }
     SessionWindow* window() { return window_.get(); }
     // Offers starting at login, where the app is installed.
@@ -46,12 +47,18 @@ class Radar : public QObject {
     void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
     // Opens a session's working folder, or tells the user why not.
     void openSession(const std::string& folder);
+    // Shows the window, made first where the tray served alone, and raises it: a later start of
+    // the app asks for it.
+    void bringForward();
 
   signals:
     // What was read was shown.
     void refreshed();
 
   private:
+    void makeWindow();
+    std::vector<RadarView*> views();
+    void tell(const std::string& message);
     void take(const std::vector<RecordUpdate>& updates);
     void redraw();
     void openFolder();
@@ -69,7 +76,6 @@ class Radar : public QObject {
     Overview overview_;
     std::unique_ptr<TrayRadar> tray_;
     std::unique_ptr<SessionWindow> window_;
-    RadarView* view_;
     FolderReader reader_;
     FolderWatch watch_;
     QTimer tick_;

@@ -1,7 +1,9 @@
 #include "SessionWindow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -104,7 +106,26 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            hiddenByUser_ = true;
+            hide();
+        });
     applyTheme();
+}
+
+void SessionWindow::bringForward() {
+    hiddenByUser_ = false;
+    const bool shown = isVisible() && !(windowState() & Qt::WindowMinimized);
+    // A Wayland client may not raise its own window; one mapped anew is put in front and given
+    // the focus.
+    if (shown && QGuiApplication::platformName() == "wayland") hide();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget::show();
+    raise();
+    // A window being mapped gets the focus from the window manager; asking for it before it is
+    // mapped would lose the map where there is none.
+    if (shown) activateWindow();
 }
 
 void SessionWindow::show(const Overview& overview) {
@@ -153,7 +174,7 @@ void SessionWindow::show(const Overview& overview) {
         scroll_.setFixedHeight(height);
         adjustSize();
     }
-    QWidget::show();
+    if (!hiddenByUser_) QWidget::show();
 }
 
 void SessionWindow::tell(const std::string& message) {

@@ -18,14 +18,18 @@ namespace morlune::tray_app {
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
 // are none, then "Start at login" (where the app is installed), "Open sessions folder" and
-// "Quit". Light or dark as the desktop's palette is. Closing it ends the app, as "Quit" does.
+// "Quit". Light or dark as the desktop's palette is. Ctrl+W and Esc hide it, until the app is
+// brought forward; closing it ends the app where it is the only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
     Q_OBJECT
 
   public:
     explicit SessionWindow(Language language, QWidget* parent = nullptr);
 
+    // Shows `overview`, and the window with it unless the user hid it.
     void show(const Overview& overview) override;
+    // Shows the window even where the user hid it, and raises it above the others.
+    void bringForward();
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
@@ -67,6 +71,7 @@ class SessionWindow : public QWidget, public RadarView {
     QPushButton openFolder_;
     QPushButton quit_;
     std::optional<Look> look_;
+    bool hiddenByUser_ = false;
 };
 
 }  // namespace morlune::tray_app

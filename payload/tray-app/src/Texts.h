@@ -41,6 +41,11 @@ std::string notifyWhenNeeded(Language language);
 // recorded when the agent said nothing itself.
 std::string nudgeTitle(const std::string& name, const std::string& agent, Language language);
 std::string nudgeReason(const std::string& event, Language language);
+// The command line's answers: the usage for --help, "morlune 1.0" for --version, and the one
+// line for an argument the app does not take.
+std::string usage(Language language);
+std::string version();
+std::string unknownArgument(const std::string& argument, Language language);
 std::string folderMissing(const std::string& folder, Language language);
 std::string cannotOpen(const std::string& folder, Language language);
 
