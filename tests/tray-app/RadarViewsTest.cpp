@@ -2,7 +2,10 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
+#include <algorithm>
 #include <set>
 
 #include "RadarIcon.h"
@@ -125,7 +128,7 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
         SessionWindow window(c.language);
         window.show(overviewOf(someSessions(), now, c.language));
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(c.summary, window.summary().text());
+        EXPECT_EQ(c.summary, window.summary().accessibleName());
         EXPECT_FALSE(window.empty().isVisibleTo(&window));
         QStringList spoken;
         for (SessionRow* row : window.rows()) {
@@ -141,7 +144,8 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
         window.show(overviewOf({}, now, c.language));
         EXPECT_TRUE(window.rows().empty());
         EXPECT_TRUE(window.empty().isVisibleTo(&window));
-        EXPECT_EQ(QString::fromStdString(texts::tagline(c.language)), window.summary().text());
+        EXPECT_EQ(QString::fromStdString(texts::tagline(c.language)),
+                  window.summary().accessibleName());
         EXPECT_FALSE(window.summary().text().contains(
             QString::fromStdString(texts::noSessions(c.language))));
     }
@@ -178,6 +182,54 @@ TEST_F(RadarViews, CtrlWAndEscHideTheWindowUntilItIsBroughtForward) {
         EXPECT_FALSE(window.isVisible());
         window.bringForward();
         EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// The lines the summary takes in the window, as its label lays them out.
+QStringList summaryLines(const QLabel& summary) {
+    QTextLayout layout(summary.text(), summary.font());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(summary.contentsRect().width());
+        lines << summary.text().mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Every count of a line keeps its number and what it counts together.
+bool holdsWholeCounts(const QString& line) {
+    for (const QString& count : line.split(QChar(0xB7), Qt::SkipEmptyParts)) {
+        const bool number = std::any_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); });
+        const bool word = std::any_of(count.begin(), count.end(), [](QChar c) { return c.isLetter(); });
+        if (number != word) return false;
+    }
+    return true;
+}
+
+TEST_F(RadarViews, ALongListSaysItScrollsAndTheSummaryKeepsEachCountWhole) {
+    std::vector<Session> sessions;
+    for (int i = 0; i < 12; ++i)
+        sessions.push_back({"s" + std::to_string(i), "p" + std::to_string(i),
+                            static_cast<SessionState>(i % 5), now - (i < 11 ? 1min : 13h),
+                            "/src/p" + std::to_string(i)});
+    for (const Language language : {Language::english, Language::chinese}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Chinese");
+        SessionWindow window(language);
+        window.show(overviewOf(sessions, now, language));
+        const QStringList lines = summaryLines(window.summary());
+        EXPECT_GT(lines.size(), 1) << "the case needs a summary that wraps";
+        for (const QString& line : lines) EXPECT_TRUE(holdsWholeCounts(line)) << line.toStdString();
+
+        EXPECT_TRUE(window.scrollHint().isVisibleTo(&window));
+        EXPECT_EQ(QString::fromStdString(texts::moreBelow(6, language)), window.scrollHint().text());
+        QScrollBar* bar = window.list().verticalScrollBar();
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(window.scrollHint().isVisibleTo(&window));
+
+        window.show(overviewOf(someSessions(), now, language));
+        EXPECT_FALSE(window.scrollHint().isVisibleTo(&window)) << "two rows need no scrolling";
     }
 }
 

@@ -59,14 +59,14 @@ void SessionRow::paintEvent(QPaintEvent*) {
 
     painter.setFont(stateFont);
     painter.setPen(Palette::text2().resolve(colors));
-    painter.drawText(QRect(stateLeft, 8, stateWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
+    painter.drawText(QRect(stateLeft, 8, stateWidth, firstLineEnd - 8), Qt::AlignRight | Qt::AlignVCenter,
                      state_);
 
     const QFont nameFont = Fonts::rounded(13.5, QFont::DemiBold);
     painter.setFont(nameFont);
     painter.setPen(Palette::text().resolve(colors));
     const int nameWidth = stateLeft - 12 - textLeft;
-    painter.drawText(QRect(textLeft, 8, nameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(textLeft, 8, nameWidth, firstLineEnd - 8), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
                                                        Qt::ElideRight, nameWidth));
 

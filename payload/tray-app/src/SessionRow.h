@@ -21,6 +21,8 @@ class SessionRow : public QWidget {
     void showLine(const SessionLine& line);
     const SessionLine& line() const { return line_; }
     QSize sizeHint() const override;
+    // Where the row's first line (its name, state and age) ends, from its top.
+    static constexpr int firstLineEnd = 26;
 
   signals:
     void activated();

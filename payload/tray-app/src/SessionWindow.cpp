@@ -30,6 +30,22 @@ QString css(const QColor& color) {
         .arg(color.alphaF());
 }
 
+// The counts as the summary line shows them: a line breaks only between two counts, never
+// inside one, between a number and what it counts or between two Chinese characters.
+QString unbreakableCounts(const std::string& counts) {
+    constexpr QChar wordJoiner(0x2060);
+    QStringList parts = QString::fromStdString(counts).split(" · ");
+    for (QString& part : parts) {
+        QString joined;
+        for (const QChar character : part) {
+            if (!joined.isEmpty()) joined += wordJoiner;
+            joined += character == ' ' ? QChar(QChar::Nbsp) : character;
+        }
+        part = joined;
+    }
+    return parts.join(" · ");
+}
+
 }  // namespace
 
 SessionWindow::SessionWindow(Language language, QWidget* parent)
@@ -44,7 +60,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     icon_.setFixedSize(36, 36);
     title_.setText("Morlune");
     title_.setFont(Fonts::rounded(18, QFont::DemiBold));
-    for (QLabel* label : {&summary_, &empty_, &note_, &message_}) {
+    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
@@ -54,6 +70,9 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     empty_.setText(QString::fromStdString(texts::emptyLine(language)));
     empty_.setMinimumHeight(96);
     note_.setFont(Fonts::rounded(11.5));
+    scrollHint_.setFont(Fonts::rounded(11.5));
+    scrollHint_.setAlignment(Qt::AlignCenter);
+    scrollHint_.hide();
     message_.setFont(Fonts::rounded(12));
     message_.hide();
 
@@ -78,6 +97,8 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     scroll_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_.viewport()->setAutoFillBackground(false);
     scroll_.setFocusPolicy(Qt::NoFocus);
+    connect(scroll_.verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SessionWindow::showScrollHint);
 
     startAtLogin_.hide();
     notifyWhenNeeded_.hide();
@@ -95,6 +116,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->setSpacing(12);
     layout->addLayout(header);
     layout->addWidget(&scroll_, 1);
+    layout->addWidget(&scrollHint_);
     layout->addWidget(&empty_);
     layout->addWidget(&note_);
     layout->addWidget(&message_);
@@ -135,9 +157,12 @@ void SessionWindow::show(const Overview& overview) {
         look_ = overview.look;
     }
     const std::string& summary = overview.summary;
-    summary_.setText(QString::fromStdString(overview.lines.empty()
-                                                ? texts::tagline(language_)
-                                                : summary.substr(summary.find('\n') + 1)));
+    const std::string line =
+        overview.lines.empty() ? texts::tagline(language_) : summary.substr(summary.find('\n') + 1);
+    summary_.setText(overview.lines.empty() ? QString::fromStdString(line)
+                                            : unbreakableCounts(line));
+    // Read out as it is written, without the marks that keep it from breaking.
+    summary_.setAccessibleName(QString::fromStdString(line));
 
     // The focus stays with its session wherever that moves in the list.
     std::optional<std::string> focused;
@@ -167,14 +192,31 @@ void SessionWindow::show(const Overview& overview) {
     empty_.setVisible(none);
     note_.setVisible(!none && !overview.note.empty());
     note_.setText(QString::fromStdString(overview.note));
+    // Where the list scrolls, only the first line of the last row shown is in view: the list
+    // shows that it goes on.
+    const int rowHeight = rows_.empty() ? 0 : rows_.front()->sizeHint().height();
     const int shown = std::min<int>(rows_.size(), visibleRows);
-    const int height = shown * (rows_.empty() ? 0 : rows_.front()->sizeHint().height()) +
-                       std::max(shown - 1, 0) * rowSpacing;
-    if (scroll_.height() != height || !isVisible()) {
-        scroll_.setFixedHeight(height);
-        adjustSize();
-    }
+    const int height = static_cast<int>(rows_.size()) > visibleRows
+                           ? (visibleRows - 1) * (rowHeight + rowSpacing) + SessionRow::firstLineEnd
+                           : shown * rowHeight + std::max(shown - 1, 0) * rowSpacing;
+    const bool hinted = scrollHint_.isVisibleTo(this);
+    const bool resize = scroll_.height() != height || !isVisible();
+    scroll_.setFixedHeight(height);
+    showScrollHint();
+    if (resize || hinted != scrollHint_.isVisibleTo(this)) adjustSize();
     if (!hiddenByUser_) QWidget::show();
+}
+
+void SessionWindow::showScrollHint() {
+    // By the rows' fixed height, so that it holds before the list is laid out.
+    const int visibleEnd = scroll_.verticalScrollBar()->value() + scroll_.height();
+    size_t below = 0;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (static_cast<int>(i) * (rowSpacing + rows_[i]->height()) + rows_[i]->height() >
+            visibleEnd)
+            ++below;
+    scrollHint_.setText(QString::fromStdString(texts::moreBelow(below, language_)));
+    scrollHint_.setVisible(below > 0);
 }
 
 void SessionWindow::tell(const std::string& message) {
@@ -218,6 +260,7 @@ void SessionWindow::applyTheme() {
                                   css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
     note_.setStyleSheet("color:" + css(Palette::text3().resolve(colors)));
+    scrollHint_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
     message_.setStyleSheet("color:" + css(Palette::amber().resolve(colors)));
     startAtLogin_.setStyleSheet("color:" + text);
     notifyWhenNeeded_.setStyleSheet("color:" + text);

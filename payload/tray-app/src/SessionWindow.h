@@ -39,6 +39,8 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& summary() const { return summary_; }
     const QLabel& empty() const { return empty_; }
     const QLabel& message() const { return message_; }
+    const QLabel& scrollHint() const { return scrollHint_; }
+    QScrollArea& list() { return scroll_; }
 
   signals:
     void startAtLoginChosen(bool on);
@@ -54,6 +56,8 @@ class SessionWindow : public QWidget, public RadarView {
 
   private:
     void applyTheme();
+    // Says how many rows lie below what the list shows, where it scrolls.
+    void showScrollHint();
 
     Language language_;
     QLabel icon_;
@@ -64,6 +68,7 @@ class SessionWindow : public QWidget, public RadarView {
     QVBoxLayout* rowsLayout_;
     std::vector<SessionRow*> rows_;
     QLabel empty_;
+    QLabel scrollHint_;
     QLabel note_;
     QLabel message_;
     QCheckBox startAtLogin_;

@@ -71,6 +71,11 @@ std::string more(size_t count, Language language) {
            inLanguage(language, " 个会话", " more");
 }
 
+std::string moreBelow(size_t count, Language language) {
+    return inLanguage(language, "↓ 下面还有 ", "↓ ") + std::to_string(count) +
+           inLanguage(language, " 个", " more below");
+}
+
 std::string noSessions(Language language) {
     return inLanguage(language, "还没有会话", "No sessions yet");
 }

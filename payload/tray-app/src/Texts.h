@@ -28,6 +28,8 @@ std::string agent(Agent agent);
 // A session told by its short id: "session 4f2a77c1".
 std::string shortSession(const std::string& id, Language language);
 std::string more(size_t count, Language language);
+// Under a list that scrolls: "↓ 5 more below".
+std::string moreBelow(size_t count, Language language);
 std::string noSessions(Language language);
 // The window's line under its title while there are no sessions, and its one friendly line.
 std::string tagline(Language language);
