@@ -24,6 +24,10 @@ std::string displayText(const std::string& text, size_t longest, const char* cut
     return shown;
 }
 
+bool isEnd(Standing standing) {
+    return standing == Standing::done || standing == Standing::stale;
+}
+
 // Needing the user comes first, then working, then all the rest alike.
 int urgency(Standing standing) {
     return standing == Standing::needs ? 0 : standing == Standing::working ? 1 : 2;
@@ -80,6 +84,15 @@ Look lookFor(Standing urgent) {
 
 }  // namespace
 
+bool hasEnded(const Session& session, Clock::time_point now) {
+    return isEnd(standingOf(session, now));
+}
+
+bool isForgotten(const Session& session, Clock::time_point now, Clock::duration keepFor) {
+    return session.state != SessionState::working && session.state != SessionState::needs &&
+           now - session.changed > keepFor;
+}
+
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
     auto urgent = Standing::stale;
     for (const auto& session : sessions) urgent = std::min(urgent, standingOf(session, now));
@@ -127,13 +140,17 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);
         const std::string who = agent.empty() ? conversation : agent + " · " + conversation;
+        const std::string spoken =
+            texts::accessibleLine({name, agent, conversation, state, age}, language);
         overview.lines.push_back(
             {name + " · " + who + " — " + state + " · " + age, line->standing, name, who, state,
-             displayText(session.folder, 4096), age,
-             texts::accessibleLine({name, agent, conversation, state, age}, language),
-             session.folder, *line->recorded.record});
+             displayText(session.folder, 4096), age, spoken, session.folder,
+             *line->recorded.record,
+             isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : ""});
     }
     overview.summary = texts::summary(counts, language);
+    overview.ended = counts[static_cast<size_t>(Standing::done)] +
+                     counts[static_cast<size_t>(Standing::stale)];
     if (sessions.empty()) overview.note = texts::noSessions(language);
     if (sessions.size() > shownLines)
         overview.note = texts::more(sessions.size() - shownLines, language);

@@ -18,6 +18,17 @@ enum class Look { quiet, idle, working, needs };
 inline constexpr auto staleAfter = std::chrono::hours(12);
 
 Standing standingOf(const Session& session, Clock::time_point now);
+
+// Finished, or not heard from for so long that it is taken for gone: the user may dismiss it.
+bool hasEnded(const Session& session, Clock::time_point now);
+
+// How long the app keeps the record of a session that ended, unless the user chose otherwise.
+inline constexpr auto keepEndedFor = std::chrono::hours(24);
+
+// Whether the app forgets the session's record by itself: its last event is older than
+// `keepFor`, and it did not record that it works or needs the user (that session may be
+// waiting for them still).
+bool isForgotten(const Session& session, Clock::time_point now, Clock::duration keepFor);
 // `needs` beats `working`, which beats everything else that is current; no current session at
 // all (none, or only stale ones) looks quiet.
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
@@ -52,6 +63,9 @@ struct SessionLine {
     std::string accessibleName;
     std::string path;    // the working folder as recorded, to open it
     std::string record;  // the name of the session's record
+    // What a screen reader says for the row's dismiss button: "Dismiss web-shop, Codex, ...";
+    // "" when the session has not ended and cannot be dismissed.
+    std::string dismissName;
 
     bool operator==(const SessionLine&) const = default;
 };
@@ -65,6 +79,7 @@ struct Overview {
     // last first; at most `shownLines`.
     std::vector<SessionLine> lines;
     std::string note;  // "and 3 more", "No sessions yet", or ""
+    size_t ended = 0;  // how many sessions have ended, shown or not
 };
 
 inline constexpr size_t shownLines = 15;

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString notifyKey = "notifyWhenNeeded";
+const QString keepEndedKey = "forgetEndedAfterHours";
 
 }  // namespace
 
@@ -35,14 +36,19 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
         connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
                 &Radar::chooseNotifyWhenNeeded);
+        connect(tray_.get(), &TrayRadar::clearEndedRequested, this, &Radar::clearEnded);
     } else {
         makeWindow();
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
-    connect(&reader_, &FolderReader::finished, this, [this] { started_ = true; });
+    connect(&reader_, &FolderReader::finished, this, [this] {
+        if (!started_) sweep();
+        started_ = true;
+    });
     tick_.setInterval(30 * 1000);
     connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
+    connect(&tick_, &QTimer::timeout, this, &Radar::sweep);
     tick_.start();
     // Shown at once, and filled in as the folder is read.
     redraw();
@@ -51,6 +57,8 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
 
 void Radar::makeWindow() {
     window_ = std::make_unique<SessionWindow>(language_);
+    connect(window_.get(), &SessionWindow::dismissed, this, &Radar::dismiss);
+    connect(window_.get(), &SessionWindow::clearEndedRequested, this, &Radar::clearEnded);
     connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
     connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
     connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
@@ -92,13 +100,54 @@ void Radar::redraw() {
     std::vector<RecordedSession> sessions;
     sessions.reserve(sessions_.size());
     for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
-    overview_ = overviewAmong(sessions, Clock::now(), language_);
+    overview_ = overviewAmong(sessions, clock_(), language_);
     for (RadarView* view : views()) view->show(overview_);
+}
+
+void Radar::forget(const std::string& record,
+                   const std::function<bool(const Session&)>& stillOver) {
+    // The watch tells of the removal too; the row goes at once all the same.
+    if (forgetRecord(folder_, record, stillOver)) sessions_.erase(record);
+}
+
+void Radar::dismiss(const std::string& record) {
+    forget(record, [now = clock_()](const Session& session) { return hasEnded(session, now); });
+    redraw();
+}
+
+void Radar::clearEnded() {
+    const auto now = clock_();
+    std::vector<std::string> ended;
+    for (const auto& [record, session] : sessions_)
+        if (hasEnded(session, now)) ended.push_back(record);
+    for (const auto& record : ended)
+        forget(record, [now](const Session& session) { return hasEnded(session, now); });
+    redraw();
+}
+
+void Radar::sweep() {
+    const auto now = clock_();
+    const QVariant hours = settingsFile_.isEmpty()
+                               ? QVariant()
+                               : QSettings(settingsFile_, QSettings::IniFormat).value(keepEndedKey);
+    const Clock::duration keepFor =
+        hours.isValid() ? std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double, std::ratio<3600>>(hours.toDouble()))
+                        : keepEndedFor;
+    if (keepFor <= Clock::duration::zero()) return;
+    std::vector<std::string> forgotten;
+    for (const auto& [record, session] : sessions_)
+        if (isForgotten(session, now, keepFor)) forgotten.push_back(record);
+    for (const auto& record : forgotten)
+        forget(record, [now, keepFor](const Session& session) {
+            return isForgotten(session, now, keepFor);
+        });
+    if (!forgotten.empty()) redraw();
 }
 
 void Radar::nudge(const std::vector<RecordUpdate>& updates) {
     if (!notifier_ || !notifyingWhenNeeded()) return;
-    const auto now = Clock::now();
+    const auto now = clock_();
     for (const auto& update : updates) {
         if (!update.session || standingOf(*update.session, now) != Standing::needs) continue;
         const auto before = sessions_.find(update.name);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,17 @@ class Radar : public QObject {
     void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
     // Opens a session's working folder, or tells the user why not.
     void openSession(const std::string& folder);
+    // Forgets the session of the record `record` when it has ended: its record goes.
+    void dismiss(const std::string& record);
+    // Forgets every session that has ended.
+    void clearEnded();
+    // Forgets, by themselves, the records of sessions that ended longer ago than the user keeps
+    // them (`forgetEndedAfterHours` in the settings, one day unless set; 0 keeps them). Done
+    // once the folder is first read, and then with every tick of the slow clock.
+    void sweep();
+    // The time every age and sweep is reckoned from; the system clock unless told otherwise.
+    void useClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
+
     // Shows the window, made first where the tray served alone, and raises it: a later start of
     // the app asks for it.
     void bringForward();
@@ -66,6 +78,8 @@ class Radar : public QObject {
     void chooseStartAtLogin(bool on);
     void chooseNotifyWhenNeeded(bool on);
     bool notifyingWhenNeeded() const;
+    // Removes the record when what it says now passes `stillOver`, and the session with it.
+    void forget(const std::string& record, const std::function<bool(const Session&)>& stillOver);
     // Tells the user about the sessions among `updates` that have just come to need them.
     void nudge(const std::vector<RecordUpdate>& updates);
 
@@ -79,6 +93,7 @@ class Radar : public QObject {
     FolderReader reader_;
     FolderWatch watch_;
     QTimer tick_;
+    std::function<Clock::time_point()> clock_ = &Clock::now;
     std::optional<StartAtLogin> startAtLogin_;
     SessionOpener opener_;
     DesktopNotifier* notifier_ = nullptr;

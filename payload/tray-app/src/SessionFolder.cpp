@@ -177,6 +177,16 @@ void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, s
     if (!updates.empty()) deliver(std::move(updates));
 }
 
+bool forgetRecord(const fs::path& folder, const std::string& name,
+                  const std::function<bool(const Session&)>& stillOver) {
+    if (!isRecordName(name)) return false;
+    const auto record = readRecord(folder / name);
+    if (!record) return false;
+    const auto session = parseSession(record->text, fs::path(name).stem().string(),
+                                      Clock::from_time_t(record->info.st_mtim.tv_sec));
+    return session && stillOver(*session) && ::unlink((folder / name).c_str()) == 0;
+}
+
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
     SessionFolder(folder).read({.everything = true}, [&](std::vector<RecordUpdate> updates) {

@@ -18,10 +18,17 @@ constexpr int dotSize = 9;
 
 }  // namespace
 
-SessionRow::SessionRow(QWidget* parent) : QWidget(parent) {
+SessionRow::SessionRow(QWidget* parent) : QWidget(parent), dismiss_(this) {
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
+    // The row keeps the focus; Delete presses it from there.
+    dismiss_.setFocusPolicy(Qt::NoFocus);
+    dismiss_.setAutoRaise(true);
+    dismiss_.setText(QStringLiteral("✕"));
+    dismiss_.setCursor(Qt::ArrowCursor);
+    dismiss_.hide();
+    connect(&dismiss_, &QToolButton::clicked, this, &SessionRow::dismissed);
 }
 
 void SessionRow::showLine(const SessionLine& line) {
@@ -31,6 +38,9 @@ void SessionRow::showLine(const SessionLine& line) {
     setAccessibleDescription(QString::fromStdString(line_.folder));
     state_ = QString::fromStdString(line_.state + " · " + line_.age);
     who_ = QString::fromStdString(line_.who);
+    dismiss_.setVisible(!line_.dismissName.empty());
+    dismiss_.setAccessibleName(QString::fromStdString(line_.dismissName));
+    dismiss_.setToolTip(QString::fromStdString(line_.dismissName));
     update();
 }
 
@@ -81,11 +91,12 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const QFont folderFont = Fonts::rounded(11);
     painter.setFont(folderFont);
     painter.setPen(Palette::text3().resolve(colors));
+    const int folderWidth = dismiss_.isVisible() ? dismiss_.x() - 6 - textLeft : lineWidth;
     // The end of a long folder tells it apart from its neighbours better than its start.
     painter.drawText(
-        QRect(textLeft, 45, lineWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        QRect(textLeft, 45, folderWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(folderFont)
-            .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, lineWidth));
+            .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, folderWidth));
 }
 
 void SessionRow::mouseReleaseEvent(QMouseEvent* event) {
@@ -99,6 +110,10 @@ void SessionRow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space:
             emit activated();
+            return;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            if (!line_.dismissName.empty()) emit dismissed();
             return;
         case Qt::Key_Down:
             focusNextChild();
@@ -119,6 +134,11 @@ void SessionRow::focusInEvent(QFocusEvent* event) {
 void SessionRow::enterEvent(QEnterEvent*) {
     hovered_ = true;
     update();
+}
+
+void SessionRow::resizeEvent(QResizeEvent*) {
+    constexpr int side = 22;
+    dismiss_.setGeometry(width() - inset + 4 - side, rowHeight - 6 - side, side, side);
 }
 
 void SessionRow::leaveEvent(QEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QToolButton>
 #include <QWidget>
 
 #include "Overview.h"
@@ -9,8 +10,9 @@ namespace morlune::tray_app {
 // One session in the window, as a rounded card: a dot in its standing's colour, the project's
 // name with the state and age at the right, under it the agent and the conversation, then the
 // full folder. Clicked, or with the focus
-// and Return, Enter or Space pressed, it is activated. A screen reader reads its name, state and
-// age.
+// and Return, Enter or Space pressed, it is activated. A session that has ended has a dismiss
+// button at its bottom right, which Delete and Backspace press too. A screen reader reads its
+// name, agent, conversation, state and age.
 class SessionRow : public QWidget {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ class SessionRow : public QWidget {
   signals:
     void activated();
     void focused();
+    void dismissed();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,9 +38,11 @@ class SessionRow : public QWidget {
     void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     SessionLine line_;
+    QToolButton dismiss_;
     QString state_;
     QString who_;
     bool hovered_ = false;

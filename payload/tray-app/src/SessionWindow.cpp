@@ -54,6 +54,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       startAtLogin_(QString::fromStdString(texts::startAtLogin(language))),
       notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
+      clearEnded_(QString::fromStdString(texts::clearFinished(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
     setAccessibleName("Morlune");
@@ -104,10 +105,12 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     notifyWhenNeeded_.hide();
     for (QWidget* control :
          {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
-          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
+          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&clearEnded_),
+          static_cast<QWidget*>(&quit_)})
         control->setFont(Fonts::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
+    buttons->addWidget(&clearEnded_);
     buttons->addStretch();
     buttons->addWidget(&quit_);
 
@@ -127,6 +130,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
+    connect(&clearEnded_, &QPushButton::clicked, this, &SessionWindow::clearEndedRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
@@ -178,6 +182,8 @@ void SessionWindow::show(const Overview& overview) {
         rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
         connect(row, &SessionRow::activated, this,
                 [this, row] { emit sessionChosen(row->line().path); });
+        connect(row, &SessionRow::dismissed, this,
+                [this, row] { emit dismissed(row->line().record); });
         // Moving through the rows with the keyboard scrolls the list along.
         connect(row, &SessionRow::focused, this, [this, row] { scroll_.ensureWidgetVisible(row); });
         rows_.push_back(row);
@@ -192,6 +198,7 @@ void SessionWindow::show(const Overview& overview) {
     empty_.setVisible(none);
     note_.setVisible(!none && !overview.note.empty());
     note_.setText(QString::fromStdString(overview.note));
+    clearEnded_.setVisible(overview.ended > 0);
     // Where the list scrolls, only the first line of the last row shown is in view: the list
     // shows that it goes on.
     const int rowHeight = rows_.empty() ? 0 : rows_.front()->sizeHint().height();
@@ -274,6 +281,7 @@ void SessionWindow::applyTheme() {
                  css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
                  css(Palette::iris().resolve(colors)));
     openFolder_.setStyleSheet(button);
+    clearEnded_.setStyleSheet(button);
     quit_.setStyleSheet(button);
     scroll_.setStyleSheet("QScrollArea{background:transparent}");
     update();

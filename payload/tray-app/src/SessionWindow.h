@@ -17,8 +17,8 @@ namespace morlune::tray_app {
 
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
-// are none, then "Start at login" (where the app is installed), "Open sessions folder" and
-// "Quit". Light or dark as the desktop's palette is. Ctrl+W and Esc hide it, until the app is
+// are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
+// finished" (while a session has ended) and "Quit". Light or dark as the desktop's palette is. Ctrl+W and Esc hide it, until the app is
 // brought forward; closing it ends the app where it is the only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
     Q_OBJECT
@@ -40,6 +40,7 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& empty() const { return empty_; }
     const QLabel& message() const { return message_; }
     const QLabel& scrollHint() const { return scrollHint_; }
+    QPushButton& clearEnded() { return clearEnded_; }
     QScrollArea& list() { return scroll_; }
 
   signals:
@@ -49,6 +50,9 @@ class SessionWindow : public QWidget, public RadarView {
     void quitRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder);
+    // The user dismissed a session that ended: the name of its record.
+    void dismissed(const std::string& record);
+    void clearEndedRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +78,7 @@ class SessionWindow : public QWidget, public RadarView {
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
+    QPushButton clearEnded_;
     QPushButton quit_;
     std::optional<Look> look_;
     bool hiddenByUser_ = false;

@@ -107,6 +107,14 @@ std::string notifyWhenNeeded(Language language) {
     return inLanguage(language, "会话需要我时通知我", "Notify me when a session needs me");
 }
 
+std::string dismiss(Language language) {
+    return inLanguage(language, "移除", "Dismiss");
+}
+
+std::string clearFinished(Language language) {
+    return inLanguage(language, "清除已结束的会话", "Clear finished");
+}
+
 std::string nudgeTitle(const std::string& name, const std::string& agent, Language language) {
     if (agent.empty()) return name + inLanguage(language, " 需要你", " needs you");
     return language == Language::chinese ? name + " 中的 " + agent + " 需要你"

@@ -38,6 +38,9 @@ std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);
 std::string notifyWhenNeeded(Language language);
+// Forgetting sessions that have ended: one ("Dismiss"), or all of them.
+std::string dismiss(Language language);
+std::string clearFinished(Language language);
 // The notification when a session comes to need the user: "Codex in web-shop needs you" ("web-shop
 // needs you" when the agent is not known), and why, from the agent's event that the hook
 // recorded when the agent said nothing itself.
