@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "RadarIcon.h"
+#include "RadarPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/RoundedBox.h"
@@ -55,11 +56,11 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     paintRoundedBox(
         painter, card, 12, (hovered_ ? Palette::cardHi() : Palette::card()).resolve(colors),
-        hasFocus() ? Palette::iris().resolve(colors) : Palette::hairline().resolve(colors),
+        hasFocus() ? RadarPalette::focus().resolve(colors) : Palette::hairline().resolve(colors),
         hasFocus() ? 2 : 1);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(standingColor(line_.standing));
+    painter.setBrush(standingColor(line_.standing, colors));
     painter.drawEllipse(QPointF(inset + dotSize / 2.0, 17), dotSize / 2.0, dotSize / 2.0);
 
     const int textLeft = inset + dotSize + 10;
@@ -68,7 +69,7 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const int stateLeft = width() - inset - stateWidth;
 
     painter.setFont(stateFont);
-    painter.setPen(Palette::text2().resolve(colors));
+    painter.setPen(RadarPalette::secondaryText().resolve(colors));
     painter.drawText(QRect(stateLeft, 8, stateWidth, firstLineEnd - 8), Qt::AlignRight | Qt::AlignVCenter,
                      state_);
 
@@ -84,13 +85,13 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const int lineWidth = width() - inset - textLeft;
     const QFont whoFont = Fonts::rounded(12);
     painter.setFont(whoFont);
-    painter.setPen(Palette::text2().resolve(colors));
+    painter.setPen(RadarPalette::secondaryText().resolve(colors));
     painter.drawText(QRect(textLeft, 27, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(whoFont).elidedText(who_, Qt::ElideRight, lineWidth));
 
     const QFont folderFont = Fonts::rounded(11);
     painter.setFont(folderFont);
-    painter.setPen(Palette::text3().resolve(colors));
+    painter.setPen(RadarPalette::faintText().resolve(colors));
     const int folderWidth = dismiss_.isVisible() ? dismiss_.x() - 6 - textLeft : lineWidth;
     // The end of a long folder tells it apart from its neighbours better than its start.
     painter.drawText(

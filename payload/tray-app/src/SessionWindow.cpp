@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "RadarIcon.h"
+#include "RadarPalette.h"
 #include "Texts.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -156,9 +157,8 @@ void SessionWindow::bringForward() {
 
 void SessionWindow::show(const Overview& overview) {
     if (look_ != overview.look) {
-        setWindowIcon(radarIcon(overview.look));
-        icon_.setPixmap(radarIcon(overview.look).pixmap(QSize(36, 36), devicePixelRatioF()));
         look_ = overview.look;
+        showIcon();
     }
     const std::string& summary = overview.summary;
     const std::string line =
@@ -226,6 +226,14 @@ void SessionWindow::showScrollHint() {
     scrollHint_.setVisible(below > 0);
 }
 
+// The radar in the look's colour, readable over the window's background.
+void SessionWindow::showIcon() {
+    if (!look_) return;
+    const QIcon icon = radarIcon(*look_, palette());
+    setWindowIcon(icon);
+    icon_.setPixmap(icon.pixmap(QSize(36, 36), devicePixelRatioF()));
+}
+
 void SessionWindow::tell(const std::string& message) {
     message_.setText(QString::fromStdString(message));
     message_.show();
@@ -260,15 +268,20 @@ void SessionWindow::applyTheme() {
     const QPalette& colors = palette();
     const QString text = css(Palette::text().resolve(colors));
     title_.setStyleSheet("color:" + text);
-    summary_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
+    const QString secondary = css(RadarPalette::secondaryText().resolve(colors));
+    summary_.setStyleSheet("color:" + secondary);
     empty_.setStyleSheet(QString("color:%1;background:%2;border:1px solid %3;border-radius:12px;"
                                  "padding:12px")
-                             .arg(css(Palette::text2().resolve(colors)),
+                             .arg(secondary,
                                   css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
-    note_.setStyleSheet("color:" + css(Palette::text3().resolve(colors)));
-    scrollHint_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
-    message_.setStyleSheet("color:" + css(Palette::amber().resolve(colors)));
+    note_.setStyleSheet("color:" + css(RadarPalette::faintText().resolve(colors)));
+    scrollHint_.setStyleSheet("color:" + secondary);
+    message_.setStyleSheet("color:" + css(RadarPalette::warningText().resolve(colors)));
+    // The ✕ of the rows that ended.
+    list_.setStyleSheet("QToolButton{color:" + secondary +
+                        ";border:none;border-radius:11px}QToolButton:hover{background:" +
+                        css(Palette::cardHi().resolve(colors)) + "}");
     startAtLogin_.setStyleSheet("color:" + text);
     notifyWhenNeeded_.setStyleSheet("color:" + text);
     const QString button =
@@ -279,11 +292,12 @@ void SessionWindow::applyTheme() {
             "QPushButton:focus{border:2px solid %5}")
             .arg(text, css(Palette::card().resolve(colors)),
                  css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
-                 css(Palette::iris().resolve(colors)));
+                 css(RadarPalette::focus().resolve(colors)));
     openFolder_.setStyleSheet(button);
     clearEnded_.setStyleSheet(button);
     quit_.setStyleSheet(button);
     scroll_.setStyleSheet("QScrollArea{background:transparent}");
+    showIcon();
     update();
 }
 

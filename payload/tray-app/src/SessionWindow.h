@@ -60,6 +60,7 @@ class SessionWindow : public QWidget, public RadarView {
 
   private:
     void applyTheme();
+    void showIcon();
     // Says how many rows lie below what the list shows, where it scrolls.
     void showScrollHint();
 

@@ -3,12 +3,13 @@
 //     gallery <output folder>
 //
 // writes <folder>/radar-<en|zh>-<light|dark>.png: a dozen sessions of two agents (two in one
-// folder, one with a long folder name, "Start at login" offered, a folder that is gone), and no
-// sessions at all, drawn at twice the window's scale.
+// folder, one with a long folder name, "Start at login" offered, a folder that is gone), the
+// same scrolled to its end, and no sessions at all, drawn at twice the window's scale.
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <filesystem>
 #include <iostream>
 
@@ -98,20 +99,28 @@ int main(int argc, char** argv) {
             full.show(overviewOf(aDozenSessions(), now, language));
             full.showStartAtLogin(true);
             full.tell(texts::folderMissing("/home/ada/src/old-prototype", language));
+            // Scrolled to its end, where the sessions that ended offer their dismiss buttons.
+            SessionWindow scrolled(language);
+            scrolled.show(overviewOf(aDozenSessions(), now, language));
+            scrolled.adjustSize();
+            scrolled.list().verticalScrollBar()->setValue(
+                scrolled.list().verticalScrollBar()->maximum());
             SessionWindow empty(language);
             empty.show(overviewOf({}, now, language));
-            const QImage first = grabbed(full), second = grabbed(empty);
-            const QSizeF one = first.deviceIndependentSize(), two = second.deviceIndependentSize();
-            QImage sheet(
-                QSizeF(one.width() + two.width() + 48, std::max(one.height(), two.height()) + 32)
-                        .toSize() *
-                    2,
-                QImage::Format_ARGB32_Premultiplied);
+            const QImage pictures[] = {grabbed(full), grabbed(scrolled), grabbed(empty)};
+            QSizeF size(16, 0);
+            for (const QImage& picture : pictures)
+                size = {size.width() + picture.deviceIndependentSize().width() + 16,
+                        std::max(size.height(), picture.deviceIndependentSize().height() + 32)};
+            QImage sheet(size.toSize() * 2, QImage::Format_ARGB32_Premultiplied);
             sheet.setDevicePixelRatio(2);
             sheet.fill(QColor(128, 128, 128));
             QPainter painter(&sheet);
-            painter.drawImage(16, 16, first);
-            painter.drawImage(QPointF(one.width() + 32, 16), second);
+            qreal left = 16;
+            for (const QImage& picture : pictures) {
+                painter.drawImage(QPointF(left, 16), picture);
+                left += picture.deviceIndependentSize().width() + 16;
+            }
             painter.end();
             const std::string name = std::string("radar-") +
                                      (language == Language::chinese ? "zh" : "en") + "-" +
