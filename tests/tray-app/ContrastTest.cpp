@@ -41,8 +41,8 @@ std::vector<Pair> windowPairs() {
                                   : look == Look::working ? Standing::working
                                   : look == Look::idle    ? Standing::done
                                                           : Standing::stale;
-        pairs.push_back({"icon " + std::to_string(int(look)), RadarPalette::standing(standing),
-                         {}, marks});
+        pairs.push_back(
+            {"icon " + std::to_string(int(look)), RadarPalette::standing(standing), {}, marks});
     }
     // A row's card, and the card under the pointer.
     for (const ThemeColor& card : {Palette::card(), Palette::cardHi()}) {
@@ -58,7 +58,8 @@ std::vector<Pair> windowPairs() {
             pairs.push_back({pair.what + on, pair.foreground, pair.fills, pair.wcag});
         for (int standing = 0; standing <= static_cast<int>(Standing::stale); ++standing)
             pairs.push_back({"dot " + std::to_string(standing) + on,
-                             RadarPalette::standing(static_cast<Standing>(standing)), {card},
+                             RadarPalette::standing(static_cast<Standing>(standing)),
+                             {card},
                              marks});
     }
     return pairs;
@@ -70,7 +71,8 @@ TEST(Contrast, TextsAndMarksOfTheWindowMeetWcagAaInBothAppearances) {
         for (const Pair& pair : windowPairs()) {
             SCOPED_TRACE(pair.what + (window == Qt::white ? ", light" : ", dark"));
             QColor background = Palette::base().resolve(palette);
-            for (const ThemeColor& fill : pair.fills) background = over(fill.resolve(palette), background);
+            for (const ThemeColor& fill : pair.fills)
+                background = over(fill.resolve(palette), background);
             const QColor foreground = over(pair.foreground.resolve(palette), background);
             EXPECT_GE(contrast(foreground, background), pair.wcag);
         }

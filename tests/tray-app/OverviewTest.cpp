@@ -66,11 +66,12 @@ TEST(Overview, ListsNeedsThenWorkingThenTheRestMostRecentFirstAndOldSessionsAsSt
          session("gui", SessionState::working, 1h, "d"),
          session("lib", SessionState::needs, 3h, "e")},
         now, Language::english);
-    EXPECT_EQ((std::vector<std::string>{
-                  "web · session b — needs you · 2 min ago", "lib · session e — needs you · 3 h ago",
-                  "gui · session d — working · 1 h ago", "cli · session 0 — done · just now",
-                  "api · session c — done · just now", "old · session a — stale · 13 h ago"}),
-              lineTexts(overview));
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "web · session b — needs you · 2 min ago", "lib · session e — needs you · 3 h ago",
+            "gui · session d — working · 1 h ago", "cli · session 0 — done · just now",
+            "api · session c — done · just now", "old · session a — stale · 13 h ago"}),
+        lineTexts(overview));
     EXPECT_EQ(Standing::stale, overview.lines.back().standing);
     EXPECT_EQ(Standing::needs, overview.lines[0].standing);
 }
@@ -187,7 +188,8 @@ TEST(Overview, NamesFromRecordsAreMadeFitForAMenu) {
          repeated("项", 40) + " · session id — done · just now"},
         {"forty-one are", session(repeated("项", 41), SessionState::done, 0s),
          repeated("项", 40) + "… · session id — done · just now"},
-        {"no prompt: the short session id", prompted(""), "web · session 4f2a77c1 — done · just now"},
+        {"no prompt: the short session id", prompted(""),
+         "web · session 4f2a77c1 — done · just now"},
         {"a prompt with control characters", prompted("Fix\tthe\x1b bug"),
          "web · Fix the  bug — done · just now"},
         {"a long prompt cut at sixty characters", prompted(repeated("y", 61)),
@@ -204,8 +206,8 @@ TEST(Overview, NamesFromRecordsAreMadeFitForAMenu) {
 TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
     const auto at = [](std::string id, std::string folder, Agent agent, std::string prompt,
                        Clock::duration ago) {
-        Session one = session(std::filesystem::path(folder).filename().string(), SessionState::needs, ago,
-                              std::move(id));
+        Session one = session(std::filesystem::path(folder).filename().string(),
+                              SessionState::needs, ago, std::move(id));
         one.folder = std::move(folder);
         one.agent = agent;
         one.prompt = std::move(prompt);
@@ -232,7 +234,8 @@ TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
           "api-gateway · Codex · 会话 x2 — 需要你 · 10 分钟前",
           "web · Codex · Add dark mode — 需要你 · 2 分钟前"},
          {"api-gateway，Claude Code，Fix the login bug，需要你，1 分钟前",
-          "api-gateway，Codex，会话 x2，需要你，10 分钟前", "web，Codex，Add dark mode，需要你，2 分钟前"}},
+          "api-gateway，Codex，会话 x2，需要你，10 分钟前",
+          "web，Codex，Add dark mode，需要你，2 分钟前"}},
     };
     for (const auto& c : cases) {
         const Overview overview = overviewOf(sessions, now, c.language);

@@ -78,7 +78,8 @@ std::string contentOf(int fd) {
 
 Finished runProgram(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment) {
-    const int output = memfd_create("output", MFD_CLOEXEC), errors = memfd_create("errors", MFD_CLOEXEC);
+    const int output = memfd_create("output", MFD_CLOEXEC),
+              errors = memfd_create("errors", MFD_CLOEXEC);
     int input = -1;
     const pid_t pid = startProgramWithInput(arguments, environment, input, output, errors);
     if (input >= 0) ::close(input);

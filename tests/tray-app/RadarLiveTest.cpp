@@ -68,12 +68,14 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
         recordSession(folder, "s1", "working", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::working; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web · session s1 — working · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — working · just now"},
+                  shownLines(radar));
 
         recordSession(folder, "s1", "needs", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::needs; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web · session s1 — needs you · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — needs you · just now"},
+                  shownLines(radar));
 
         fs::remove(folder / "s1.json");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));

@@ -23,8 +23,9 @@ using namespace std::chrono_literals;
 const Clock::time_point now = Clock::from_time_t(1741064767);
 
 std::vector<Session> someSessions() {
-    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", Agent::codex, "Fix & ship"},
-            {"b", "web", SessionState::working, now - 10s, "/src/web", "", Agent::claudeCode}};
+    return {
+        {"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", Agent::codex, "Fix & ship"},
+        {"b", "web", SessionState::working, now - 10s, "/src/web", "", Agent::claudeCode}};
 }
 
 QStringList actionTexts(const QMenu& menu) {
@@ -67,8 +68,8 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
          {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
-          "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动",
-          "会话需要我时通知我", "打开会话文件夹", "清除已结束的会话", "退出"},
+          "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
+          "打开会话文件夹", "清除已结束的会话", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -107,8 +108,8 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearAndQuit) {
     EXPECT_EQ(1, opened);
     // Offered only while a session has ended.
     EXPECT_FALSE(actions[actions.size() - 2]->isVisible());
-    tray.show(overviewOf({{"c", "api", SessionState::done, now, "/src/api"}}, now,
-                         Language::english));
+    tray.show(
+        overviewOf({{"c", "api", SessionState::done, now, "/src/api"}}, now, Language::english));
     ASSERT_TRUE(actions[actions.size() - 2]->isVisible());
     actions[actions.size() - 2]->trigger();
     EXPECT_EQ(1, cleared);
@@ -209,8 +210,10 @@ QStringList summaryLines(const QLabel& summary) {
 // Every count of a line keeps its number and what it counts together.
 bool holdsWholeCounts(const QString& line) {
     for (const QString& count : line.split(QChar(0xB7), Qt::SkipEmptyParts)) {
-        const bool number = std::any_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); });
-        const bool word = std::any_of(count.begin(), count.end(), [](QChar c) { return c.isLetter(); });
+        const bool number =
+            std::any_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); });
+        const bool word =
+            std::any_of(count.begin(), count.end(), [](QChar c) { return c.isLetter(); });
         if (number != word) return false;
     }
     return true;
@@ -231,7 +234,8 @@ TEST_F(RadarViews, ALongListSaysItScrollsAndTheSummaryKeepsEachCountWhole) {
         for (const QString& line : lines) EXPECT_TRUE(holdsWholeCounts(line)) << line.toStdString();
 
         EXPECT_TRUE(window.scrollHint().isVisibleTo(&window));
-        EXPECT_EQ(QString::fromStdString(texts::moreBelow(6, language)), window.scrollHint().text());
+        EXPECT_EQ(QString::fromStdString(texts::moreBelow(6, language)),
+                  window.scrollHint().text());
         QScrollBar* bar = window.list().verticalScrollBar();
         bar->setValue(bar->maximum());
         EXPECT_FALSE(window.scrollHint().isVisibleTo(&window));

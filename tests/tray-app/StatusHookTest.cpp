@@ -244,8 +244,10 @@ TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
         {"root with the user's home", {""}, false, false},
         {"root with the user's .claude in its own home", {".claude"}, false, false},
         {"the user with their own home", {""}, true, true},
-        {"the user with their own .claude and state folder", {"", ".claude", ".claude/morlune"},
-         true, true},
+        {"the user with their own .claude and state folder",
+         {"", ".claude", ".claude/morlune"},
+         true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,12 +293,14 @@ TEST(StatusHook, KeepsTheLatestPromptAcrossTheSessionsEvents) {
         {"working",
          R"({"session_id":"s1","hook_event_name":"UserPromptSubmit","prompt":"Fix the login bug\nIt fails"})",
          "Fix the login bug", ""},
-        {"working", R"({"session_id":"s1","hook_event_name":"PreToolUse","tool_input":{"prompt":"x"}})",
+        {"working",
+         R"({"session_id":"s1","hook_event_name":"PreToolUse","tool_input":{"prompt":"x"}})",
          "Fix the login bug", ""},
         {"needs",
          R"({"session_id":"s1","hook_event_name":"Notification","message":"Claude needs your permission to use Bash"})",
          "Fix the login bug", "Claude needs your permission to use Bash"},
-        {"working", R"({"session_id":"s1","hook_event_name":"UserPromptSubmit","prompt":"Now the tests"})",
+        {"working",
+         R"({"session_id":"s1","hook_event_name":"UserPromptSubmit","prompt":"Now the tests"})",
          "Now the tests", ""},
     };
     for (const auto& step : steps) {

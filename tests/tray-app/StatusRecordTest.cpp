@@ -93,7 +93,8 @@ TEST(StatusRecord, ReadsTheTopLevelFields) {
          R"({"session_id":"s","hook_event_name":"PreToolUse","cwd":"/p",)" + bigToolInput + "}",
          {"s", "PreToolUse", "/p"}},
         {"a long prompt", longPrompt, {"s", "UserPromptSubmit", "/p", "Summarise this log"}},
-        {"input cut inside a long prompt", longPrompt.substr(0, 64 * 1024),
+        {"input cut inside a long prompt",
+         longPrompt.substr(0, 64 * 1024),
          {"s", "UserPromptSubmit", "", "Summarise this log"}},
         {"a prompt and a message of other types", R"({"prompt":["a"],"message":1})", {}},
     };
@@ -185,8 +186,7 @@ TEST(StatusRecord, RecordIsOneLineOfJsonInAFixedOrder) {
         "\n",
         recordText({"s1", "Stop", "/p \"q\"\n", "Fix it", "Codex waits"}, "working", "codex",
                    1741064767));
-    const std::string record =
-        recordText({std::string("a\0b", 3), "", "/" + fffd}, "done", "", 0);
+    const std::string record = recordText({std::string("a\0b", 3), "", "/" + fffd}, "done", "", 0);
     EXPECT_EQ(std::string("a\0b", 3), json::parse(record)["session_id"]);
 }
 

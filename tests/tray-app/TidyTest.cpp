@@ -73,8 +73,10 @@ TEST_F(Tidy, ASessionThatCameBackIsNotDismissed) {
     radar.dismiss("s1.json");
     EXPECT_TRUE(fs::exists(folder / "s1.json"));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return radar.overview().lines.size() == 1 &&
-                     radar.overview().lines[0].standing == Standing::working; },
+        [&] {
+            return radar.overview().lines.size() == 1 &&
+                   radar.overview().lines[0].standing == Standing::working;
+        },
         patience));
 }
 
@@ -86,10 +88,10 @@ TEST_F(Tidy, RecordsOfSessionsThatEndedLongAgoAreSweptByThemselves) {
         const char* keepHours;  // the setting; nullptr: not set
         std::vector<std::string> kept;
     } cases[] = {
-        {"a day by default", nullptr,
-         {"needs-old.json", "recent-done.json", "working-old.json"}},
+        {"a day by default", nullptr, {"needs-old.json", "recent-done.json", "working-old.json"}},
         {"two hours", "2", {"needs-old.json", "working-old.json"}},
-        {"never", "0",
+        {"never",
+         "0",
          {"done-old.json", "needs-old.json", "recent-done.json", "started-old.json",
           "working-old.json"}},
     };
@@ -104,15 +106,16 @@ TEST_F(Tidy, RecordsOfSessionsThatEndedLongAgoAreSweptByThemselves) {
         recordSession(folder, "needs-old", "needs", "/src/e", sweptAt - 3 * 24h);
         const QString settings = QString::fromStdString((home / "Morlune.conf").string());
         if (c.keepHours)
-            QSettings(settings, QSettings::IniFormat).setValue("forgetEndedAfterHours", c.keepHours);
+            QSettings(settings, QSettings::IniFormat)
+                .setValue("forgetEndedAfterHours", c.keepHours);
 
         Radar radar(folder, Language::english, false);
         radar.useClock([&] { return sweptAt; });
         DesktopNotifier notifier(QDBusConnection("none"));
         radar.offerNotifications(&notifier, settings);
         // Swept once the folder is read; and again, all done by the time it returns.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return radar.sessions().size() == c.kept.size(); },
-                                    patience));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return radar.sessions().size() == c.kept.size(); }, patience));
         radar.sweep();
         EXPECT_EQ(c.kept, test::namesIn(folder));
         EXPECT_EQ(c.kept.size(), radar.sessions().size());

@@ -90,8 +90,8 @@ int openStateFolder(const char* home) {
 
 std::string readRecord(int folder, const std::string& name) {
     constexpr size_t largest = 64 * 1024;
-    const Descriptor file(::openat(folder, (name + ".json").c_str(),
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor file(
+        ::openat(folder, (name + ".json").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<size_t>(info.st_size) > largest)

@@ -140,9 +140,8 @@ std::string recordText(const HookInput& input, std::string_view state, std::stri
     if (gmtime_r(&now, &utc)) std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return R"({"session_id":)" + jsonString(input.sessionId) + R"(,"state":)" + jsonString(state) +
            R"(,"event":)" + jsonString(input.event) + R"(,"cwd":)" + jsonString(input.cwd) +
-           R"(,"time":)" + jsonString(time) + R"(,"agent":)" + jsonString(agent) +
-           R"(,"prompt":)" + jsonString(input.prompt) + R"(,"message":)" +
-           jsonString(input.message) + "}\n";
+           R"(,"time":)" + jsonString(time) + R"(,"agent":)" + jsonString(agent) + R"(,"prompt":)" +
+           jsonString(input.prompt) + R"(,"message":)" + jsonString(input.message) + "}\n";
 }
 
 std::string recordName(std::string_view sessionId) {

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "StateFolder.h"
-#include "engine/posix/Descriptor.h"
 #include "StatusRecord.h"
+#include "engine/posix/Descriptor.h"
 
 namespace {
 

@@ -128,8 +128,8 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     std::partial_sort(ranked.begin(), shown, ranked.end(), [](const Ranked& a, const Ranked& b) {
         const Session &first = *a.recorded.session, &second = *b.recorded.session;
         return std::tuple(urgency(a.standing), b.folderHeard, first.folder, second.changed,
-                          first.id) < std::tuple(urgency(b.standing), a.folderHeard,
-                                                 second.folder, first.changed, second.id);
+                          first.id) < std::tuple(urgency(b.standing), a.folderHeard, second.folder,
+                                                 first.changed, second.id);
     });
     overview.look = lookFor(urgent);
     for (auto line = ranked.begin(); line != shown; ++line) {
@@ -144,13 +144,12 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
             texts::accessibleLine({name, agent, conversation, state, age}, language);
         overview.lines.push_back(
             {name + " · " + who + " — " + state + " · " + age, line->standing, name, who, state,
-             displayText(session.folder, 4096), age, spoken, session.folder,
-             *line->recorded.record,
+             displayText(session.folder, 4096), age, spoken, session.folder, *line->recorded.record,
              isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : ""});
     }
     overview.summary = texts::summary(counts, language);
-    overview.ended = counts[static_cast<size_t>(Standing::done)] +
-                     counts[static_cast<size_t>(Standing::stale)];
+    overview.ended =
+        counts[static_cast<size_t>(Standing::done)] + counts[static_cast<size_t>(Standing::stale)];
     if (sessions.empty()) overview.note = texts::noSessions(language);
     if (sessions.size() > shownLines)
         overview.note = texts::more(sessions.size() - shownLines, language);

@@ -54,11 +54,11 @@ Nudge nudgeFor(const Session& session, Language language);
 struct SessionLine {
     std::string text;  // "web-shop · Codex · Fix the login bug — needs you · 2 min ago"
     Standing standing;
-    std::string name;          // "web-shop"
-    std::string who;           // the agent and the conversation: "Codex · Fix the login bug"
-    std::string state;         // "needs you"
-    std::string folder;        // the full working folder, "" when not recorded
-    std::string age;           // "2 min ago"
+    std::string name;    // "web-shop"
+    std::string who;     // the agent and the conversation: "Codex · Fix the login bug"
+    std::string state;   // "needs you"
+    std::string folder;  // the full working folder, "" when not recorded
+    std::string age;     // "2 min ago"
     // What a screen reader says: "web-shop, Codex, Fix the login bug, needs you, 2 min ago".
     std::string accessibleName;
     std::string path;    // the working folder as recorded, to open it

@@ -23,8 +23,8 @@
 namespace morlune::tray_app {
 
 // The app: keeps the sessions of the state folder in view, in the tray where the desktop has
-// one and in a window where it has none or the user asked for it. Only the records that changed are read, on a thread of
-// its own; the ages shown move on with a slow clock tick that reads nothing.
+// one and in a window where it has none or the user asked for it. Only the records that changed are
+// read, on a thread of its own; the ages shown move on with a slow clock tick that reads nothing.
 class Radar : public QObject {
     Q_OBJECT
 

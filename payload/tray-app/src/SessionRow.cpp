@@ -70,14 +70,15 @@ void SessionRow::paintEvent(QPaintEvent*) {
 
     painter.setFont(stateFont);
     painter.setPen(RadarPalette::secondaryText().resolve(colors));
-    painter.drawText(QRect(stateLeft, 8, stateWidth, firstLineEnd - 8), Qt::AlignRight | Qt::AlignVCenter,
-                     state_);
+    painter.drawText(QRect(stateLeft, 8, stateWidth, firstLineEnd - 8),
+                     Qt::AlignRight | Qt::AlignVCenter, state_);
 
     const QFont nameFont = Fonts::rounded(13.5, QFont::DemiBold);
     painter.setFont(nameFont);
     painter.setPen(Palette::text().resolve(colors));
     const int nameWidth = stateLeft - 12 - textLeft;
-    painter.drawText(QRect(textLeft, 8, nameWidth, firstLineEnd - 8), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(textLeft, 8, nameWidth, firstLineEnd - 8),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
                                                        Qt::ElideRight, nameWidth));
 

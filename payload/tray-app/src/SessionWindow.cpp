@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "RadarIcon.h"
 #include "RadarPalette.h"
@@ -133,7 +133,8 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
     connect(&clearEnded_, &QPushButton::clicked, this, &SessionWindow::clearEndedRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
             hiddenByUser_ = true;
             hide();
@@ -272,8 +273,7 @@ void SessionWindow::applyTheme() {
     summary_.setStyleSheet("color:" + secondary);
     empty_.setStyleSheet(QString("color:%1;background:%2;border:1px solid %3;border-radius:12px;"
                                  "padding:12px")
-                             .arg(secondary,
-                                  css(Palette::card().resolve(colors)),
+                             .arg(secondary, css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
     note_.setStyleSheet("color:" + css(RadarPalette::faintText().resolve(colors)));
     scrollHint_.setStyleSheet("color:" + secondary);

@@ -149,7 +149,8 @@ std::string usage(Language language) {
         "更多信息：man morlune-installer，以及 Morlune 安装程序的 README。\n",
         "Usage: morlune [--help | --version]\n"
         "\n"
-        "Shows the state of your Claude Code and Codex sessions in the desktop's tray (in a window\n"
+        "Shows the state of your Claude Code and Codex sessions in the desktop's tray (in a "
+        "window\n"
         "where there is no tray), as the status hook records them in ~/.claude/morlune, and\n"
         "notifies you when a session needs you. Started again, it brings the running Morlune's\n"
         "window forward.\n"

@@ -36,13 +36,15 @@ std::vector<Session> aDozenSessions() {
          "Fix the checkout total when a coupon is applied twice"},
         {"/home/ada/src/api", SessionState::working, 20s, Agent::claudeCode, "Add rate limiting"},
         {"/home/ada/src/api", SessionState::working, 1min, Agent::codex, ""},
-        {"/home/ada/src/payments", SessionState::done, 4min, Agent::codex, "Migrate to the new SDK"},
+        {"/home/ada/src/payments", SessionState::done, 4min, Agent::codex,
+         "Migrate to the new SDK"},
         {"/home/ada/src/a-project-whose-folder-name-goes-on-and-on-past-any-window",
          SessionState::working, 3min, Agent::claudeCode, "Why does the build take so long?"},
         {"/home/ada/work/clients/northwind/projects/2026/q4/reporting-dashboard",
          SessionState::done, 12min, Agent::unknown, ""},
         {"/home/ada/src/cli", SessionState::started, 1min, Agent::claudeCode, ""},
-        {"/home/ada/src/docs", SessionState::needs, 40min, Agent::claudeCode, "修正安装说明里的命令"},
+        {"/home/ada/src/docs", SessionState::needs, 40min, Agent::claudeCode,
+         "修正安装说明里的命令"},
         {"/home/ada/src/infra", SessionState::done, 2h, Agent::codex, "Rotate the staging keys"},
         {"/home/ada/src/mobile", SessionState::unknown, 5h, Agent::unknown, ""},
         {"/home/ada/src/ml-pipeline", SessionState::done, 9h, Agent::claudeCode, "Retrain"},
@@ -54,8 +56,8 @@ std::vector<Session> aDozenSessions() {
     for (const auto& r : recorded) {
         const std::string folder = r.folder;
         sessions.push_back({"4f2a77c" + std::to_string(++id) + "-9d0e",
-                            std::filesystem::path(folder).filename().string(), r.state,
-                            now - r.ago, folder, "Notification", r.agent, r.prompt});
+                            std::filesystem::path(folder).filename().string(), r.state, now - r.ago,
+                            folder, "Notification", r.agent, r.prompt});
     }
     return sessions;
 }
