@@ -313,6 +313,48 @@ TEST(StatusHook, KeepsTheLatestPromptAcrossTheSessionsEvents) {
     }
 }
 
+// The prompt is carried over from the record in place, which anyone with the user's rights may
+// have replaced: whatever lies there, the hook neither waits on it nor takes anything from it.
+TEST(StatusHook, AnEarlierRecordThatIsNoneCarriesNothingOver) {
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& record, const fs::path& elsewhere)> arrange;
+    } cases[] = {
+        {"not JSON",
+         [](const fs::path& record, const fs::path&) { test::writeFile(record, "\xff{"); }},
+        {"a prompt that is no string",
+         [](const fs::path& record, const fs::path&) {
+             test::writeFile(record, R"({"prompt":{"first":"x"}})");
+         }},
+        {"larger than a record",
+         [](const fs::path& record, const fs::path&) {
+             test::writeFile(record, R"({"prompt":"big",")" + std::string(70000, 'x') + "\":1}");
+         }},
+        {"a pipe", [](const fs::path& record, const fs::path&) { ::mkfifo(record.c_str(), 0600); }},
+        {"a link to another record",
+         [](const fs::path& record, const fs::path& elsewhere) {
+             test::writeFile(elsewhere, R"({"prompt":"someone else's"})");
+             fs::create_symlink(elsewhere, record);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const fs::path state = home / ".claude" / "morlune";
+        fs::create_directories(state);
+        c.arrange(state / "s1.json", home / "elsewhere.json");
+
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
+                             R"({"session_id":"s1","hook_event_name":"PreToolUse","cwd":"/"})"));
+
+        EXPECT_EQ(std::vector<std::string>{"s1.json"}, test::namesIn(state));
+        const json record = json::parse(test::readFile(state / "s1.json"), nullptr, false);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ("", record["prompt"]);
+        EXPECT_EQ("PreToolUse", record["event"]);
+    }
+}
+
 // The recorder takes the shell's place; a fault of its own still ends the hook with success.
 TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
     for (const int fault : {SIGSEGV, SIGABRT, SIGBUS}) {
