@@ -103,4 +103,12 @@ rm -rf "$work/churn"
 records "$work/big" 10000 65536
 up=$(withApp "$work/big" none | awk '$1 == "up" { print $2 }')
 echo "| 7. App window up over 10,000 records of 64 KiB (in the page cache) | $up ms | — | — | ≤ 1 s |"
+
+# --- Rows: read, order and draw with the agent, prompt and message, at 10 and 1,000 sessions ----
+# (wall-clock time per run; Google Benchmark's CSV has the name first and the real time third)
+rowsBench=$("$build/bench/radar-rows-bench" --benchmark_format=csv 2>/dev/null | grep '^"')
+cell() { echo "$rowsBench" | awk -F, -v n="\"$1/$2\"" '$1 == n { printf "%.2f", $3 }'; }
+for count in 10 1000; do
+    echo "| 7. Radar rows with agent, prompt and message, $count sessions: read, order, draw | $(cell readRecords "$count") ms, $(cell orderRows "$count") ms, $(cell drawRows "$count") ms | — | — | order and draw within a frame (16 ms) |"
+done
 rm -rf "$work"

@@ -12,7 +12,7 @@ runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench hook-run-bench morlune radar-bench >/dev/null
+    quit-bench hook-run-bench morlune radar-bench radar-rows-bench >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -194,11 +194,18 @@ else
 fi
 
 # --- 6. The status hook, run by the agent on every prompt and tool call --------------------------
-# A PreToolUse input of exactly $1 bytes, as Claude Code sends it for a Write.
+# An input of exactly $1 bytes as Claude Code sends it: a PreToolUse for a Write, or with $2 =
+# prompt a UserPromptSubmit whose prompt fills it.
 hookInput() {
     local front back content="" line
-    front='{"session_id":"4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11","transcript_path":"/home/ada/.claude/projects/-home-ada-web-shop/4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11.jsonl","cwd":"/home/ada/web-shop","permission_mode":"default","hook_event_name":"PreToolUse","tool_name":"Write","tool_input":{"file_path":"/home/ada/web-shop/src/cart.ts","content":"'
-    back='"}}'
+    front='{"session_id":"4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11","transcript_path":"/home/ada/.claude/projects/-home-ada-web-shop/4f2a9c1e-77b0-4c51-9d1e-2b8f6a0c3d11.jsonl","cwd":"/home/ada/web-shop","permission_mode":"default",'
+    if [ "${2:-}" = prompt ]; then
+        front+='"hook_event_name":"UserPromptSubmit","prompt":"Why is the cart total wrong?\n'
+        back='"}'
+    else
+        front+='"hook_event_name":"PreToolUse","tool_name":"Write","tool_input":{"file_path":"/home/ada/web-shop/src/cart.ts","content":"'
+        back='"}}'
+    fi
     line='export const total = items.reduce((sum, item) => sum + item.price, 0); '
     while [ ${#content} -lt "$1" ]; do content+=$line; done
     printf '%s%s%s' "$front" "${content:0:$(($1 - ${#front} - ${#back}))}" "$back"
@@ -212,6 +219,11 @@ for size in 1024 65536; do
         $((runs * 20)) "$work/event-$size.json" "$upToDate/home" "$hook" working)
     rows+=("| 6. Status hook per event, $((size / 1024)) KiB PreToolUse input, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
 done
+# A prompt of 64 KiB (and the fields around it): the recorder keeps its first line.
+hookInput $((65536 + 400)) prompt >"$work/prompt.json"
+read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
+    $((runs * 20)) "$work/prompt.json" "$upToDate/home" "$hook" working)
+rows+=("| 6. Status hook per event, UserPromptSubmit with a 64 KiB prompt, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
 
 # --- 7. The app the installer carries -----------------------------------------------------------
 while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")

@@ -31,13 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const HookInput read = readHookInput(bytes);
 
-    const json record = json::parse(recordText(read, "working", 0), nullptr, false);
-    require(record.is_object() && record.size() == 5, "the record is an object of five fields");
+    const json record = json::parse(recordText(read, "working", "codex", 0), nullptr, false);
+    require(record.is_object() && record.size() == 8, "the record is an object of eight fields");
     require(record["session_id"] == read.sessionId && record["event"] == read.event &&
-                record["cwd"] == read.cwd,
+                record["cwd"] == read.cwd && record["prompt"] == read.prompt &&
+                record["message"] == read.message,
             "the record holds the values read");
     for (const auto* value : {&read.sessionId, &read.event, &read.cwd})
         require(json(*value).dump().size() <= longestValue + 2, "a value is cut as written");
+    for (const auto* line : {&read.prompt, &read.message})
+        require(json(*line).dump().size() <= longestLine + 2 &&
+                    line->find_first_of("\r\n") == std::string::npos,
+                "a prompt or message is one line, cut as written");
 
     const std::string name = recordName(read.sessionId);
     require(!name.empty() && name.size() <= 128 && name.front() != '.' &&
@@ -49,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (strict.is_object()) {
         require(keptOf(read.sessionId, stringField(strict, "session_id")) &&
                     keptOf(read.event, stringField(strict, "hook_event_name")) &&
-                    keptOf(read.cwd, stringField(strict, "cwd")),
+                    keptOf(read.cwd, stringField(strict, "cwd")) &&
+                    stringField(strict, "prompt").find(read.prompt) != std::string::npos &&
+                    stringField(strict, "message").find(read.message) != std::string::npos,
                 "valid JSON gives the reader's top-level fields");
     }
     return 0;

@@ -27,10 +27,10 @@ TEST_F(HookEndToEnd, TheAppShowsWhatTheHookRecords) {
         std::string count;
     };
     const Step steps[] = {
-        {"session-start", Look::idle, "my \"q\" 项目 — 已开始 · 刚刚", "已开始 1"},
-        {"working", Look::working, "my \"q\" 项目 — 工作中 · 刚刚", "工作中 1"},
-        {"needs", Look::needs, "my \"q\" 项目 — 需要你 · 刚刚", "需要你 1"},
-        {"done", Look::idle, "my \"q\" 项目 — 已完成 · 刚刚", "已完成 1"},
+        {"session-start", Look::idle, "my \"q\" 项目 · 会话 4f2a-77 — 已开始 · 刚刚", "已开始 1"},
+        {"working", Look::working, "my \"q\" 项目 · 会话 4f2a-77 — 工作中 · 刚刚", "工作中 1"},
+        {"needs", Look::needs, "my \"q\" 项目 · 会话 4f2a-77 — 需要你 · 刚刚", "需要你 1"},
+        {"done", Look::idle, "my \"q\" 项目 · 会话 4f2a-77 — 已完成 · 刚刚", "已完成 1"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.state);

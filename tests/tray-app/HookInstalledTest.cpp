@@ -64,9 +64,11 @@ TEST(HookInstalled, RecordsWhatTheAgentsSentUntilUninstalled) {
     EXPECT_EQ("claude-1", sessions[0].id);
     EXPECT_EQ("web-shop", sessions[0].project);
     EXPECT_EQ(SessionState::working, sessions[0].state);
+    EXPECT_EQ(Agent::claudeCode, sessions[0].agent);
     EXPECT_EQ("codex-1", sessions[1].id);
     EXPECT_EQ("caf\xef\xbf\xbd", sessions[1].project);
     EXPECT_EQ(SessionState::done, sessions[1].state);
+    EXPECT_EQ(Agent::codex, sessions[1].agent);
 
     ASSERT_EQ(0, runInstaller(root.path(), {"MORLUNE_INSTALL_ACTION=uninstall"}));
     EXPECT_EQ(std::vector<std::string>{}, test::namesIn(home / ".claude" / "hooks"));

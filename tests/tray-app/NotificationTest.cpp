@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "NotificationServer.h"
+#include "Programs.h"
 #include "Radar.h"
 #include "RadarTest.h"
 #include "support/TempFolder.h"
@@ -75,6 +76,32 @@ TEST_F(Notifications, OneNudgeWhenASessionComesToNeedTheUserAndClickingItOpensTh
     EXPECT_TRUE(QTest::qWaitFor([&] { return !handler.opened.isEmpty(); }, patience));
     EXPECT_EQ(QStringList{QString::fromStdString(project)}, handler.opened);
     QDesktopServices::unsetUrlHandler("file");
+}
+
+// What the agent said, through the hook as the installer wires it, is what the notification says.
+TEST_F(Notifications, TheAgentsMessageReachesTheNotificationThroughTheInstalledHook) {
+    TempFolder root;
+    ASSERT_EQ(0, exitStatus(startProgram(
+                     {MORLUNE_INSTALLER},
+                     {"MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + root.path().string(),
+                      "PATH=/usr/bin:/bin"})));
+    const fs::path userHome = root / "home", project = userHome / "web-shop";
+    fs::create_directories(project);
+    Radar radar(userHome / ".claude" / "morlune", Language::english, false);
+    DesktopNotifier notifier(bus.connect("app"));
+    radar.offerNotifications(&notifier, settings);
+    QTest::qWait(settled);
+
+    // Claude Code hands the wired command, tilde and all, to a shell.
+    const std::string message = "Claude needs your permission to use Bash";
+    ASSERT_EQ(0, exitStatus(
+                     startProgram({"/bin/sh", "-c", "~/.claude/hooks/morlune-status.sh needs"},
+                                  {"HOME=" + userHome.string(), "PATH=/usr/bin:/bin"},
+                                  R"({"session_id":"s1","hook_event_name":"Notification","cwd":")" +
+                                      project.string() + R"(","message":")" + message + R"("})")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.shown().size() == 1; }, patience));
+    EXPECT_EQ("Claude Code in web-shop needs you", server.shown()[0].summary);
+    EXPECT_EQ(QString::fromStdString(message), server.shown()[0].body);
 }
 
 TEST_F(Notifications, TheUserCanTurnThemOffAndTheChoiceIsKept) {

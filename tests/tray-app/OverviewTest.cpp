@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Texts.h"
 
 namespace morlune::tray_app {
@@ -64,10 +66,12 @@ TEST(Overview, ListsNeedsThenWorkingThenTheRestMostRecentFirstAndOldSessionsAsSt
          session("gui", SessionState::working, 1h, "d"),
          session("lib", SessionState::needs, 3h, "e")},
         now, Language::english);
-    EXPECT_EQ((std::vector<std::string>{"web — needs you · 2 min ago", "lib — needs you · 3 h ago",
-                                        "gui — working · 1 h ago", "cli — done · just now",
-                                        "api — done · just now", "old — stale · 13 h ago"}),
-              lineTexts(overview));
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "web · session b — needs you · 2 min ago", "lib · session e — needs you · 3 h ago",
+            "gui · session d — working · 1 h ago", "cli · session 0 — done · just now",
+            "api · session c — done · just now", "old · session a — stale · 13 h ago"}),
+        lineTexts(overview));
     EXPECT_EQ(Standing::stale, overview.lines.back().standing);
     EXPECT_EQ(Standing::needs, overview.lines[0].standing);
 }
@@ -86,12 +90,14 @@ TEST(Overview, TextsInBothLanguages) {
     const Case cases[] = {
         {Language::english,
          "Morlune\n1 needs you · 1 working · 1 done · 1 started · 1 unknown · 1 stale",
-         {"morlune — needs you · 2 min ago", "web — working · 1 h ago", "cli — started · just now",
-          "misc — unknown · 5 min ago", "api — done · 2 h ago", "old — stale · 13 h ago"}},
+         {"morlune · session id — needs you · 2 min ago", "web · session id — working · 1 h ago",
+          "cli · session id — started · just now", "misc · session id — unknown · 5 min ago",
+          "api · session id — done · 2 h ago", "old · session id — stale · 13 h ago"}},
         {Language::chinese,
          "Morlune\n需要你 1 · 工作中 1 · 已完成 1 · 已开始 1 · 状态未知 1 · 已过时 1",
-         {"morlune — 需要你 · 2 分钟前", "web — 工作中 · 1 小时前", "cli — 已开始 · 刚刚",
-          "misc — 状态未知 · 5 分钟前", "api — 已完成 · 2 小时前", "old — 已过时 · 13 小时前"}},
+         {"morlune · 会话 id — 需要你 · 2 分钟前", "web · 会话 id — 工作中 · 1 小时前",
+          "cli · 会话 id — 已开始 · 刚刚", "misc · 会话 id — 状态未知 · 5 分钟前",
+          "api · 会话 id — 已完成 · 2 小时前", "old · 会话 id — 已过时 · 13 小时前"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
@@ -100,9 +106,9 @@ TEST(Overview, TextsInBothLanguages) {
         EXPECT_EQ(c.lines, lineTexts(overview));
         EXPECT_EQ("", overview.note);
     }
-    EXPECT_EQ("morlune, needs you, 2 min ago",
+    EXPECT_EQ("morlune, session id, needs you, 2 min ago",
               overviewOf(sessions, now, Language::english).lines[0].accessibleName);
-    EXPECT_EQ("morlune，需要你，2 分钟前",
+    EXPECT_EQ("morlune，会话 id，需要你，2 分钟前",
               overviewOf(sessions, now, Language::chinese).lines[0].accessibleName);
     EXPECT_EQ("Open sessions folder", texts::openSessionsFolder(Language::english));
     EXPECT_EQ("打开会话文件夹", texts::openSessionsFolder(Language::chinese));
@@ -146,8 +152,8 @@ TEST(Overview, ShowsTheMostRecentFewAndCountsAll) {
                                    std::chrono::minutes(i), std::to_string(i)));
     const auto english = overviewOf(sessions, now, Language::english);
     ASSERT_EQ(shownLines, english.lines.size());
-    EXPECT_EQ("p0 — working · just now", english.lines.front().text);
-    EXPECT_EQ("p14 — working · 14 min ago", english.lines.back().text);
+    EXPECT_EQ("p0 · session 0 — working · just now", english.lines.front().text);
+    EXPECT_EQ("p14 · session 14 — working · 14 min ago", english.lines.back().text);
     EXPECT_EQ("and 2 more", english.note);
     EXPECT_EQ("Morlune\n17 working", english.summary);
     EXPECT_EQ("还有 2 个会话", overviewOf(sessions, now, Language::chinese).note);
@@ -160,6 +166,11 @@ std::string repeated(const std::string& text, int times) {
 }
 
 TEST(Overview, NamesFromRecordsAreMadeFitForAMenu) {
+    const auto prompted = [](std::string prompt) {
+        Session prompted = session("web", SessionState::done, 0s, "4f2a77c1-9d0e");
+        prompted.prompt = std::move(prompt);
+        return prompted;
+    };
     struct Case {
         const char* name;
         Session session;
@@ -167,21 +178,91 @@ TEST(Overview, NamesFromRecordsAreMadeFitForAMenu) {
     };
     const Case cases[] = {
         {"no folder: the session id", session("", SessionState::done, 0s, "4f2a"),
-         "4f2a — done · just now"},
+         "4f2a · session 4f2a — done · just now"},
         {"control characters", session("a\tb\nc\x1b", SessionState::done, 0s),
-         "a b c  — done · just now"},
+         "a b c  · session id — done · just now"},
         {"long name cut at forty characters", session(repeated("x", 45), SessionState::done, 0s),
-         repeated("x", 40) + "… — done · just now"},
+         repeated("x", 40) + "… · session id — done · just now"},
         {"forty Chinese characters are not cut",
          session(repeated("项", 40), SessionState::done, 0s),
-         repeated("项", 40) + " — done · just now"},
+         repeated("项", 40) + " · session id — done · just now"},
         {"forty-one are", session(repeated("项", 41), SessionState::done, 0s),
-         repeated("项", 40) + "… — done · just now"},
+         repeated("项", 40) + "… · session id — done · just now"},
+        {"no prompt: the short session id", prompted(""),
+         "web · session 4f2a77c1 — done · just now"},
+        {"a prompt with control characters", prompted("Fix\tthe\x1b bug"),
+         "web · Fix the  bug — done · just now"},
+        {"a long prompt cut at sixty characters", prompted(repeated("y", 61)),
+         "web · " + repeated("y", 60) + "… — done · just now"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.line, overviewOf({c.session}, now, Language::english).lines.at(0).text);
     }
+}
+
+// Two agents at work in one folder: each row says which agent and which conversation, and the
+// rows of one folder stand together, the folder heard from last first.
+TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
+    const auto at = [](std::string id, std::string folder, Agent agent, std::string prompt,
+                       Clock::duration ago) {
+        Session one = session(std::filesystem::path(folder).filename().string(),
+                              SessionState::needs, ago, std::move(id));
+        one.folder = std::move(folder);
+        one.agent = agent;
+        one.prompt = std::move(prompt);
+        return one;
+    };
+    const std::vector<Session> sessions = {
+        at("c1", "/src/api-gateway", Agent::claudeCode, "Fix the login bug", 1min),
+        at("x1", "/src/web", Agent::codex, "Add dark mode", 2min),
+        at("x2", "/src/api-gateway", Agent::codex, "", 10min),
+    };
+    const struct Case {
+        Language language;
+        std::vector<std::string> texts, spoken;
+    } cases[] = {
+        {Language::english,
+         {"api-gateway · Claude Code · Fix the login bug — needs you · 1 min ago",
+          "api-gateway · Codex · session x2 — needs you · 10 min ago",
+          "web · Codex · Add dark mode — needs you · 2 min ago"},
+         {"api-gateway, Claude Code, Fix the login bug, needs you, 1 min ago",
+          "api-gateway, Codex, session x2, needs you, 10 min ago",
+          "web, Codex, Add dark mode, needs you, 2 min ago"}},
+        {Language::chinese,
+         {"api-gateway · Claude Code · Fix the login bug — 需要你 · 1 分钟前",
+          "api-gateway · Codex · 会话 x2 — 需要你 · 10 分钟前",
+          "web · Codex · Add dark mode — 需要你 · 2 分钟前"},
+         {"api-gateway，Claude Code，Fix the login bug，需要你，1 分钟前",
+          "api-gateway，Codex，会话 x2，需要你，10 分钟前",
+          "web，Codex，Add dark mode，需要你，2 分钟前"}},
+    };
+    for (const auto& c : cases) {
+        const Overview overview = overviewOf(sessions, now, c.language);
+        std::vector<std::string> spoken;
+        for (const auto& line : overview.lines) spoken.push_back(line.accessibleName);
+        EXPECT_EQ(c.texts, lineTexts(overview));
+        EXPECT_EQ(c.spoken, spoken);
+    }
+}
+
+// The notification names the folder and the agent, and says what the agent said, on one line.
+TEST(Overview, ANudgeSaysWhatTheAgentSaid) {
+    Session needs = session("web-shop", SessionState::needs, 0s);
+    needs.agent = Agent::claudeCode;
+    needs.event = "Notification";
+    needs.message = "Claude needs your permission to use Bash\ttoday";
+    EXPECT_EQ("Claude Code in web-shop needs you", nudgeFor(needs, Language::english).title);
+    EXPECT_EQ("web-shop 中的 Claude Code 需要你", nudgeFor(needs, Language::chinese).title);
+    EXPECT_EQ("Claude needs your permission to use Bash today",
+              nudgeFor(needs, Language::english).body);
+    needs.message = std::string(300, 'm');
+    EXPECT_EQ(std::string(200, 'm') + "…", nudgeFor(needs, Language::english).body);
+    needs.message = "";
+    needs.agent = Agent::unknown;
+    EXPECT_EQ("web-shop needs you", nudgeFor(needs, Language::english).title);
+    EXPECT_EQ("It is waiting for your answer.", nudgeFor(needs, Language::english).body);
+    EXPECT_EQ("它在等你回复。", nudgeFor(needs, Language::chinese).body);
 }
 
 }  // namespace

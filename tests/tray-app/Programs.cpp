@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace morlune::tray_app {
 
 pid_t startProgramWithInput(const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& environment, int& input) {
+                            const std::vector<std::string>& environment, int& input, int output,
+                            int errors) {
     int feed[2];
     input = -1;
     if (pipe(feed) != 0) return -1;
@@ -20,8 +23,12 @@ pid_t startProgramWithInput(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
     posix_spawn_file_actions_addclose(&actions, feed[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (const auto& [fd, to] : {std::pair{1, output}, std::pair{2, errors}}) {
+        if (to >= 0)
+            posix_spawn_file_actions_adddup2(&actions, to, fd);
+        else
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    }
     std::vector<std::string> argvCopy = arguments, envCopy = environment;
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> list;
@@ -54,6 +61,30 @@ pid_t startProgram(const std::vector<std::string>& arguments,
     if (inputTaken) *inputTaken = pid > 0 && written == input.size();
     if (feed >= 0) close(feed);
     return pid;
+}
+
+namespace {
+
+std::string contentOf(int fd) {
+    std::string content;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) content.append(buffer, got);
+    ::close(fd);
+    return content;
+}
+
+}  // namespace
+
+Finished runProgram(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment) {
+    const int output = memfd_create("output", MFD_CLOEXEC),
+              errors = memfd_create("errors", MFD_CLOEXEC);
+    int input = -1;
+    const pid_t pid = startProgramWithInput(arguments, environment, input, output, errors);
+    if (input >= 0) ::close(input);
+    const int status = pid > 0 ? exitStatus(pid) : -1;
+    return {status, contentOf(output), contentOf(errors)};
 }
 
 int exitStatus(pid_t pid, int seconds) {

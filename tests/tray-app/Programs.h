@@ -16,9 +16,19 @@ pid_t startProgram(const std::vector<std::string>& arguments,
                    bool* inputTaken = nullptr);
 
 // Starts it as above with its standard input left open: `input` is the pipe's end to write to,
-// for the caller to close.
+// for the caller to close. Its standard output and error go to `output` and `errors` when given.
 pid_t startProgramWithInput(const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& environment, int& input);
+                            const std::vector<std::string>& environment, int& input,
+                            int output = -1, int errors = -1);
+
+// Runs it to its end with no input: its exit status (as `exitStatus` gives it) and what it wrote.
+struct Finished {
+    int status;
+    std::string output;
+    std::string errors;
+};
+Finished runProgram(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment);
 
 // Its exit status once it has exited, or -1 when it has not within `seconds` (it is then killed)
 // or ended by a signal.

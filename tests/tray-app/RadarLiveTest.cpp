@@ -35,8 +35,25 @@ TEST_F(RadarLive, WithoutATrayTheSessionsShowInAWindow) {
     // Up at once, filled in as the folder is read.
     EXPECT_TRUE(radar.window()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
-    EXPECT_EQ("api — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
-    EXPECT_EQ("web — working · just now", radar.window()->rows()[1]->line().text);
+    EXPECT_EQ("api · session b — needs you · 3 min ago", radar.window()->rows()[0]->line().text);
+    EXPECT_EQ("web · session a — working · just now", radar.window()->rows()[1]->line().text);
+}
+
+// Started again beside the tray, the app shows its window, with the sessions and the choices.
+TEST_F(RadarLive, BroughtForwardBesideTheTrayItShowsItsWindow) {
+    TempFolder home;
+    const auto folder = home / "morlune";
+    recordSession(folder, "a", "working", "/src/web");
+    Radar radar(folder, Language::english, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
+    EXPECT_EQ(nullptr, radar.window());
+    radar.bringForward();
+    ASSERT_NE(nullptr, radar.window());
+    EXPECT_TRUE(radar.window()->isVisible());
+    ASSERT_EQ(1u, radar.window()->rows().size());
+    EXPECT_EQ("web · session a — working · just now", radar.window()->rows()[0]->line().text);
+    recordSession(folder, "b", "needs", "/src/api");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radar.window()->rows().size() == 2; }, patience));
 }
 
 TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
@@ -51,12 +68,14 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
         recordSession(folder, "s1", "working", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::working; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web — working · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — working · just now"},
+                  shownLines(radar));
 
         recordSession(folder, "s1", "needs", "/src/web");
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return radar.overview().look == Look::needs; }, patience));
-        EXPECT_EQ(std::vector<std::string>{"web — needs you · just now"}, shownLines(radar));
+        EXPECT_EQ(std::vector<std::string>{"web · session s1 — needs you · just now"},
+                  shownLines(radar));
 
         fs::remove(folder / "s1.json");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));

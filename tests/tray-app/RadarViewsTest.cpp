@@ -2,7 +2,10 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
+#include <algorithm>
 #include <set>
 
 #include "RadarIcon.h"
@@ -20,8 +23,9 @@ using namespace std::chrono_literals;
 const Clock::time_point now = Clock::from_time_t(1741064767);
 
 std::vector<Session> someSessions() {
-    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", ""},
-            {"b", "web", SessionState::working, now - 10s, "/src/web", ""}};
+    return {
+        {"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", Agent::codex, "Fix & ship"},
+        {"b", "web", SessionState::working, now - 10s, "/src/web", "", Agent::claudeCode}};
 }
 
 QStringList actionTexts(const QMenu& menu) {
@@ -58,12 +62,14 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
     };
     const Case cases[] = {
         {Language::english,
-         {"R&&D — needs you · 2 min ago", "web — working · just now", "---", "Start at login",
-          "Notify me when a session needs me", "Open sessions folder", "Quit"},
+         {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
+          "web · Claude Code · session b — working · just now", "---", "Start at login",
+          "Notify me when a session needs me", "Open sessions folder", "Clear finished", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
-         {"R&&D — 需要你 · 2 分钟前", "web — 工作中 · 刚刚", "---", "登录时启动",
-          "会话需要我时通知我", "打开会话文件夹", "退出"},
+         {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
+          "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
+          "打开会话文件夹", "清除已结束的会话", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -77,17 +83,17 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(6, empty.size());
+        ASSERT_EQ(7, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));
     }
 }
 
-TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderAndQuit) {
+TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearAndQuit) {
     TrayRadar tray(Language::english);
     tray.show(overviewOf(someSessions(), now, Language::english));
-    int opened = 0, quitted = 0;
+    int opened = 0, cleared = 0, quitted = 0;
     std::vector<std::string> chosen;
     QObject::connect(&tray, &TrayRadar::sessionChosen,
                      [&](const std::string& folder) { chosen.push_back(folder); });
@@ -96,9 +102,17 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderAndQuit) {
     EXPECT_EQ((std::vector<std::string>{"/src/web", "/src/R&D"}), chosen);
     QObject::connect(&tray, &TrayRadar::openFolderRequested, [&] { ++opened; });
     QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
+    QObject::connect(&tray, &TrayRadar::clearEndedRequested, [&] { ++cleared; });
     const auto actions = tray.menu()->actions();
-    actions[actions.size() - 2]->trigger();
+    actions[actions.size() - 3]->trigger();
     EXPECT_EQ(1, opened);
+    // Offered only while a session has ended.
+    EXPECT_FALSE(actions[actions.size() - 2]->isVisible());
+    tray.show(
+        overviewOf({{"c", "api", SessionState::done, now, "/src/api"}}, now, Language::english));
+    ASSERT_TRUE(actions[actions.size() - 2]->isVisible());
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(1, cleared);
     actions.back()->trigger();
     EXPECT_EQ(1, quitted);
 }
@@ -112,15 +126,18 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
     const Case cases[] = {
         {Language::english,
          "1 needs you · 1 working",
-         {"R&D, needs you, 2 min ago", "web, working, just now"}},
-        {Language::chinese, "需要你 1 · 工作中 1", {"R&D，需要你，2 分钟前", "web，工作中，刚刚"}},
+         {"R&D, Codex, Fix & ship, needs you, 2 min ago",
+          "web, Claude Code, session b, working, just now"}},
+        {Language::chinese,
+         "需要你 1 · 工作中 1",
+         {"R&D，Codex，Fix & ship，需要你，2 分钟前", "web，Claude Code，会话 b，工作中，刚刚"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary.toStdString());
         SessionWindow window(c.language);
         window.show(overviewOf(someSessions(), now, c.language));
         EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(c.summary, window.summary().text());
+        EXPECT_EQ(c.summary, window.summary().accessibleName());
         EXPECT_FALSE(window.empty().isVisibleTo(&window));
         QStringList spoken;
         for (SessionRow* row : window.rows()) {
@@ -136,7 +153,8 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
         window.show(overviewOf({}, now, c.language));
         EXPECT_TRUE(window.rows().empty());
         EXPECT_TRUE(window.empty().isVisibleTo(&window));
-        EXPECT_EQ(QString::fromStdString(texts::tagline(c.language)), window.summary().text());
+        EXPECT_EQ(QString::fromStdString(texts::tagline(c.language)),
+                  window.summary().accessibleName());
         EXPECT_FALSE(window.summary().text().contains(
             QString::fromStdString(texts::noSessions(c.language))));
     }
@@ -157,6 +175,74 @@ TEST_F(RadarViews, AWindowRowOpensItsSessionOnClickReturnAndSpace) {
     window.tell(texts::folderMissing("/src/gone", Language::english));
     EXPECT_TRUE(window.message().isVisibleTo(&window));
     EXPECT_EQ("This folder no longer exists: /src/gone", window.message().text());
+}
+
+TEST_F(RadarViews, CtrlWAndEscHideTheWindowUntilItIsBroughtForward) {
+    SessionWindow window(Language::english);
+    const Overview overview = overviewOf(someSessions(), now, Language::english);
+    window.show(overview);
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_W, QKeyCombination(Qt::Key_Escape)}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.rows()[0], keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible());
+        window.show(overview);  // the list moves on, the window stays hidden
+        EXPECT_FALSE(window.isVisible());
+        window.bringForward();
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// The lines the summary takes in the window, as its label lays them out.
+QStringList summaryLines(const QLabel& summary) {
+    QTextLayout layout(summary.text(), summary.font());
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(summary.contentsRect().width());
+        lines << summary.text().mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Every count of a line keeps its number and what it counts together.
+bool holdsWholeCounts(const QString& line) {
+    for (const QString& count : line.split(QChar(0xB7), Qt::SkipEmptyParts)) {
+        const bool number =
+            std::any_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); });
+        const bool word =
+            std::any_of(count.begin(), count.end(), [](QChar c) { return c.isLetter(); });
+        if (number != word) return false;
+    }
+    return true;
+}
+
+TEST_F(RadarViews, ALongListSaysItScrollsAndTheSummaryKeepsEachCountWhole) {
+    std::vector<Session> sessions;
+    for (int i = 0; i < 12; ++i)
+        sessions.push_back({"s" + std::to_string(i), "p" + std::to_string(i),
+                            static_cast<SessionState>(i % 5), now - (i < 11 ? 1min : 13h),
+                            "/src/p" + std::to_string(i)});
+    for (const Language language : {Language::english, Language::chinese}) {
+        SCOPED_TRACE(language == Language::english ? "English" : "Chinese");
+        SessionWindow window(language);
+        window.show(overviewOf(sessions, now, language));
+        const QStringList lines = summaryLines(window.summary());
+        EXPECT_GT(lines.size(), 1) << "the case needs a summary that wraps";
+        for (const QString& line : lines) EXPECT_TRUE(holdsWholeCounts(line)) << line.toStdString();
+
+        EXPECT_TRUE(window.scrollHint().isVisibleTo(&window));
+        EXPECT_EQ(QString::fromStdString(texts::moreBelow(6, language)),
+                  window.scrollHint().text());
+        QScrollBar* bar = window.list().verticalScrollBar();
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(window.scrollHint().isVisibleTo(&window));
+
+        window.show(overviewOf(someSessions(), now, language));
+        EXPECT_FALSE(window.scrollHint().isVisibleTo(&window)) << "two rows need no scrolling";
+    }
 }
 
 TEST_F(RadarViews, WindowFollowsTheLightOrDarkPalette) {

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <thread>
 
+#include <QTest>
+
 #include "Programs.h"
+#include "RadarTest.h"
 #include "support/TempFolder.h"
 
 namespace morlune::tray_app {
@@ -45,6 +48,23 @@ TEST(SingleInstance, AnOldLockOfALiveAppStillHolds) {
     ASSERT_EQ(0, utimensat(AT_FDCWD, (runtime / "morlune.lock").c_str(), times, 0));
     SingleInstance second(qt(runtime.path()));
     EXPECT_FALSE(second.claim());
+}
+
+using SingleInstanceForward = RadarTest;
+
+TEST_F(SingleInstanceForward, ALaterStartAsksTheRunningOneToComeForward) {
+    TempFolder runtime;
+    SingleInstance first(qt(runtime.path()));
+    ASSERT_TRUE(first.claim());
+    SingleInstance later(qt(runtime.path()));
+    EXPECT_FALSE(later.askToComeForward()) << "nobody listens yet";
+
+    int asked = 0;
+    QObject::connect(&first, &SingleInstance::cameForward, [&] { ++asked; });
+    first.listen();
+    ASSERT_FALSE(later.claim());
+    EXPECT_TRUE(later.askToComeForward());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
 }
 
 // The app as it is launched: a second launch beside a running one exits 0 at once and leaves

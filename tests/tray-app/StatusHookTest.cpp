@@ -2,6 +2,7 @@
 // valid JSON, and it writes only into the user's own home.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "OrdinaryUser.h"
 #include "Programs.h"
 #include "support/TempFolder.h"
 
@@ -225,6 +227,131 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
                              R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})"));
 
         EXPECT_EQ(std::vector<std::string>{}, test::namesIn(state));
+    }
+}
+
+// Root run with another user's HOME (`sudo -E claude`) leaves nothing there, where a folder of
+// root's would keep the user's own hook from ever recording again; the user's own run records.
+TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
+    const auto user = ordinaryUser();
+    ASSERT_TRUE(user) << "no ordinary user could be made";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> usersFolders;  // the rest are root's
+        bool asUser;
+        bool recorded;
+    } cases[] = {
+        {"root with the user's home", {""}, false, false},
+        {"root with the user's .claude in its own home", {".claude"}, false, false},
+        {"the user with their own home", {""}, true, true},
+        {"the user with their own .claude and state folder",
+         {"", ".claude", ".claude/morlune"},
+         true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        fs::permissions(temp.path(), fs::perms(0755));
+        const fs::path home = temp / "home";
+        fs::create_directories(home);
+        for (const char* folder : c.usersFolders) {
+            fs::create_directories(home / folder);
+            ASSERT_EQ(0, ::chown((home / folder).c_str(), user->uid, user->gid));
+            fs::permissions(home / folder, fs::perms(0700));
+        }
+        const auto before = test::treeOf(home);
+
+        const std::vector<std::string> hook = {MORLUNE_STATUS_HOOK, "working"};
+        ASSERT_EQ(0, exitStatus(startProgram(
+                         c.asUser ? user->running(hook) : hook,
+                         {"HOME=" + home.string(), "PATH=/usr/bin:/bin"},
+                         R"({"session_id":"s1","hook_event_name":"Stop","cwd":"/"})")));
+
+        const fs::path state = home / ".claude" / "morlune";
+        EXPECT_EQ(c.recorded, fs::exists(state / "s1.json"));
+        if (c.recorded) {
+            struct stat info {};
+            ASSERT_EQ(0, ::stat(state.c_str(), &info));
+            EXPECT_EQ(user->uid, info.st_uid);
+            EXPECT_EQ(fs::perms(0700), test::modeOf(state));
+        } else {
+            EXPECT_EQ(before, test::treeOf(home));
+        }
+    }
+}
+
+// The prompt names the conversation until the next one, whatever events come between.
+TEST(StatusHook, KeepsTheLatestPromptAcrossTheSessionsEvents) {
+    TempFolder home;
+    const struct Step {
+        const char* state;
+        std::string input;
+        const char* prompt;
+        const char* message;
+    } steps[] = {
+        {"working",
+         R"({"session_id":"s1","hook_event_name":"UserPromptSubmit","prompt":"Fix the login bug\nIt fails"})",
+         "Fix the login bug", ""},
+        {"working",
+         R"({"session_id":"s1","hook_event_name":"PreToolUse","tool_input":{"prompt":"x"}})",
+         "Fix the login bug", ""},
+        {"needs",
+         R"({"session_id":"s1","hook_event_name":"Notification","message":"Claude needs your permission to use Bash"})",
+         "Fix the login bug", "Claude needs your permission to use Bash"},
+        {"working",
+         R"({"session_id":"s1","hook_event_name":"UserPromptSubmit","prompt":"Now the tests"})",
+         "Now the tests", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.input);
+        ASSERT_EQ(0, exitStatus(startProgram({MORLUNE_STATUS_HOOK, step.state},
+                                             {"HOME=" + home.path().string()}, step.input)));
+        const json record = json::parse(test::readFile(home / ".claude" / "morlune" / "s1.json"));
+        EXPECT_EQ(step.prompt, record["prompt"]);
+        EXPECT_EQ(step.message, record["message"]);
+    }
+}
+
+// The prompt is carried over from the record in place, which anyone with the user's rights may
+// have replaced: whatever lies there, the hook neither waits on it nor takes anything from it.
+TEST(StatusHook, AnEarlierRecordThatIsNoneCarriesNothingOver) {
+    const struct Case {
+        const char* name;
+        std::function<void(const fs::path& record, const fs::path& elsewhere)> arrange;
+    } cases[] = {
+        {"not JSON",
+         [](const fs::path& record, const fs::path&) { test::writeFile(record, "\xff{"); }},
+        {"a prompt that is no string",
+         [](const fs::path& record, const fs::path&) {
+             test::writeFile(record, R"({"prompt":{"first":"x"}})");
+         }},
+        {"larger than a record",
+         [](const fs::path& record, const fs::path&) {
+             test::writeFile(record, R"({"prompt":"big",")" + std::string(70000, 'x') + "\":1}");
+         }},
+        {"a pipe", [](const fs::path& record, const fs::path&) { ::mkfifo(record.c_str(), 0600); }},
+        {"a link to another record",
+         [](const fs::path& record, const fs::path& elsewhere) {
+             test::writeFile(elsewhere, R"({"prompt":"someone else's"})");
+             fs::create_symlink(elsewhere, record);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        const fs::path state = home / ".claude" / "morlune";
+        fs::create_directories(state);
+        c.arrange(state / "s1.json", home / "elsewhere.json");
+
+        ASSERT_EQ(0, runHook({"HOME=" + home.path().string()},
+                             R"({"session_id":"s1","hook_event_name":"PreToolUse","cwd":"/"})"));
+
+        EXPECT_EQ(std::vector<std::string>{"s1.json"}, test::namesIn(state));
+        const json record = json::parse(test::readFile(state / "s1.json"), nullptr, false);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ("", record["prompt"]);
+        EXPECT_EQ("PreToolUse", record["event"]);
     }
 }
 

@@ -17,10 +17,14 @@ const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
 TEST(StatusRecord, ReadsTheTopLevelFields) {
     const std::string bigToolInput =
         R"("tool_input":{"content":")" + std::string(70000, 'x') + "\"}";
+    // An agent may send a prompt of any length; its first line counts, the rest costs little.
+    const std::string longPrompt = R"({"session_id":"s","hook_event_name":"UserPromptSubmit",)"
+                                   R"("prompt":"Summarise this log\n)" +
+                                   std::string(100 * 1024, 'x') + R"(","cwd":"/p"})";
     const struct Case {
         const char* name;
         std::string input;
-        HookInput expected;  // session id, event, folder
+        HookInput expected;  // session id, event, folder, prompt, message
     } cases[] = {
         {"a plain event",
          R"({"session_id":"s1","transcript_path":"/t.jsonl","cwd":"/p","hook_event_name":"Stop"})",
@@ -37,7 +41,7 @@ TEST(StatusRecord, ReadsTheTopLevelFields) {
          R"({"tool_input":{"a":"x\\","b":"\"},\"cwd\":\"/evil\",\"x\":\""},"session_id":"s","cwd":"/p"})",
          {"s", "", "/p"}},
         {"the keys inside a string value",
-         R"({"prompt":"\"session_id\":\"evil\",\"cwd\":\"/evil\"","session_id":"s","cwd":"/p"})",
+         R"({"tool_response":"\"session_id\":\"evil\",\"cwd\":\"/evil\"","session_id":"s","cwd":"/p"})",
          {"s", "", "/p"}},
         {"escapes",
          R"({"session_id":"s","cwd":"/home/ada/my \"q\" \u9879\u76ee\\\/x\t\ud83d\ude00"})",
@@ -88,6 +92,11 @@ TEST(StatusRecord, ReadsTheTopLevelFields) {
         {"a big tool input after the fields",
          R"({"session_id":"s","hook_event_name":"PreToolUse","cwd":"/p",)" + bigToolInput + "}",
          {"s", "PreToolUse", "/p"}},
+        {"a long prompt", longPrompt, {"s", "UserPromptSubmit", "/p", "Summarise this log"}},
+        {"input cut inside a long prompt",
+         longPrompt.substr(0, 64 * 1024),
+         {"s", "UserPromptSubmit", "", "Summarise this log"}},
+        {"a prompt and a message of other types", R"({"prompt":["a"],"message":1})", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +104,8 @@ TEST(StatusRecord, ReadsTheTopLevelFields) {
         EXPECT_EQ(c.expected.sessionId, read.sessionId);
         EXPECT_EQ(c.expected.event, read.event);
         EXPECT_EQ(c.expected.cwd, read.cwd);
+        EXPECT_EQ(c.expected.prompt, read.prompt);
+        EXPECT_EQ(c.expected.message, read.message);
     }
 }
 
@@ -124,17 +135,58 @@ TEST(StatusRecord, ValuesAreCutToWholeCharactersAsWritten) {
         SCOPED_TRACE(c.name);
         const HookInput read = readHookInput(json{{"cwd", c.value}}.dump());
         EXPECT_EQ(c.kept, read.cwd);
-        const std::string record = recordText(read, "done", 0);
+        const std::string record = recordText(read, "done", "", 0);
         EXPECT_EQ(c.kept, json::parse(record)["cwd"]);
     }
 }
 
+// Of a prompt or a message only what names it on one line is kept: a conversation's name, a
+// notification's text.
+TEST(StatusRecord, KeepsTheFirstLineOfThePromptAndTheMessage) {
+    const std::string longLine = std::string(255, 'a') + "é";
+    const struct Case {
+        const char* name;
+        std::string value;  // as it stands between the quotes of the input
+        std::string kept;
+    } cases[] = {
+        {"one line", "Fix the login bug", "Fix the login bug"},
+        {"several lines, blank ones first", "\\n  \\r\\n\\t Fix the login bug  \\r\\nDetails: ...",
+         "Fix the login bug"},
+        {"only blanks", " \\n\\t ", ""},
+        {"a line cut at a whole character", longLine, std::string(255, 'a')},
+        {"invalid UTF-8", "caf\xe9", "caf" + fffd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HookInput read = readHookInput(R"({"session_id":"s","prompt":")" + c.value +
+                                             R"(","message":")" + c.value + R"("})");
+        EXPECT_EQ(c.kept, read.prompt);
+        EXPECT_EQ(c.kept, read.message);
+    }
+}
+
+TEST(StatusRecord, TheAgentIsToldByTheHooksFolder) {
+    const struct Case {
+        const char* path;
+        const char* agent;
+    } cases[] = {
+        {"/home/ada/.claude/hooks/morlune-status-recorder", "claude-code"},
+        {"/home/ada/.codex/hooks/morlune-status-recorder", "codex"},
+        {"/home/ada/my .codex/hooks/morlune-status-recorder", ""},
+        {"/opt/hooks/morlune-status-recorder", ""},
+        {"morlune-status-recorder", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.agent, agentOf(c.path)) << c.path;
+}
+
 TEST(StatusRecord, RecordIsOneLineOfJsonInAFixedOrder) {
     EXPECT_EQ(
-        R"({"session_id":"s1","state":"working","event":"Stop","cwd":"/p \"q\"\n","time":"2025-03-04T05:06:07Z"})"
+        R"({"session_id":"s1","state":"working","event":"Stop","cwd":"/p \"q\"\n","time":"2025-03-04T05:06:07Z",)"
+        R"("agent":"codex","prompt":"Fix it","message":"Codex waits"})"
         "\n",
-        recordText({"s1", "Stop", "/p \"q\"\n"}, "working", 1741064767));
-    const std::string record = recordText({std::string("a\0b", 3), "", "/" + fffd}, "done", 0);
+        recordText({"s1", "Stop", "/p \"q\"\n", "Fix it", "Codex waits"}, "working", "codex",
+                   1741064767));
+    const std::string record = recordText({std::string("a\0b", 3), "", "/" + fffd}, "done", "", 0);
     EXPECT_EQ(std::string("a\0b", 3), json::parse(record)["session_id"]);
 }
 

@@ -82,7 +82,8 @@ pixmaps=$(property "$service" "$path" org.kde.StatusNotifierItem IconPixmap)
 grep -q "[1-9][0-9]*, [1-9][0-9]*, \[byte" <<<"$pixmaps" || fail "no icon pixmaps: $pixmaps"
 menu=$(property "$service" "$path" org.kde.StatusNotifierItem Menu | grep -o "'[^']*'" | tr -d "'")
 layout=$(call "$service" "$menu" com.canonical.dbusmenu.GetLayout 0 "int32 -1" "['label']")
-for label in "web-shop — needs you" "api-server — working" "Start at login"; do
+for label in "web-shop · session s1 — needs you" "api-server · session s2 — working" \
+    "Start at login"; do
     grep -q "$label" <<<"$layout" || fail "the menu lacks \"$label\": $layout"
 done
 

@@ -63,31 +63,9 @@ TEST_F(Theme, AppearanceIsDarkWhenTheWindowColourIsDarkerThanHalf) {
     }
 }
 
-// WCAG 2's relative luminance of an opaque sRGB colour.
-double luminance(const QColor& color) {
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
-           0.0722 * linear(color.blueF());
-}
-
-// WCAG 2's contrast ratio of two opaque colours, from 1 to 21.
-double contrast(const QColor& one, const QColor& other) {
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// WCAG 2's minimum contrast (1.4.3, 1.4.11). Large text is 24 px, or 18.66 px bold, and more:
-// of the window's text only the 21 px bold headline is large.
-constexpr double bodyText = 4.5;
-constexpr double largeText = 3.0;
-constexpr double marks = 3.0;  // symbols, ticks and bars that say something
-
 // A foreground and the fills it lies on, as the window draws them, with the ratio WCAG asks of
-// it and the ratios that it is held to in each appearance: WCAG's, or where it falls short,
-// what it reaches today.
+// it (of the window's text only the 21 px bold headline is large) and the ratios that it is held
+// to in each appearance: WCAG's, or where it falls short, what it reaches today.
 struct Pair {
     const char* what;
     ThemeColor foreground;

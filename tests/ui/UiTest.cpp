@@ -53,13 +53,6 @@ QImage grabbed(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QColor over(const QColor& top, const QColor& bottom) {
-    const qreal alpha = top.alphaF();
-    const auto mix = [alpha](qreal t, qreal b) { return t * alpha + b * (1 - alpha); };
-    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
-                            mix(top.blueF(), bottom.blueF()));
-}
-
 testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance) {
     const bool close = std::abs(actual.red() - expected.red()) <= tolerance &&
                        std::abs(actual.green() - expected.green()) <= tolerance &&

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "support/Contrast.h"
+
 namespace morlune::test {
 
 // Base of the window pieces' tests: one application for the whole program, and the light
@@ -22,9 +24,6 @@ class UiTest : public testing::Test {
 
 // The widget as it is drawn now, over its window colour.
 QImage grabbed(QWidget& widget);
-
-// `top` drawn over the opaque `bottom`.
-QColor over(const QColor& top, const QColor& bottom);
 
 // Whether `actual` lies within `tolerance` of `expected` in every channel.
 testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 3);

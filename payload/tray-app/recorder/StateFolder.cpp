@@ -15,18 +15,28 @@ namespace morlune::hook {
 
 namespace {
 
-// The folder `name` in `parent`, made first (private) when missing.
-int openFolder(int parent, const char* name) {
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0 || errno != ENOENT) return folder;
-    if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
-    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 bool isOwnFolder(int folder) {
     struct stat info {};
     return ::fstat(folder, &info) == 0 && info.st_uid == ::geteuid() &&
            (info.st_mode & S_IWOTH) == 0;
+}
+
+// `folder` when it is the user's own, else -1 (and it is closed).
+int ownFolder(int folder) {
+    if (folder < 0 || isOwnFolder(folder)) return folder;
+    ::close(folder);
+    return -1;
+}
+
+// The folder `name` in `parent` when it is the user's own, made first (private) when missing. A
+// link the user made to a folder of their own is followed, as for any dotfile.
+int openOwnFolder(int parent, const char* name) {
+    int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 && errno == ENOENT) {
+        if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) return -1;
+        folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    return ownFolder(folder);
 }
 
 // Six letters or digits, different from run to run.
@@ -69,27 +79,46 @@ bool putInPlace(int folder, const char* from, const char* to) {
 
 }  // namespace
 
-bool saveRecord(const char* home, const std::string& name, const std::string& text) {
-    // Without a home of the user's own there is no safe place for the record: a relative one
-    // would land wherever the agent runs, /tmp/.claude for one.
-    if (!home || home[0] != '/') return false;
-    const Descriptor homeFolder(::open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!homeFolder.valid()) return false;
-    const Descriptor claude(openFolder(homeFolder.get(), ".claude"));
-    if (!claude.valid()) return false;
-    const Descriptor state(openFolder(claude.get(), "morlune"));
-    if (!state.valid() || !isOwnFolder(state.get())) return false;
+int openStateFolder(const char* home) {
+    // A relative home would land wherever the agent runs, /tmp/.claude for one.
+    if (!home || home[0] != '/') return -1;
+    const Descriptor homeFolder(ownFolder(::open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    if (!homeFolder.valid()) return -1;
+    const Descriptor claude(openOwnFolder(homeFolder.get(), ".claude"));
+    return claude.valid() ? openOwnFolder(claude.get(), "morlune") : -1;
+}
 
+std::string readRecord(int folder, const std::string& name) {
+    constexpr size_t largest = 64 * 1024;
+    const Descriptor file(
+        ::openat(folder, (name + ".json").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<size_t>(info.st_size) > largest)
+        return "";
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    text.resize(filled);
+    return text;
+}
+
+bool saveRecord(int folder, const std::string& name, const std::string& text) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::string temporary = "." + name + "." + randomSuffix();
-        const Descriptor file(::openat(state.get(), temporary.c_str(),
+        const Descriptor file(::openat(folder, temporary.c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid() && errno == EEXIST) continue;
         if (!file.valid()) return false;
         if (writeAll(file.get(), text) &&
-            putInPlace(state.get(), temporary.c_str(), (name + ".json").c_str()))
+            putInPlace(folder, temporary.c_str(), (name + ".json").c_str()))
             return true;
-        ::unlinkat(state.get(), temporary.c_str(), 0);
+        ::unlinkat(folder, temporary.c_str(), 0);
         return false;
     }
     return false;

@@ -26,19 +26,29 @@ size_t writtenSize(unsigned char byte) {
     }
 }
 
-// `value` (valid UTF-8) cut to whole characters that take at most `longestValue` bytes written.
-std::string cutForRecord(std::string value) {
+// `value` (valid UTF-8) cut to whole characters that take at most `longest` bytes written.
+std::string cutForRecord(std::string value, size_t longest) {
     size_t written = 0, end = 0;
     for (size_t at = 0; at < value.size(); ++at) {
         const unsigned char byte = static_cast<unsigned char>(value[at]);
         if ((byte & 0xC0) != 0x80) end = at;  // a character starts here
         written += writtenSize(byte);
-        if (written > longestValue) {
+        if (written > longest) {
             value.resize(end);
             return value;
         }
     }
     return value;
+}
+
+// The first line of `text` that holds more than blanks, without the blanks around it.
+std::string firstLine(const std::string& text) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const size_t start = text.find_first_not_of(blanks);
+    if (start == std::string::npos) return "";
+    const size_t end = text.find_first_of("\r\n", start);
+    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    return line.substr(0, line.find_last_not_of(blanks) + 1);
 }
 
 // Reads the values of the three fields at the top level of one JSON document and ignores
@@ -72,7 +82,12 @@ class TopLevelFields {
         if (name == "session_id") return &fields_.sessionId;
         if (name == "hook_event_name") return &fields_.event;
         if (name == "cwd") return &fields_.cwd;
+        if (name == "prompt") return &fields_.prompt;
+        if (name == "message") return &fields_.message;
         return nullptr;
+    }
+    bool isLine(const std::string* field) const {
+        return field == &fields_.prompt || field == &fields_.message;
     }
     bool open() {
         value(nullptr);
@@ -81,7 +96,10 @@ class TopLevelFields {
     }
     // A value at any depth; `text` is null when it is not a string.
     bool value(std::string* text) {
-        if (depth_ == 1 && pending_) *pending_ = text ? cutForRecord(std::move(*text)) : "";
+        if (depth_ == 1 && pending_ && !text) *pending_ = "";
+        if (depth_ == 1 && pending_ && text)
+            *pending_ = isLine(pending_) ? cutForRecord(firstLine(*text), longestLine)
+                                         : cutForRecord(std::move(*text), longestValue);
         if (depth_ == 1) pending_ = nullptr;
         return true;
     }
@@ -108,13 +126,22 @@ bool isHookState(std::string_view state) {
     return state == "working" || state == "done" || state == "needs" || state == "session-start";
 }
 
-std::string recordText(const HookInput& input, std::string_view state, std::time_t now) {
+std::string agentOf(std::string_view path) {
+    const auto folder = path.substr(0, path.rfind('/') + 1);
+    if (folder.ends_with("/.codex/hooks/")) return "codex";
+    if (folder.ends_with("/.claude/hooks/")) return "claude-code";
+    return "";
+}
+
+std::string recordText(const HookInput& input, std::string_view state, std::string_view agent,
+                       std::time_t now) {
     std::tm utc{};
     char time[64] = "";
     if (gmtime_r(&now, &utc)) std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return R"({"session_id":)" + jsonString(input.sessionId) + R"(,"state":)" + jsonString(state) +
            R"(,"event":)" + jsonString(input.event) + R"(,"cwd":)" + jsonString(input.cwd) +
-           R"(,"time":)" + jsonString(time) + "}\n";
+           R"(,"time":)" + jsonString(time) + R"(,"agent":)" + jsonString(agent) + R"(,"prompt":)" +
+           jsonString(input.prompt) + R"(,"message":)" + jsonString(input.message) + "}\n";
 }
 
 std::string recordName(std::string_view sessionId) {

@@ -86,15 +86,21 @@ size_t endOfString(std::string_view text) {
 std::string topLevelJson(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
-    bool inString = false;
-    size_t depth = 0;  // of the containers open around the current place
+    bool inString = false, cut = false;
+    size_t depth = 0;        // of the containers open around the current place
+    size_t stringStart = 0;  // where the current string's text starts in `out`
     for (size_t at = 0; at < bytes.size();) {
         const unsigned char byte = byteAt(bytes, at);
         if (byte == '"') {
             out += '"';
             ++at;
             inString = !inString;
+            stringStart = out.size();
+            cut = false;
             if (inString && depth > 1) at += endOfString(bytes.substr(at));
+        } else if (inString && out.size() - stringStart >= longestTopLevelString) {
+            at += endOfString(bytes.substr(at));
+            cut = true;
         } else if (inString && byte == '\\') {
             at += appendEscape(bytes.substr(at), out);
         } else if (inString && byte < 0x20) {
@@ -111,6 +117,7 @@ std::string topLevelJson(std::string_view bytes) {
             at += character.length;
         }
     }
+    if (inString && cut) out += '"';
     return out;
 }
 

@@ -14,8 +14,13 @@ namespace morlune::hook {
 //   becomes \ufffd, and a backslash that starts no JSON escape is kept as a backslash of the
 //   text.
 // And every string nested deeper than the top-level object's members is emptied: a tool's big
-// input then costs the parser nothing. The structure is left exactly as it stands, so input that
-// is not JSON stays not JSON, at the same place.
+// input then costs the parser nothing. A member's string is cut after `longestTopLevelString`
+// bytes and closed there, also when the input ends before its own end: a long prompt is
+// still read, as far as a record keeps of it. Otherwise the structure is left exactly as it
+// stands, so input that is not JSON stays not JSON.
 std::string topLevelJson(std::string_view bytes);
+
+// Six times what a record keeps of a value, since a six-byte escape may stand for one byte.
+inline constexpr size_t longestTopLevelString = 6 * 4096;
 
 }  // namespace morlune::hook

@@ -1,9 +1,11 @@
 // The status hook's recorder, run by morlune-status.sh beside it as
 // `morlune-status-recorder <state>` with the agent's hook input on standard input. It records the
-// session's state in ~/.claude/morlune/<session>.json for the app. The agent waits for it on every
-// prompt and tool call, so it starts no other program and loads no library; and it must never
-// disturb the agent: it writes no output, reads all of its input (a writer never sees a broken
-// pipe), and exits with status 0 whatever happens, a crash included.
+// session's state in ~/.claude/morlune/<session>.json for the app, with the agent that ran it
+// (told by the hooks folder it lies in) and the first line of the session's latest prompt. The
+// agent waits for it on every prompt and tool call, so it starts no other program and loads no
+// library but the C library; and it must never disturb the agent: it writes no output, reads all
+// of its input (a writer never sees a broken pipe), and exits with status 0 whatever happens, a
+// crash included.
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,10 +17,12 @@
 
 #include "StateFolder.h"
 #include "StatusRecord.h"
+#include "engine/posix/Descriptor.h"
 
 namespace {
 
 using namespace morlune::hook;
+using morlune::Descriptor;
 
 // Where the input is read: memory left untouched beyond what is read into it, so that a small
 // input costs no more than its size.
@@ -69,10 +73,15 @@ int main(int argc, char** argv) {
     try {
         const std::string_view input = readInput();
         const std::string state = argc > 1 ? argv[1] : "";
-        if (isHookState(state)) {
-            const HookInput fields = readHookInput(input);
-            saveRecord(std::getenv("HOME"), recordName(fields.sessionId),
-                       recordText(fields, state, std::time(nullptr)));
+        const Descriptor folder(isHookState(state) ? openStateFolder(std::getenv("HOME")) : -1);
+        if (folder.valid()) {
+            HookInput fields = readHookInput(input);
+            const std::string name = recordName(fields.sessionId);
+            // The conversation keeps the name its latest prompt gave it until the next prompt.
+            if (fields.prompt.empty())
+                fields.prompt = readHookInput(readRecord(folder.get(), name)).prompt;
+            saveRecord(folder.get(), name,
+                       recordText(fields, state, agentOf(argv[0]), std::time(nullptr)));
         }
     } catch (...) {
     }

@@ -1,6 +1,8 @@
 #include "Overview.h"
 
 #include <algorithm>
+#include <tuple>
+#include <unordered_map>
 
 #include "Texts.h"
 
@@ -10,16 +12,20 @@ namespace {
 
 // Folder names come from other programs' records: no control character may reach a menu, and a
 // very long name must not widen it past the screen.
-std::string displayText(const std::string& text, size_t longest) {
+std::string displayText(const std::string& text, size_t longest, const char* cutMark = "…") {
     std::string shown;
     size_t characters = 0;
     for (const char byte : text) {
         const auto code = static_cast<unsigned char>(byte);
         const bool continuation = (code & 0xC0) == 0x80;
-        if (!continuation && ++characters > longest) return shown + "…";
+        if (!continuation && ++characters > longest) return shown + cutMark;
         shown += code < 0x20 || code == 0x7F ? ' ' : byte;
     }
     return shown;
+}
+
+bool isEnd(Standing standing) {
+    return standing == Standing::done || standing == Standing::stale;
 }
 
 // Needing the user comes first, then working, then all the rest alike.
@@ -31,6 +37,17 @@ int urgency(Standing standing) {
 
 std::string displayName(const Session& session) {
     return displayText(session.project.empty() ? session.id : session.project, 40);
+}
+
+std::string conversationName(const Session& session, Language language) {
+    return session.prompt.empty() ? texts::shortSession(displayText(session.id, 8, ""), language)
+                                  : displayText(session.prompt, 60);
+}
+
+Nudge nudgeFor(const Session& session, Language language) {
+    return {texts::nudgeTitle(displayName(session), texts::agent(session.agent), language),
+            session.message.empty() ? texts::nudgeReason(session.event, language)
+                                    : displayText(session.message, 200)};
 }
 
 Standing standingOf(const Session& session, Clock::time_point now) {
@@ -67,50 +84,72 @@ Look lookFor(Standing urgent) {
 
 }  // namespace
 
+bool hasEnded(const Session& session, Clock::time_point now) {
+    return isEnd(standingOf(session, now));
+}
+
+bool isForgotten(const Session& session, Clock::time_point now, Clock::duration keepFor) {
+    return session.state != SessionState::working && session.state != SessionState::needs &&
+           now - session.changed > keepFor;
+}
+
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
     auto urgent = Standing::stale;
     for (const auto& session : sessions) urgent = std::min(urgent, standingOf(session, now));
     return lookFor(urgent);
 }
 
-Overview overviewAmong(const std::vector<const Session*>& sessions, Clock::time_point now,
+Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
                        Language language) {
     // Only the few shown are put in order: a folder of thousands costs little more than a scan.
     struct Ranked {
-        const Session* session;
+        RecordedSession recorded;
         Standing standing;
+        Clock::time_point folderHeard;  // the latest of its folder's sessions of its urgency
     };
     std::vector<Ranked> ranked;
     ranked.reserve(sessions.size());
     Overview overview;
     texts::StandingCounts counts{};
     auto urgent = Standing::stale;
-    for (const Session* session : sessions) {
-        const Standing standing = standingOf(*session, now);
+    std::unordered_map<std::string, Clock::time_point> folderHeard[3];
+    for (const RecordedSession& recorded : sessions) {
+        const Session& session = *recorded.session;
+        const Standing standing = standingOf(session, now);
         ++counts[static_cast<size_t>(standing)];
         urgent = std::min(urgent, standing);
-        ranked.push_back({session, standing});
+        ranked.push_back({recorded, standing, {}});
+        auto& heard = folderHeard[urgency(standing)][session.folder];
+        heard = std::max(heard, session.changed);
     }
+    for (Ranked& one : ranked)
+        one.folderHeard = folderHeard[urgency(one.standing)][one.recorded.session->folder];
     const auto shown = ranked.begin() + std::min(ranked.size(), shownLines);
     std::partial_sort(ranked.begin(), shown, ranked.end(), [](const Ranked& a, const Ranked& b) {
-        const int first = urgency(a.standing), second = urgency(b.standing);
-        if (first != second) return first < second;
-        if (a.session->changed != b.session->changed)
-            return a.session->changed > b.session->changed;
-        return a.session->id < b.session->id;
+        const Session &first = *a.recorded.session, &second = *b.recorded.session;
+        return std::tuple(urgency(a.standing), b.folderHeard, first.folder, second.changed,
+                          first.id) < std::tuple(urgency(b.standing), a.folderHeard, second.folder,
+                                                 first.changed, second.id);
     });
     overview.look = lookFor(urgent);
     for (auto line = ranked.begin(); line != shown; ++line) {
-        const Session& session = *line->session;
+        const Session& session = *line->recorded.session;
         const std::string name = displayName(session);
+        const std::string agent = texts::agent(session.agent);
+        const std::string conversation = conversationName(session, language);
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);
-        overview.lines.push_back({name + " — " + state + " · " + age, line->standing, name, state,
-                                  displayText(session.folder, 4096), age,
-                                  texts::accessibleLine(name, state, age, language),
-                                  session.folder});
+        const std::string who = agent.empty() ? conversation : agent + " · " + conversation;
+        const std::string spoken =
+            texts::accessibleLine({name, agent, conversation, state, age}, language);
+        overview.lines.push_back(
+            {name + " · " + who + " — " + state + " · " + age, line->standing, name, who, state,
+             displayText(session.folder, 4096), age, spoken, session.folder, *line->recorded.record,
+             isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : ""});
     }
     overview.summary = texts::summary(counts, language);
+    overview.ended =
+        counts[static_cast<size_t>(Standing::done)] + counts[static_cast<size_t>(Standing::stale)];
     if (sessions.empty()) overview.note = texts::noSessions(language);
     if (sessions.size() > shownLines)
         overview.note = texts::more(sessions.size() - shownLines, language);
@@ -119,9 +158,9 @@ Overview overviewAmong(const std::vector<const Session*>& sessions, Clock::time_
 
 Overview overviewOf(const std::vector<Session>& sessions, Clock::time_point now,
                     Language language) {
-    std::vector<const Session*> all;
+    std::vector<RecordedSession> all;
     all.reserve(sessions.size());
-    for (const auto& session : sessions) all.push_back(&session);
+    for (const auto& session : sessions) all.push_back({&session.id, &session});
     return overviewAmong(all, now, language);
 }
 

@@ -18,6 +18,17 @@ enum class Look { quiet, idle, working, needs };
 inline constexpr auto staleAfter = std::chrono::hours(12);
 
 Standing standingOf(const Session& session, Clock::time_point now);
+
+// Finished, or not heard from for so long that it is taken for gone: the user may dismiss it.
+bool hasEnded(const Session& session, Clock::time_point now);
+
+// How long the app keeps the record of a session that ended, unless the user chose otherwise.
+inline constexpr auto keepEndedFor = std::chrono::hours(24);
+
+// Whether the app forgets the session's record by itself: its last event is older than
+// `keepFor`, and it did not record that it works or needs the user (that session may be
+// waiting for them still).
+bool isForgotten(const Session& session, Clock::time_point now, Clock::duration keepFor);
 // `needs` beats `working`, which beats everything else that is current; no current session at
 // all (none, or only stale ones) looks quiet.
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
@@ -26,17 +37,35 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
 // control characters and cut to a readable length.
 std::string displayName(const Session& session);
 
+// What tells a session from the others of its folder, fit for a menu: the first line of its
+// latest prompt, else its short id.
+std::string conversationName(const Session& session, Language language);
+
+// The desktop notification for a session that has come to need the user: the title names the
+// folder and the agent, the body is the agent's own message on one line, else why it needs them.
+struct Nudge {
+    std::string title;
+    std::string body;
+};
+Nudge nudgeFor(const Session& session, Language language);
+
 // One session as a list shows it, its texts fit for a menu: no control characters, the name cut
 // to a readable length.
 struct SessionLine {
-    std::string text;  // "project — state · 2 min ago"
+    std::string text;  // "web-shop · Codex · Fix the login bug — needs you · 2 min ago"
     Standing standing;
-    std::string name;            // "project"
-    std::string state;           // "needs you"
-    std::string folder;          // the full working folder, "" when not recorded
-    std::string age;             // "2 min ago"
-    std::string accessibleName;  // what a screen reader says: "project, needs you, 2 min ago"
-    std::string path;            // the working folder as recorded, to open it
+    std::string name;    // "web-shop"
+    std::string who;     // the agent and the conversation: "Codex · Fix the login bug"
+    std::string state;   // "needs you"
+    std::string folder;  // the full working folder, "" when not recorded
+    std::string age;     // "2 min ago"
+    // What a screen reader says: "web-shop, Codex, Fix the login bug, needs you, 2 min ago".
+    std::string accessibleName;
+    std::string path;    // the working folder as recorded, to open it
+    std::string record;  // the name of the session's record
+    // What a screen reader says for the row's dismiss button: "Dismiss web-shop, Codex, ...";
+    // "" when the session has not ended and cannot be dismissed.
+    std::string dismissName;
 
     bool operator==(const SessionLine&) const = default;
 };
@@ -45,16 +74,23 @@ struct SessionLine {
 struct Overview {
     Look look = Look::quiet;
     std::string summary;  // the tooltip: sessions counted by standing
-    // Those that need the user first, then those working, then the rest; most recent first
-    // within each; at most `shownLines`.
+    // Those that need the user first, then those working, then the rest; within each, the
+    // sessions of one folder together, the folder heard from last and the session heard from
+    // last first; at most `shownLines`.
     std::vector<SessionLine> lines;
     std::string note;  // "and 3 more", "No sessions yet", or ""
+    size_t ended = 0;  // how many sessions have ended, shown or not
 };
 
 inline constexpr size_t shownLines = 15;
 
 Overview overviewOf(const std::vector<Session>& sessions, Clock::time_point now, Language language);
-Overview overviewAmong(const std::vector<const Session*>& sessions, Clock::time_point now,
+// A session together with the name of its record.
+struct RecordedSession {
+    const std::string* record;
+    const Session* session;
+};
+Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
                        Language language);
 
 }  // namespace morlune::tray_app

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString notifyKey = "notifyWhenNeeded";
+const QString keepEndedKey = "forgetEndedAfterHours";
 
 }  // namespace
 
@@ -26,7 +27,6 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
       watch_(folder_) {
     if (trayAvailable) {
         tray_ = std::make_unique<TrayRadar>(language);
-        view_ = tray_.get();
         connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
         connect(tray_.get(), &TrayRadar::sessionChosen, this, &Radar::openSession);
         connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
@@ -36,26 +36,52 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
         connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
                 &Radar::chooseNotifyWhenNeeded);
+        connect(tray_.get(), &TrayRadar::clearEndedRequested, this, &Radar::clearEnded);
     } else {
-        window_ = std::make_unique<SessionWindow>(language);
-        view_ = window_.get();
-        connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
-        connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
-        connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
-        connect(window_.get(), &SessionWindow::startAtLoginChosen, this,
-                &Radar::chooseStartAtLogin);
-        connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
-                &Radar::chooseNotifyWhenNeeded);
+        makeWindow();
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
-    connect(&reader_, &FolderReader::finished, this, [this] { started_ = true; });
+    connect(&reader_, &FolderReader::finished, this, [this] {
+        if (!started_) sweep();
+        started_ = true;
+    });
     tick_.setInterval(30 * 1000);
     connect(&tick_, &QTimer::timeout, this, &Radar::redraw);
+    connect(&tick_, &QTimer::timeout, this, &Radar::sweep);
     tick_.start();
     // Shown at once, and filled in as the folder is read.
     redraw();
     reader_.read({.everything = true});
+}
+
+void Radar::makeWindow() {
+    window_ = std::make_unique<SessionWindow>(language_);
+    connect(window_.get(), &SessionWindow::dismissed, this, &Radar::dismiss);
+    connect(window_.get(), &SessionWindow::clearEndedRequested, this, &Radar::clearEnded);
+    connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+    connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
+    connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
+    connect(window_.get(), &SessionWindow::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
+    connect(window_.get(), &SessionWindow::notifyWhenNeededChosen, this,
+            &Radar::chooseNotifyWhenNeeded);
+}
+
+std::vector<RadarView*> Radar::views() {
+    std::vector<RadarView*> views;
+    if (tray_) views.push_back(tray_.get());
+    if (window_) views.push_back(window_.get());
+    return views;
+}
+
+void Radar::bringForward() {
+    if (!window_) {
+        makeWindow();
+        showStartAtLogin();
+        if (notifier_) window_->showNotifyWhenNeeded(notifyingWhenNeeded());
+        redraw();
+    }
+    window_->bringForward();
 }
 
 void Radar::take(const std::vector<RecordUpdate>& updates) {
@@ -71,23 +97,63 @@ void Radar::take(const std::vector<RecordUpdate>& updates) {
 }
 
 void Radar::redraw() {
-    std::vector<const Session*> sessions;
+    std::vector<RecordedSession> sessions;
     sessions.reserve(sessions_.size());
-    for (const auto& [name, session] : sessions_) sessions.push_back(&session);
-    overview_ = overviewAmong(sessions, Clock::now(), language_);
-    view_->show(overview_);
+    for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
+    overview_ = overviewAmong(sessions, clock_(), language_);
+    for (RadarView* view : views()) view->show(overview_);
+}
+
+void Radar::forget(const std::string& record,
+                   const std::function<bool(const Session&)>& stillOver) {
+    // The watch tells of the removal too; the row goes at once all the same.
+    if (forgetRecord(folder_, record, stillOver)) sessions_.erase(record);
+}
+
+void Radar::dismiss(const std::string& record) {
+    forget(record, [now = clock_()](const Session& session) { return hasEnded(session, now); });
+    redraw();
+}
+
+void Radar::clearEnded() {
+    const auto now = clock_();
+    std::vector<std::string> ended;
+    for (const auto& [record, session] : sessions_)
+        if (hasEnded(session, now)) ended.push_back(record);
+    for (const auto& record : ended)
+        forget(record, [now](const Session& session) { return hasEnded(session, now); });
+    redraw();
+}
+
+void Radar::sweep() {
+    const auto now = clock_();
+    const QVariant hours = settingsFile_.isEmpty()
+                               ? QVariant()
+                               : QSettings(settingsFile_, QSettings::IniFormat).value(keepEndedKey);
+    const Clock::duration keepFor =
+        hours.isValid() ? std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double, std::ratio<3600>>(hours.toDouble()))
+                        : keepEndedFor;
+    if (keepFor <= Clock::duration::zero()) return;
+    std::vector<std::string> forgotten;
+    for (const auto& [record, session] : sessions_)
+        if (isForgotten(session, now, keepFor)) forgotten.push_back(record);
+    for (const auto& record : forgotten)
+        forget(record, [now, keepFor](const Session& session) {
+            return isForgotten(session, now, keepFor);
+        });
+    if (!forgotten.empty()) redraw();
 }
 
 void Radar::nudge(const std::vector<RecordUpdate>& updates) {
     if (!notifier_ || !notifyingWhenNeeded()) return;
-    const auto now = Clock::now();
+    const auto now = clock_();
     for (const auto& update : updates) {
         if (!update.session || standingOf(*update.session, now) != Standing::needs) continue;
         const auto before = sessions_.find(update.name);
         if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
-        const Session& session = *update.session;
-        notifier_->notify(texts::nudgeTitle(displayName(session), language_),
-                          texts::nudgeReason(session.event, language_), session.folder);
+        const Nudge nudge = nudgeFor(*update.session, language_);
+        notifier_->notify(nudge.title, nudge.body, update.session->folder);
     }
 }
 
@@ -95,7 +161,7 @@ void Radar::offerNotifications(DesktopNotifier* notifier, QString settingsFile) 
     notifier_ = notifier;
     settingsFile_ = std::move(settingsFile);
     connect(notifier_, &DesktopNotifier::clicked, this, &Radar::openSession);
-    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+    for (RadarView* view : views()) view->showNotifyWhenNeeded(notifyingWhenNeeded());
 }
 
 bool Radar::notifyingWhenNeeded() const {
@@ -104,7 +170,7 @@ bool Radar::notifyingWhenNeeded() const {
 
 void Radar::chooseNotifyWhenNeeded(bool on) {
     QSettings(settingsFile_, QSettings::IniFormat).setValue(notifyKey, on);
-    view_->showNotifyWhenNeeded(notifyingWhenNeeded());
+    for (RadarView* view : views()) view->showNotifyWhenNeeded(notifyingWhenNeeded());
 }
 
 void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
@@ -113,8 +179,8 @@ void Radar::offerStartAtLogin(StartAtLogin startAtLogin) {
 }
 
 void Radar::showStartAtLogin() {
-    if (startAtLogin_ && startAtLogin_->isAvailable())
-        view_->showStartAtLogin(startAtLogin_->isOn());
+    if (!startAtLogin_ || !startAtLogin_->isAvailable()) return;
+    for (RadarView* view : views()) view->showStartAtLogin(startAtLogin_->isOn());
 }
 
 void Radar::chooseStartAtLogin(bool on) {
@@ -127,10 +193,18 @@ void Radar::openSession(const std::string& folder) {
         case SessionOpener::Result::opened:
             return;
         case SessionOpener::Result::folderMissing:
-            return view_->tell(texts::folderMissing(folder, language_));
+            return tell(texts::folderMissing(folder, language_));
         case SessionOpener::Result::failed:
-            return view_->tell(texts::cannotOpen(folder, language_));
+            return tell(texts::cannotOpen(folder, language_));
     }
+}
+
+void Radar::tell(const std::string& message) {
+    // Where the user is looking: the window when it is shown, else the tray.
+    if (window_ && (window_->isVisible() || !tray_))
+        window_->tell(message);
+    else
+        tray_->tell(message);
 }
 
 void Radar::openFolder() {

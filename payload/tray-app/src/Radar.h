@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,8 +23,8 @@
 namespace morlune::tray_app {
 
 // The app: keeps the sessions of the state folder in view, in the tray where the desktop has
-// one and in a window where it has none. Only the records that changed are read, on a thread of
-// its own; the ages shown move on with a slow clock tick that reads nothing.
+// one and in a window where it has none or the user asked for it. Only the records that changed are
+// read, on a thread of its own; the ages shown move on with a slow clock tick that reads nothing.
 class Radar : public QObject {
     Q_OBJECT
 
@@ -34,7 +35,8 @@ class Radar : public QObject {
     const Overview& overview() const { return overview_; }
     // Every session as read so far, by the name of its record.
     const std::map<std::string, Session>& sessions() const { return sessions_; }
-    // The view in use: exactly one of the two is there.
+    // The views: the tray where the desktop has one; the window where it has none, and once
+    // the app was brought forward.
     TrayRadar* tray() { return tray_.get(); }
     SessionWindow* window() { return window_.get(); }
     // Offers starting at login, where the app is installed.
@@ -46,12 +48,29 @@ class Radar : public QObject {
     void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
     // Opens a session's working folder, or tells the user why not.
     void openSession(const std::string& folder);
+    // Forgets the session of the record `record` when it has ended: its record goes.
+    void dismiss(const std::string& record);
+    // Forgets every session that has ended.
+    void clearEnded();
+    // Forgets, by themselves, the records of sessions that ended longer ago than the user keeps
+    // them (`forgetEndedAfterHours` in the settings, one day unless set; 0 keeps them). Done
+    // once the folder is first read, and then with every tick of the slow clock.
+    void sweep();
+    // The time every age and sweep is reckoned from; the system clock unless told otherwise.
+    void useClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
+
+    // Shows the window, made first where the tray served alone, and raises it: a later start of
+    // the app asks for it.
+    void bringForward();
 
   signals:
     // What was read was shown.
     void refreshed();
 
   private:
+    void makeWindow();
+    std::vector<RadarView*> views();
+    void tell(const std::string& message);
     void take(const std::vector<RecordUpdate>& updates);
     void redraw();
     void openFolder();
@@ -59,6 +78,8 @@ class Radar : public QObject {
     void chooseStartAtLogin(bool on);
     void chooseNotifyWhenNeeded(bool on);
     bool notifyingWhenNeeded() const;
+    // Removes the record when what it says now passes `stillOver`, and the session with it.
+    void forget(const std::string& record, const std::function<bool(const Session&)>& stillOver);
     // Tells the user about the sessions among `updates` that have just come to need them.
     void nudge(const std::vector<RecordUpdate>& updates);
 
@@ -69,10 +90,10 @@ class Radar : public QObject {
     Overview overview_;
     std::unique_ptr<TrayRadar> tray_;
     std::unique_ptr<SessionWindow> window_;
-    RadarView* view_;
     FolderReader reader_;
     FolderWatch watch_;
     QTimer tick_;
+    std::function<Clock::time_point()> clock_ = &Clock::now;
     std::optional<StartAtLogin> startAtLogin_;
     SessionOpener opener_;
     DesktopNotifier* notifier_ = nullptr;

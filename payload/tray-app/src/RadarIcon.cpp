@@ -5,29 +5,28 @@
 #include <QPixmap>
 #include <functional>
 
-#include "ui/Palette.h"
+#include "RadarPalette.h"
 
 namespace morlune::tray_app {
 
 namespace {
 
-QColor lookColor(Look look) {
+Standing standingFor(Look look) {
     switch (look) {
         case Look::needs:
-            return standingColor(Standing::needs);
+            return Standing::needs;
         case Look::working:
-            return standingColor(Standing::working);
+            return Standing::working;
         case Look::idle:
-            return standingColor(Standing::done);
+            return Standing::done;
         case Look::quiet:
             break;
     }
-    return standingColor(Standing::stale);
+    return Standing::stale;
 }
 
 // Draws on a 64 by 64 canvas, whatever the pixel size.
-void drawRadar(QPainter& painter, Look look) {
-    const QColor color = lookColor(look);
+void drawRadar(QPainter& painter, Look look, const QColor& color) {
     const QPointF centre(32, 32);
     if (look == Look::needs) {
         painter.setPen(Qt::NoPen);
@@ -76,26 +75,13 @@ QIcon drawn(const std::function<void(QPainter&)>& draw) {
 
 }  // namespace
 
-QIcon radarIcon(Look look) {
-    return drawn([look](QPainter& painter) { drawRadar(painter, look); });
+QIcon radarIcon(Look look, const QPalette& over) {
+    const QColor color = standingColor(standingFor(look), over);
+    return drawn([look, color](QPainter& painter) { drawRadar(painter, look, color); });
 }
 
-// The installer's state colours, the same in light and dark.
-QColor standingColor(Standing standing) {
-    const QPalette any;
-    switch (standing) {
-        case Standing::needs:
-            return Palette::amber().resolve(any);
-        case Standing::working:
-            return Palette::working().resolve(any);
-        case Standing::done:
-        case Standing::started:
-            return Palette::done().resolve(any);
-        case Standing::unknown:
-        case Standing::stale:
-            break;
-    }
-    return Palette::idle().resolve(any);
+QColor standingColor(Standing standing, const QPalette& over) {
+    return RadarPalette::standing(standing).resolve(over);
 }
 
 QIcon standingDot(Standing standing) {

@@ -31,6 +31,12 @@ SessionState stateNamed(const std::string& name) {
     return SessionState::unknown;
 }
 
+Agent agentNamed(const std::string& name) {
+    if (name == "claude-code") return Agent::claudeCode;
+    if (name == "codex") return Agent::codex;
+    return Agent::unknown;
+}
+
 // The hook's `date -u +%Y-%m-%dT%H:%M:%SZ`, with fractions of a second allowed.
 std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
     std::tm fields{};
@@ -109,6 +115,9 @@ std::optional<Session> parseSession(std::string_view text, const std::string& fi
     if (session.project.empty()) session.project = cwd;
     session.folder = cwd;
     session.event = stringField(record, "event");
+    session.agent = agentNamed(stringField(record, "agent"));
+    session.prompt = stringField(record, "prompt");
+    session.message = stringField(record, "message");
     session.state = stateNamed(stringField(record, "state"));
     // The hook takes the time just before it writes the file, so a later time is not to be
     // believed: it would keep the session at the top, and never stale, until that time came.
@@ -166,6 +175,16 @@ void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, s
             take(*name);
     }
     if (!updates.empty()) deliver(std::move(updates));
+}
+
+bool forgetRecord(const fs::path& folder, const std::string& name,
+                  const std::function<bool(const Session&)>& stillOver) {
+    if (!isRecordName(name)) return false;
+    const auto record = readRecord(folder / name);
+    if (!record) return false;
+    const auto session = parseSession(record->text, fs::path(name).stem().string(),
+                                      Clock::from_time_t(record->info.st_mtim.tv_sec));
+    return session && stillOver(*session) && ::unlink((folder / name).c_str()) == 0;
 }
 
 std::vector<Session> readSessionFolder(const fs::path& folder) {

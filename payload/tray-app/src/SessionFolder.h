@@ -58,6 +58,12 @@ std::vector<Session> readSessionFolder(const std::filesystem::path& folder);
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
                                     Clock::time_point written);
 
+// Removes the record `name` from `folder` when what it says now still passes `stillOver`: the hook
+// may have written it again since it was read. Only a regular file is removed, never what a link
+// of that name leads to. True when it was removed.
+bool forgetRecord(const std::filesystem::path& folder, const std::string& name,
+                  const std::function<bool(const Session&)>& stillOver);
+
 // The hook writes a few hundred bytes; anything this large was not written by it.
 inline constexpr size_t largestRecord = 64 * 1024;
 

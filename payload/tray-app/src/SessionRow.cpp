@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "RadarIcon.h"
+#include "RadarPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/RoundedBox.h"
@@ -12,16 +13,23 @@ namespace morlune::tray_app {
 
 namespace {
 
-constexpr int rowHeight = 52;
+constexpr int rowHeight = 68;
 constexpr int inset = 14;
 constexpr int dotSize = 9;
 
 }  // namespace
 
-SessionRow::SessionRow(QWidget* parent) : QWidget(parent) {
+SessionRow::SessionRow(QWidget* parent) : QWidget(parent), dismiss_(this) {
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
+    // The row keeps the focus; Delete presses it from there.
+    dismiss_.setFocusPolicy(Qt::NoFocus);
+    dismiss_.setAutoRaise(true);
+    dismiss_.setText(QStringLiteral("✕"));
+    dismiss_.setCursor(Qt::ArrowCursor);
+    dismiss_.hide();
+    connect(&dismiss_, &QToolButton::clicked, this, &SessionRow::dismissed);
 }
 
 void SessionRow::showLine(const SessionLine& line) {
@@ -30,6 +38,10 @@ void SessionRow::showLine(const SessionLine& line) {
     setAccessibleName(QString::fromStdString(line_.accessibleName));
     setAccessibleDescription(QString::fromStdString(line_.folder));
     state_ = QString::fromStdString(line_.state + " · " + line_.age);
+    who_ = QString::fromStdString(line_.who);
+    dismiss_.setVisible(!line_.dismissName.empty());
+    dismiss_.setAccessibleName(QString::fromStdString(line_.dismissName));
+    dismiss_.setToolTip(QString::fromStdString(line_.dismissName));
     update();
 }
 
@@ -44,11 +56,11 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     paintRoundedBox(
         painter, card, 12, (hovered_ ? Palette::cardHi() : Palette::card()).resolve(colors),
-        hasFocus() ? Palette::iris().resolve(colors) : Palette::hairline().resolve(colors),
+        hasFocus() ? RadarPalette::focus().resolve(colors) : Palette::hairline().resolve(colors),
         hasFocus() ? 2 : 1);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(standingColor(line_.standing));
+    painter.setBrush(standingColor(line_.standing, colors));
     painter.drawEllipse(QPointF(inset + dotSize / 2.0, 17), dotSize / 2.0, dotSize / 2.0);
 
     const int textLeft = inset + dotSize + 10;
@@ -57,25 +69,34 @@ void SessionRow::paintEvent(QPaintEvent*) {
     const int stateLeft = width() - inset - stateWidth;
 
     painter.setFont(stateFont);
-    painter.setPen(Palette::text2().resolve(colors));
-    painter.drawText(QRect(stateLeft, 8, stateWidth, 18), Qt::AlignRight | Qt::AlignVCenter,
-                     state_);
+    painter.setPen(RadarPalette::secondaryText().resolve(colors));
+    painter.drawText(QRect(stateLeft, 8, stateWidth, firstLineEnd - 8),
+                     Qt::AlignRight | Qt::AlignVCenter, state_);
 
     const QFont nameFont = Fonts::rounded(13.5, QFont::DemiBold);
     painter.setFont(nameFont);
     painter.setPen(Palette::text().resolve(colors));
     const int nameWidth = stateLeft - 12 - textLeft;
-    painter.drawText(QRect(textLeft, 8, nameWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(textLeft, 8, nameWidth, firstLineEnd - 8),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(QString::fromStdString(line_.name),
                                                        Qt::ElideRight, nameWidth));
 
+    // Which agent, and which conversation: what tells two sessions of one folder apart.
+    const int lineWidth = width() - inset - textLeft;
+    const QFont whoFont = Fonts::rounded(12);
+    painter.setFont(whoFont);
+    painter.setPen(RadarPalette::secondaryText().resolve(colors));
+    painter.drawText(QRect(textLeft, 27, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(whoFont).elidedText(who_, Qt::ElideRight, lineWidth));
+
     const QFont folderFont = Fonts::rounded(11);
     painter.setFont(folderFont);
-    painter.setPen(Palette::text3().resolve(colors));
-    const int folderWidth = width() - inset - textLeft;
+    painter.setPen(RadarPalette::faintText().resolve(colors));
+    const int folderWidth = dismiss_.isVisible() ? dismiss_.x() - 6 - textLeft : lineWidth;
     // The end of a long folder tells it apart from its neighbours better than its start.
     painter.drawText(
-        QRect(textLeft, 27, folderWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        QRect(textLeft, 45, folderWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(folderFont)
             .elidedText(QString::fromStdString(line_.folder), Qt::ElideMiddle, folderWidth));
 }
@@ -91,6 +112,10 @@ void SessionRow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space:
             emit activated();
+            return;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            if (!line_.dismissName.empty()) emit dismissed();
             return;
         case Qt::Key_Down:
             focusNextChild();
@@ -111,6 +136,11 @@ void SessionRow::focusInEvent(QFocusEvent* event) {
 void SessionRow::enterEvent(QEnterEvent*) {
     hovered_ = true;
     update();
+}
+
+void SessionRow::resizeEvent(QResizeEvent*) {
+    constexpr int side = 22;
+    dismiss_.setGeometry(width() - inset + 4 - side, rowHeight - 6 - side, side, side);
 }
 
 void SessionRow::leaveEvent(QEvent*) {

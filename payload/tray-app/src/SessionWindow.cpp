@@ -1,11 +1,14 @@
 #include "SessionWindow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "RadarIcon.h"
+#include "RadarPalette.h"
 #include "Texts.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -28,6 +31,22 @@ QString css(const QColor& color) {
         .arg(color.alphaF());
 }
 
+// The counts as the summary line shows them: a line breaks only between two counts, never
+// inside one, between a number and what it counts or between two Chinese characters.
+QString unbreakableCounts(const std::string& counts) {
+    constexpr QChar wordJoiner(0x2060);
+    QStringList parts = QString::fromStdString(counts).split(" · ");
+    for (QString& part : parts) {
+        QString joined;
+        for (const QChar character : part) {
+            if (!joined.isEmpty()) joined += wordJoiner;
+            joined += character == ' ' ? QChar(QChar::Nbsp) : character;
+        }
+        part = joined;
+    }
+    return parts.join(" · ");
+}
+
 }  // namespace
 
 SessionWindow::SessionWindow(Language language, QWidget* parent)
@@ -36,13 +55,14 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       startAtLogin_(QString::fromStdString(texts::startAtLogin(language))),
       notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
+      clearEnded_(QString::fromStdString(texts::clearFinished(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
     setAccessibleName("Morlune");
     icon_.setFixedSize(36, 36);
     title_.setText("Morlune");
     title_.setFont(Fonts::rounded(18, QFont::DemiBold));
-    for (QLabel* label : {&summary_, &empty_, &note_, &message_}) {
+    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
@@ -52,6 +72,9 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     empty_.setText(QString::fromStdString(texts::emptyLine(language)));
     empty_.setMinimumHeight(96);
     note_.setFont(Fonts::rounded(11.5));
+    scrollHint_.setFont(Fonts::rounded(11.5));
+    scrollHint_.setAlignment(Qt::AlignCenter);
+    scrollHint_.hide();
     message_.setFont(Fonts::rounded(12));
     message_.hide();
 
@@ -76,15 +99,19 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     scroll_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_.viewport()->setAutoFillBackground(false);
     scroll_.setFocusPolicy(Qt::NoFocus);
+    connect(scroll_.verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SessionWindow::showScrollHint);
 
     startAtLogin_.hide();
     notifyWhenNeeded_.hide();
     for (QWidget* control :
          {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
-          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&quit_)})
+          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&clearEnded_),
+          static_cast<QWidget*>(&quit_)})
         control->setFont(Fonts::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
+    buttons->addWidget(&clearEnded_);
     buttons->addStretch();
     buttons->addWidget(&quit_);
 
@@ -93,6 +120,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->setSpacing(12);
     layout->addLayout(header);
     layout->addWidget(&scroll_, 1);
+    layout->addWidget(&scrollHint_);
     layout->addWidget(&empty_);
     layout->addWidget(&note_);
     layout->addWidget(&message_);
@@ -103,20 +131,43 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
+    connect(&clearEnded_, &QPushButton::clicked, this, &SessionWindow::clearEndedRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            hiddenByUser_ = true;
+            hide();
+        });
     applyTheme();
+}
+
+void SessionWindow::bringForward() {
+    hiddenByUser_ = false;
+    const bool shown = isVisible() && !(windowState() & Qt::WindowMinimized);
+    // A Wayland client may not raise its own window; one mapped anew is put in front and given
+    // the focus.
+    if (shown && QGuiApplication::platformName() == "wayland") hide();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget::show();
+    raise();
+    // A window being mapped gets the focus from the window manager; asking for it before it is
+    // mapped would lose the map where there is none.
+    if (shown) activateWindow();
 }
 
 void SessionWindow::show(const Overview& overview) {
     if (look_ != overview.look) {
-        setWindowIcon(radarIcon(overview.look));
-        icon_.setPixmap(radarIcon(overview.look).pixmap(QSize(36, 36), devicePixelRatioF()));
         look_ = overview.look;
+        showIcon();
     }
     const std::string& summary = overview.summary;
-    summary_.setText(QString::fromStdString(overview.lines.empty()
-                                                ? texts::tagline(language_)
-                                                : summary.substr(summary.find('\n') + 1)));
+    const std::string line =
+        overview.lines.empty() ? texts::tagline(language_) : summary.substr(summary.find('\n') + 1);
+    summary_.setText(overview.lines.empty() ? QString::fromStdString(line)
+                                            : unbreakableCounts(line));
+    // Read out as it is written, without the marks that keep it from breaking.
+    summary_.setAccessibleName(QString::fromStdString(line));
 
     // The focus stays with its session wherever that moves in the list.
     std::optional<std::string> focused;
@@ -132,6 +183,8 @@ void SessionWindow::show(const Overview& overview) {
         rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
         connect(row, &SessionRow::activated, this,
                 [this, row] { emit sessionChosen(row->line().path); });
+        connect(row, &SessionRow::dismissed, this,
+                [this, row] { emit dismissed(row->line().record); });
         // Moving through the rows with the keyboard scrolls the list along.
         connect(row, &SessionRow::focused, this, [this, row] { scroll_.ensureWidgetVisible(row); });
         rows_.push_back(row);
@@ -146,14 +199,40 @@ void SessionWindow::show(const Overview& overview) {
     empty_.setVisible(none);
     note_.setVisible(!none && !overview.note.empty());
     note_.setText(QString::fromStdString(overview.note));
+    clearEnded_.setVisible(overview.ended > 0);
+    // Where the list scrolls, only the first line of the last row shown is in view: the list
+    // shows that it goes on.
+    const int rowHeight = rows_.empty() ? 0 : rows_.front()->sizeHint().height();
     const int shown = std::min<int>(rows_.size(), visibleRows);
-    const int height = shown * (rows_.empty() ? 0 : rows_.front()->sizeHint().height()) +
-                       std::max(shown - 1, 0) * rowSpacing;
-    if (scroll_.height() != height || !isVisible()) {
-        scroll_.setFixedHeight(height);
-        adjustSize();
-    }
-    QWidget::show();
+    const int height = static_cast<int>(rows_.size()) > visibleRows
+                           ? (visibleRows - 1) * (rowHeight + rowSpacing) + SessionRow::firstLineEnd
+                           : shown * rowHeight + std::max(shown - 1, 0) * rowSpacing;
+    const bool hinted = scrollHint_.isVisibleTo(this);
+    const bool resize = scroll_.height() != height || !isVisible();
+    scroll_.setFixedHeight(height);
+    showScrollHint();
+    if (resize || hinted != scrollHint_.isVisibleTo(this)) adjustSize();
+    if (!hiddenByUser_) QWidget::show();
+}
+
+void SessionWindow::showScrollHint() {
+    // By the rows' fixed height, so that it holds before the list is laid out.
+    const int visibleEnd = scroll_.verticalScrollBar()->value() + scroll_.height();
+    size_t below = 0;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (static_cast<int>(i) * (rowSpacing + rows_[i]->height()) + rows_[i]->height() >
+            visibleEnd)
+            ++below;
+    scrollHint_.setText(QString::fromStdString(texts::moreBelow(below, language_)));
+    scrollHint_.setVisible(below > 0);
+}
+
+// The radar in the look's colour, readable over the window's background.
+void SessionWindow::showIcon() {
+    if (!look_) return;
+    const QIcon icon = radarIcon(*look_, palette());
+    setWindowIcon(icon);
+    icon_.setPixmap(icon.pixmap(QSize(36, 36), devicePixelRatioF()));
 }
 
 void SessionWindow::tell(const std::string& message) {
@@ -190,14 +269,19 @@ void SessionWindow::applyTheme() {
     const QPalette& colors = palette();
     const QString text = css(Palette::text().resolve(colors));
     title_.setStyleSheet("color:" + text);
-    summary_.setStyleSheet("color:" + css(Palette::text2().resolve(colors)));
+    const QString secondary = css(RadarPalette::secondaryText().resolve(colors));
+    summary_.setStyleSheet("color:" + secondary);
     empty_.setStyleSheet(QString("color:%1;background:%2;border:1px solid %3;border-radius:12px;"
                                  "padding:12px")
-                             .arg(css(Palette::text2().resolve(colors)),
-                                  css(Palette::card().resolve(colors)),
+                             .arg(secondary, css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
-    note_.setStyleSheet("color:" + css(Palette::text3().resolve(colors)));
-    message_.setStyleSheet("color:" + css(Palette::amber().resolve(colors)));
+    note_.setStyleSheet("color:" + css(RadarPalette::faintText().resolve(colors)));
+    scrollHint_.setStyleSheet("color:" + secondary);
+    message_.setStyleSheet("color:" + css(RadarPalette::warningText().resolve(colors)));
+    // The ✕ of the rows that ended.
+    list_.setStyleSheet("QToolButton{color:" + secondary +
+                        ";border:none;border-radius:11px}QToolButton:hover{background:" +
+                        css(Palette::cardHi().resolve(colors)) + "}");
     startAtLogin_.setStyleSheet("color:" + text);
     notifyWhenNeeded_.setStyleSheet("color:" + text);
     const QString button =
@@ -208,10 +292,12 @@ void SessionWindow::applyTheme() {
             "QPushButton:focus{border:2px solid %5}")
             .arg(text, css(Palette::card().resolve(colors)),
                  css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
-                 css(Palette::iris().resolve(colors)));
+                 css(RadarPalette::focus().resolve(colors)));
     openFolder_.setStyleSheet(button);
+    clearEnded_.setStyleSheet(button);
     quit_.setStyleSheet(button);
     scroll_.setStyleSheet("QScrollArea{background:transparent}");
+    showIcon();
     update();
 }
 

@@ -17,15 +17,20 @@ namespace morlune::tray_app {
 
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
-// are none, then "Start at login" (where the app is installed), "Open sessions folder" and
-// "Quit". Light or dark as the desktop's palette is. Closing it ends the app, as "Quit" does.
+// are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
+// finished" (while a session has ended) and "Quit". Light or dark as the desktop's palette is.
+// Ctrl+W and Esc hide it, until the app is brought forward; closing it ends the app where it is the
+// only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
     Q_OBJECT
 
   public:
     explicit SessionWindow(Language language, QWidget* parent = nullptr);
 
+    // Shows `overview`, and the window with it unless the user hid it.
     void show(const Overview& overview) override;
+    // Shows the window even where the user hid it, and raises it above the others.
+    void bringForward();
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
@@ -35,6 +40,9 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& summary() const { return summary_; }
     const QLabel& empty() const { return empty_; }
     const QLabel& message() const { return message_; }
+    const QLabel& scrollHint() const { return scrollHint_; }
+    QPushButton& clearEnded() { return clearEnded_; }
+    QScrollArea& list() { return scroll_; }
 
   signals:
     void startAtLoginChosen(bool on);
@@ -43,6 +51,9 @@ class SessionWindow : public QWidget, public RadarView {
     void quitRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder);
+    // The user dismissed a session that ended: the name of its record.
+    void dismissed(const std::string& record);
+    void clearEndedRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +61,9 @@ class SessionWindow : public QWidget, public RadarView {
 
   private:
     void applyTheme();
+    void showIcon();
+    // Says how many rows lie below what the list shows, where it scrolls.
+    void showScrollHint();
 
     Language language_;
     QLabel icon_;
@@ -60,13 +74,16 @@ class SessionWindow : public QWidget, public RadarView {
     QVBoxLayout* rowsLayout_;
     std::vector<SessionRow*> rows_;
     QLabel empty_;
+    QLabel scrollHint_;
     QLabel note_;
     QLabel message_;
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
+    QPushButton clearEnded_;
     QPushButton quit_;
     std::optional<Look> look_;
+    bool hiddenByUser_ = false;
 };
 
 }  // namespace morlune::tray_app

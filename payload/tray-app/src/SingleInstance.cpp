@@ -1,14 +1,20 @@
 #include "SingleInstance.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QStandardPaths>
+#include <cstring>
 
 namespace morlune::tray_app {
 
 SingleInstance::SingleInstance(const QString& runtimeFolder)
-    : lock_(QDir(runtimeFolder).filePath("morlune.lock")) {
+    : lock_(QDir(runtimeFolder).filePath("morlune.lock")),
+      socket_(QDir(runtimeFolder).filePath("morlune.socket")) {
     // Only a dead holder makes the lock stale, never its age: the app runs for days.
     lock_.setStaleLockTime(0);
 }
@@ -16,6 +22,35 @@ SingleInstance::SingleInstance(const QString& runtimeFolder)
 bool SingleInstance::claim() {
     QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
     return lock_.tryLock(0);
+}
+
+void SingleInstance::listen() {
+    // Whatever holds the name was left by an app that died: the lock is ours.
+    QLocalServer::removeServer(socket_);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    server_.listen(socket_);
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* later = server_.nextPendingConnection()) {
+            later->disconnectFromServer();
+            later->deleteLater();
+            emit cameForward();
+        }
+    });
+}
+
+// Plain POSIX, before any application object: a connection is the whole request.
+bool SingleInstance::askToComeForward() const {
+    const QByteArray path = QFile::encodeName(socket_);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
 }
 
 QString SingleInstance::runtimeFolder() {

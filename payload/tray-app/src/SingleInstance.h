@@ -1,24 +1,39 @@
 #pragma once
 
+#include <QLocalServer>
 #include <QLockFile>
+#include <QObject>
 #include <QString>
 
 namespace morlune::tray_app {
 
 // One running app per user: the first to claim the lock in the user's runtime folder holds it
-// until it exits. A lock left by an app that died is taken over.
-class SingleInstance {
+// until it exits, and listens beside it for later starts, which ask it to come forward and
+// leave. A lock left by an app that died is taken over.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
   public:
     explicit SingleInstance(const QString& runtimeFolder);
-    // True when this process is now the one instance; false when another one runs.
+    // True when this process is now the one instance; false when another one runs. Needs no
+    // application object, so that a later start leaves before it opens the display.
     [[nodiscard]] bool claim();
+    // Once the application object is there: tells `cameForward` of every later start.
+    void listen();
+    // Asks the instance that holds the lock to come forward; false when none answers.
+    bool askToComeForward() const;
 
     // The user's runtime folder (XDG_RUNTIME_DIR, else a private folder Qt makes, else a
     // folder of the user's name in the temporary folder).
     static QString runtimeFolder();
 
+  signals:
+    void cameForward();
+
   private:
     QLockFile lock_;
+    QString socket_;
+    QLocalServer server_;
 };
 
 }  // namespace morlune::tray_app

@@ -42,15 +42,38 @@ std::string summary(const StandingCounts& counts, Language language) {
     return "Morlune\n" + (parts.empty() ? noSessions(language) : parts);
 }
 
-std::string accessibleLine(const std::string& name, const std::string& state,
-                           const std::string& age, Language language) {
+std::string accessibleLine(const std::vector<std::string>& parts, Language language) {
     const std::string comma = inLanguage(language, "，", ", ");
-    return name + comma + state + comma + age;
+    std::string line;
+    for (const std::string& part : parts)
+        if (!part.empty()) line += (line.empty() ? "" : comma) + part;
+    return line;
+}
+
+std::string agent(Agent agent) {
+    switch (agent) {
+        case Agent::claudeCode:
+            return "Claude Code";
+        case Agent::codex:
+            return "Codex";
+        case Agent::unknown:
+            break;
+    }
+    return "";
+}
+
+std::string shortSession(const std::string& id, Language language) {
+    return inLanguage(language, "会话 ", "session ") + id;
 }
 
 std::string more(size_t count, Language language) {
     return inLanguage(language, "还有 ", "and ") + std::to_string(count) +
            inLanguage(language, " 个会话", " more");
+}
+
+std::string moreBelow(size_t count, Language language) {
+    return inLanguage(language, "↓ 下面还有 ", "↓ ") + std::to_string(count) +
+           inLanguage(language, " 个", " more below");
 }
 
 std::string noSessions(Language language) {
@@ -84,14 +107,75 @@ std::string notifyWhenNeeded(Language language) {
     return inLanguage(language, "会话需要我时通知我", "Notify me when a session needs me");
 }
 
-std::string nudgeTitle(const std::string& name, Language language) {
-    return name + inLanguage(language, " 需要你", " needs you");
+std::string dismiss(Language language) {
+    return inLanguage(language, "移除", "Dismiss");
+}
+
+std::string clearFinished(Language language) {
+    return inLanguage(language, "清除已结束的会话", "Clear finished");
+}
+
+std::string nudgeTitle(const std::string& name, const std::string& agent, Language language) {
+    if (agent.empty()) return name + inLanguage(language, " 需要你", " needs you");
+    return language == Language::chinese ? name + " 中的 " + agent + " 需要你"
+                                         : agent + " in " + name + " needs you";
 }
 
 std::string nudgeReason(const std::string& event, Language language) {
     if (event == "PermissionRequest")
         return inLanguage(language, "它在请求你的许可。", "It asks for your permission.");
     return inLanguage(language, "它在等你回复。", "It is waiting for your answer.");
+}
+
+std::string usage(Language language) {
+    return inLanguage(
+        language,
+        "用法：morlune [--help | --version]\n"
+        "\n"
+        "在桌面的托盘里（没有托盘时在一个窗口里）显示你的 Claude Code 与 Codex 会话的状态，\n"
+        "即状态钩子记录在 ~/.claude/morlune 里的内容。会话需要你时发出桌面通知。\n"
+        "再次启动会把正在运行的 Morlune 的窗口带到前面。\n"
+        "\n"
+        "读取的环境变量：\n"
+        "  HOME                显示谁的会话（~/.claude/morlune）\n"
+        "  LANGUAGE、LC_ALL、LC_MESSAGES、LANG\n"
+        "                      第一个有值的是中文时，文字用中文\n"
+        "  XDG_CONFIG_HOME     设置（Morlune/Morlune.conf）与登录时启动的位置\n"
+        "  XDG_DATA_HOME       安装程序放应用菜单项的位置\n"
+        "  XDG_RUNTIME_DIR     保证只运行一个 Morlune 的锁所在的位置\n"
+        "  PATH                在哪里找编辑器（code、cursor、windsurf）\n"
+        "  QT_QPA_PLATFORM     窗口系统（xcb 或 wayland），不设时自动选择\n"
+        "\n"
+        "更多信息：man morlune-installer，以及 Morlune 安装程序的 README。\n",
+        "Usage: morlune [--help | --version]\n"
+        "\n"
+        "Shows the state of your Claude Code and Codex sessions in the desktop's tray (in a "
+        "window\n"
+        "where there is no tray), as the status hook records them in ~/.claude/morlune, and\n"
+        "notifies you when a session needs you. Started again, it brings the running Morlune's\n"
+        "window forward.\n"
+        "\n"
+        "Environment:\n"
+        "  HOME                whose sessions it shows (~/.claude/morlune)\n"
+        "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+        "                      Chinese texts when the first one set is Chinese\n"
+        "  XDG_CONFIG_HOME     where the settings (Morlune/Morlune.conf) and starting at login go\n"
+        "  XDG_DATA_HOME       where the installer put the application menu's entry\n"
+        "  XDG_RUNTIME_DIR     where the lock that keeps Morlune to one copy lives\n"
+        "  PATH                where the editors (code, cursor, windsurf) are found\n"
+        "  QT_QPA_PLATFORM     the window system (xcb or wayland); chosen by itself when unset\n"
+        "\n"
+        "More: man morlune-installer, and the README of the Morlune installer.\n");
+}
+
+std::string version() {
+    return "morlune " MORLUNE_VERSION "\n";
+}
+
+std::string unknownArgument(const std::string& argument, Language language) {
+    return inLanguage(language, "morlune：不支持的参数“", "morlune: unknown argument \"") +
+           argument +
+           inLanguage(language, "”；用法见 morlune --help\n", "\"; see morlune --help\n");
 }
 
 std::string folderMissing(const std::string& folder, Language language) {

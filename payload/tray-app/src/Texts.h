@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Language.h"
 #include "Overview.h"
@@ -19,10 +20,16 @@ std::string standing(Standing standing, Language language);
 std::string age(Clock::duration elapsed, Language language);
 // "Morlune" and the non-zero counts in order of urgency: "1 needs you · 2 working".
 std::string summary(const StandingCounts& counts, Language language);
-// What a screen reader says for a session: "web-shop, needs you, 2 min ago".
-std::string accessibleLine(const std::string& name, const std::string& state,
-                           const std::string& age, Language language);
+// What a screen reader says for a session, its parts that are not empty in a row:
+// "web-shop, Codex, Fix the login bug, needs you, 2 min ago".
+std::string accessibleLine(const std::vector<std::string>& parts, Language language);
+// "Claude Code", "Codex", or "" for an agent the record does not name.
+std::string agent(Agent agent);
+// A session told by its short id: "session 4f2a77c1".
+std::string shortSession(const std::string& id, Language language);
 std::string more(size_t count, Language language);
+// Under a list that scrolls: "↓ 5 more below".
+std::string moreBelow(size_t count, Language language);
 std::string noSessions(Language language);
 // The window's line under its title while there are no sessions, and its one friendly line.
 std::string tagline(Language language);
@@ -31,10 +38,19 @@ std::string startAtLogin(Language language);
 std::string openSessionsFolder(Language language);
 std::string quit(Language language);
 std::string notifyWhenNeeded(Language language);
-// The notification when a session comes to need the user: "web-shop needs you", and why, from
-// the agent's event that the hook recorded.
-std::string nudgeTitle(const std::string& name, Language language);
+// Forgetting sessions that have ended: one ("Dismiss"), or all of them.
+std::string dismiss(Language language);
+std::string clearFinished(Language language);
+// The notification when a session comes to need the user: "Codex in web-shop needs you" ("web-shop
+// needs you" when the agent is not known), and why, from the agent's event that the hook
+// recorded when the agent said nothing itself.
+std::string nudgeTitle(const std::string& name, const std::string& agent, Language language);
 std::string nudgeReason(const std::string& event, Language language);
+// The command line's answers: the usage for --help, "morlune 1.0" for --version, and the one
+// line for an argument the app does not take.
+std::string usage(Language language);
+std::string version();
+std::string unknownArgument(const std::string& argument, Language language);
 std::string folderMissing(const std::string& folder, Language language);
 std::string cannotOpen(const std::string& folder, Language language);
 

@@ -21,6 +21,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
       startAtLogin_(menuText(texts::startAtLogin(language))),
       notifyWhenNeeded_(menuText(texts::notifyWhenNeeded(language))),
       openFolder_(menuText(texts::openSessionsFolder(language))),
+      clearEnded_(menuText(texts::clearFinished(language))),
       quit_(menuText(texts::quit(language))) {
     // Only where the app was installed into the application menu is there an entry to start.
     startAtLogin_.setCheckable(true);
@@ -30,6 +31,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
     notifyWhenNeeded_.setVisible(false);
     connect(&notifyWhenNeeded_, &QAction::triggered, this, &TrayRadar::notifyWhenNeededChosen);
     connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
+    connect(&clearEnded_, &QAction::triggered, this, &TrayRadar::clearEndedRequested);
     connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
     connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
     // Some trays send a left click as an activation and open no menu of their own.
@@ -55,6 +57,8 @@ void TrayRadar::show(const Overview& overview) {
     menu_.addAction(&startAtLogin_);
     menu_.addAction(&notifyWhenNeeded_);
     menu_.addAction(&openFolder_);
+    clearEnded_.setVisible(overview.ended > 0);
+    menu_.addAction(&clearEnded_);
     menu_.addAction(&quit_);
     tray_.show();
 }

@@ -13,7 +13,7 @@ namespace morlune::tray_app {
 
 // The radar in the desktop's tray: its icon says the most urgent standing, its tooltip counts
 // the sessions and its menu lists them, then "Start at login" (where the app is installed),
-// "Open sessions folder" and "Quit".
+// "Open sessions folder", "Clear finished" (while a session has ended) and "Quit".
 class TrayRadar : public QObject, public RadarView {
     Q_OBJECT
 
@@ -32,6 +32,7 @@ class TrayRadar : public QObject, public RadarView {
     void startAtLoginChosen(bool on);
     void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
+    void clearEndedRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder);
     void quitRequested();
@@ -44,6 +45,7 @@ class TrayRadar : public QObject, public RadarView {
     QAction startAtLogin_;
     QAction notifyWhenNeeded_;
     QAction openFolder_;
+    QAction clearEnded_;
     QAction quit_;
     std::optional<Look> look_;
 };

@@ -8,8 +8,11 @@
 #include <QSystemTrayIcon>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
+#include "CommandLine.h"
 #include "Language.h"
+#include "QuietMessages.h"
 #include "Radar.h"
 #include "SingleInstance.h"
 #include "StartAtLogin.h"
@@ -26,10 +29,19 @@ std::filesystem::path homeFolder() {
 
 int main(int argc, char** argv) {
     using namespace morlune::tray_app;
-    // Settled before the display is opened, so that a second launch leaves quietly even where
-    // it could not show anything.
+    // Answered before anything else: no lock, no folder, no window.
+    if (const auto answer = answerCommandLine({argv + 1, argv + argc}, preferredLanguage())) {
+        (answer->isError ? std::cerr : std::cout) << answer->text;
+        return answer->status;
+    }
+    quietenRuntimeFolderNote();
+    // Settled before the display is opened, so that a later start leaves at once even where it
+    // could not show anything; it asks the running app to bring its window forward.
     SingleInstance instance(SingleInstance::runtimeFolder());
-    if (!instance.claim()) return 0;
+    if (!instance.claim()) {
+        instance.askToComeForward();
+        return 0;
+    }
 
     QApplication app(argc, argv);
     app.setApplicationName("Morlune");
@@ -45,5 +57,7 @@ int main(int argc, char** argv) {
     radar.offerNotifications(
         &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        "/Morlune/Morlune.conf");
+    QObject::connect(&instance, &SingleInstance::cameForward, &radar, &Radar::bringForward);
+    instance.listen();
     return app.exec();
 }

@@ -2,13 +2,14 @@
 //
 //     gallery <output folder>
 //
-// writes <folder>/radar-<en|zh>-<light|dark>.png: a dozen sessions (one with a long folder name,
-// "Start at login" offered, a folder that is gone), and no sessions at all, drawn at twice the
-// window's scale.
+// writes <folder>/radar-<en|zh>-<light|dark>.png: a dozen sessions of two agents (two in one
+// folder, one with a long folder name, "Start at login" offered, a folder that is gone), the
+// same scrolled to its end, and no sessions at all, drawn at twice the window's scale.
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <filesystem>
 #include <iostream>
 
@@ -28,28 +29,35 @@ std::vector<Session> aDozenSessions() {
         const char* folder;
         SessionState state;
         Clock::duration ago;
+        Agent agent;
+        const char* prompt;
     } recorded[] = {
-        {"/home/ada/src/web-shop", SessionState::needs, 2min},
-        {"/home/ada/src/api", SessionState::working, 20s},
-        {"/home/ada/src/payments", SessionState::done, 4min},
+        {"/home/ada/src/web-shop", SessionState::needs, 2min, Agent::claudeCode,
+         "Fix the checkout total when a coupon is applied twice"},
+        {"/home/ada/src/api", SessionState::working, 20s, Agent::claudeCode, "Add rate limiting"},
+        {"/home/ada/src/api", SessionState::working, 1min, Agent::codex, ""},
+        {"/home/ada/src/payments", SessionState::done, 4min, Agent::codex,
+         "Migrate to the new SDK"},
         {"/home/ada/src/a-project-whose-folder-name-goes-on-and-on-past-any-window",
-         SessionState::working, 3min},
+         SessionState::working, 3min, Agent::claudeCode, "Why does the build take so long?"},
         {"/home/ada/work/clients/northwind/projects/2026/q4/reporting-dashboard",
-         SessionState::done, 12min},
-        {"/home/ada/src/cli", SessionState::started, 1min},
-        {"/home/ada/src/docs", SessionState::needs, 40min},
-        {"/home/ada/src/infra", SessionState::done, 2h},
-        {"/home/ada/src/mobile", SessionState::unknown, 5h},
-        {"/home/ada/src/ml-pipeline", SessionState::done, 9h},
-        {"/home/ada/src/legacy", SessionState::working, 14h},
-        {"/home/ada/src/design-system", SessionState::done, 3 * 24h},
+         SessionState::done, 12min, Agent::unknown, ""},
+        {"/home/ada/src/cli", SessionState::started, 1min, Agent::claudeCode, ""},
+        {"/home/ada/src/docs", SessionState::needs, 40min, Agent::claudeCode,
+         "修正安装说明里的命令"},
+        {"/home/ada/src/infra", SessionState::done, 2h, Agent::codex, "Rotate the staging keys"},
+        {"/home/ada/src/mobile", SessionState::unknown, 5h, Agent::unknown, ""},
+        {"/home/ada/src/ml-pipeline", SessionState::done, 9h, Agent::claudeCode, "Retrain"},
+        {"/home/ada/src/legacy", SessionState::working, 14h, Agent::codex, "Port to Python 3"},
+        {"/home/ada/src/design-system", SessionState::done, 3 * 24h, Agent::claudeCode, ""},
     };
     std::vector<Session> sessions;
     int id = 0;
     for (const auto& r : recorded) {
         const std::string folder = r.folder;
-        sessions.push_back({std::to_string(++id), std::filesystem::path(folder).filename().string(),
-                            r.state, now - r.ago, folder, "Notification"});
+        sessions.push_back({"4f2a77c" + std::to_string(++id) + "-9d0e",
+                            std::filesystem::path(folder).filename().string(), r.state, now - r.ago,
+                            folder, "Notification", r.agent, r.prompt});
     }
     return sessions;
 }
@@ -93,20 +101,28 @@ int main(int argc, char** argv) {
             full.show(overviewOf(aDozenSessions(), now, language));
             full.showStartAtLogin(true);
             full.tell(texts::folderMissing("/home/ada/src/old-prototype", language));
+            // Scrolled to its end, where the sessions that ended offer their dismiss buttons.
+            SessionWindow scrolled(language);
+            scrolled.show(overviewOf(aDozenSessions(), now, language));
+            scrolled.adjustSize();
+            scrolled.list().verticalScrollBar()->setValue(
+                scrolled.list().verticalScrollBar()->maximum());
             SessionWindow empty(language);
             empty.show(overviewOf({}, now, language));
-            const QImage first = grabbed(full), second = grabbed(empty);
-            const QSizeF one = first.deviceIndependentSize(), two = second.deviceIndependentSize();
-            QImage sheet(
-                QSizeF(one.width() + two.width() + 48, std::max(one.height(), two.height()) + 32)
-                        .toSize() *
-                    2,
-                QImage::Format_ARGB32_Premultiplied);
+            const QImage pictures[] = {grabbed(full), grabbed(scrolled), grabbed(empty)};
+            QSizeF size(16, 0);
+            for (const QImage& picture : pictures)
+                size = {size.width() + picture.deviceIndependentSize().width() + 16,
+                        std::max(size.height(), picture.deviceIndependentSize().height() + 32)};
+            QImage sheet(size.toSize() * 2, QImage::Format_ARGB32_Premultiplied);
             sheet.setDevicePixelRatio(2);
             sheet.fill(QColor(128, 128, 128));
             QPainter painter(&sheet);
-            painter.drawImage(16, 16, first);
-            painter.drawImage(QPointF(one.width() + 32, 16), second);
+            qreal left = 16;
+            for (const QImage& picture : pictures) {
+                painter.drawImage(QPointF(left, 16), picture);
+                left += picture.deviceIndependentSize().width() + 16;
+            }
             painter.end();
             const std::string name = std::string("radar-") +
                                      (language == Language::chinese ? "zh" : "en") + "-" +

@@ -1,0 +1,32 @@
+#include "OrdinaryUser.h"
+
+#include <pwd.h>
+
+#include "Programs.h"
+
+namespace morlune::tray_app {
+
+namespace {
+
+constexpr const char* userName = "morlune-test";
+
+}  // namespace
+
+std::vector<std::string> OrdinaryUser::running(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid),
+                                        "--regid=" + std::to_string(gid), "--clear-groups", "--"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+std::optional<OrdinaryUser> ordinaryUser() {
+    if (!::getpwnam(userName))
+        exitStatus(startProgram({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell",
+                                 "/usr/sbin/nologin", userName},
+                                {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"}));
+    const passwd* entry = ::getpwnam(userName);
+    if (!entry) return std::nullopt;
+    return OrdinaryUser{entry->pw_uid, entry->pw_gid};
+}
+
+}  // namespace morlune::tray_app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morlune::tray_app {
+
+// A user without privileges, for what must hold when root and a user share a home. The tests run
+// as root; the user is made on first use (a system account without a home) where it is missing.
+struct OrdinaryUser {
+    uid_t uid;
+    gid_t gid;
+
+    // `arguments` run as this user, with no supplementary groups.
+    std::vector<std::string> running(const std::vector<std::string>& arguments) const;
+};
+
+// None when it could neither be found nor made.
+std::optional<OrdinaryUser> ordinaryUser();
+
+}  // namespace morlune::tray_app

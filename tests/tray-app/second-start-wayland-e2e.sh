@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The app as a native Wayland client under sway on its headless backend (no tray there), keys
+# sent with wtype: Ctrl+W and then Esc hide its window, and each time a second start exits with
+# status 0 at once and the running app's window is shown again, with the keyboard focus. Nothing
+# reaches standard error.
+# Usage: second-start-wayland-e2e.sh <the app's program>
+set -euo pipefail
+e2e_name=second-start-wayland-e2e
+source "$(dirname "$0")/../support/e2e.sh"
+source "$(dirname "$0")/../support/headless-sway.sh"
+
+app=$1
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    stop_sway
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" LANG=C.UTF-8
+unset QT_QPA_PLATFORM
+mkdir -p "$HOME"
+start_sway
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+focused() {
+    swaymsg -t get_tree | jq -e '.. | objects | select(.name? == "Morlune" and .focused == true)' \
+        >/dev/null
+}
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+hidden() { [ -z "$(window_geometry Morlune)" ]; }
+
+"$app" 2>"$work/stderr" &
+app_pid=$!
+await_window Morlune >/dev/null || fail "no window appeared"
+
+for keys in "-M ctrl -k w -m ctrl" "-k Escape"; do
+    eventually focused || fail "the window does not have the focus"
+    sleep 0.3
+    # shellcheck disable=SC2086
+    wtype -s 400 $keys
+    eventually hidden || fail "wtype $keys did not hide the window"
+    status=0
+    timeout 10 "$app" 2>>"$work/stderr" || status=$?
+    [ "$status" -eq 0 ] || fail "the second start exited with status $status"
+    await_window Morlune >/dev/null || fail "the second start did not bring the window back"
+    kill -0 "$app_pid" || fail "the running app is gone"
+done
+eventually focused || fail "the window brought back does not have the focus"
+
+[ ! -s "$work/stderr" ] || fail "standard error: $(cat "$work/stderr")"
+echo "$e2e_name: passed"
