@@ -24,16 +24,16 @@ class ActsOnlyAsAsked : public ::testing::Test {
         fs::create_directories(scratch);
     }
     // Makes `folder` and gives it to `account`.
-    static void giveTo(const fs::path& folder, Account account) {
+    static void giveTo(const fs::path& folder, const OrdinaryUser& account) {
         fs::create_directories(folder);
         ASSERT_EQ(0, ::chown(folder.c_str(), account.uid, account.gid));
     }
-    static void giveTreeTo(const fs::path& folder, Account account) {
+    static void giveTreeTo(const fs::path& folder, const OrdinaryUser& account) {
         giveTo(folder, account);
         for (const auto& item : fs::recursive_directory_iterator(folder))
             ASSERT_EQ(0, ::lchown(item.path().c_str(), account.uid, account.gid));
     }
-    static void plant(const fs::path& link, const fs::path& target, Account account) {
+    static void plant(const fs::path& link, const fs::path& target, const OrdinaryUser& account) {
         fs::create_directories(link.parent_path());
         fs::create_symlink(target, link);
         ASSERT_EQ(0, ::lchown(link.c_str(), account.uid, account.gid));
@@ -87,7 +87,7 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
 
 TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can run as root";
-    const Account user = ordinaryUser();
+    const OrdinaryUser user = ordinaryUser().value();
     // A file only root may read, which a user's link must never get root to write.
     const fs::path secret = temp / "root only" / "secret.json";
     fs::create_directories(secret.parent_path());
@@ -131,7 +131,7 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
                 scratch);
             EXPECT_EQ(2, run.status) << action << "\n" << run.out;
             EXPECT_EQ("", run.out);
-            EXPECT_NE(std::string::npos, run.err.find("belongs to morlune-tester")) << run.err;
+            EXPECT_NE(std::string::npos, run.err.find("belongs to morlune-test")) << run.err;
             EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
         }
         EXPECT_EQ(before, snapshotOf(temp / ("case " + std::to_string(n))));
@@ -147,7 +147,7 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
 
 TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfTheHome) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const Account user = ordinaryUser();
+    const OrdinaryUser user = ordinaryUser().value();
     const fs::path home = temp / "home";
     const fs::path elsewhere = temp / "elsewhere";
     giveTo(home, user);
@@ -189,7 +189,7 @@ TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfThe
 
 TEST_F(ActsOnlyAsAsked, AFileItsOwnerProtectedIsNeverRewritten) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const Account user = ordinaryUser();
+    const OrdinaryUser user = ordinaryUser().value();
     const struct {
         const char* name;
         const char* file;
@@ -207,7 +207,7 @@ TEST_F(ActsOnlyAsAsked, AFileItsOwnerProtectedIsNeverRewritten) {
     };
     const struct {
         const char* name;
-        std::optional<Account> as;
+        std::optional<OrdinaryUser> as;
     } users[] = {{"as its owner", user}, {"as root", std::nullopt}};
     int n = 0;
     for (const auto& who : users)

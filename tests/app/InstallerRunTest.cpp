@@ -370,7 +370,7 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
 // and the uninstall leaves the home as it was.
 TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsItWas) {
     if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const Account user = ordinaryUser();
+    const OrdinaryUser user = ordinaryUser().value();
     fs::permissions(temp.path(), fs::perms(0755));
     const struct {
         const char* name;

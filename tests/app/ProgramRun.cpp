@@ -1,11 +1,9 @@
 #include "ProgramRun.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 
 namespace morlune::test {
 
@@ -28,12 +26,9 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
     std::vector<char*> envp;
     for (auto& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::vector<std::string> words;
-    if (invocation.as)
-        words = {"/usr/bin/setpriv", "--reuid=" + std::to_string(invocation.as->uid),
-                 "--regid=" + std::to_string(invocation.as->gid), "--clear-groups", "--"};
-    words.push_back(program.string());
+    std::vector<std::string> words{program.string()};
     words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
+    if (invocation.as) words = invocation.as->running(words);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -48,15 +43,6 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
     run.out = readFile(outFile);
     run.err = readFile(errFile);
     return run;
-}
-
-Account ordinaryUser() {
-    constexpr const char* name = "morlune-tester";
-    if (::getpwnam(name) == nullptr)
-        (void)std::system("useradd --system --no-create-home --shell /usr/sbin/nologin "
-                          "morlune-tester 2>/dev/null");
-    const struct passwd* user = ::getpwnam(name);
-    return user ? Account{user->pw_uid, user->pw_gid} : Account{65534, 65534};
 }
 
 }  // namespace morlune::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
 namespace morlune::test {
@@ -15,16 +16,10 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// An account to run as, in place of this process's own.
-struct Account {
-    uid_t uid;
-    gid_t gid;
-};
-
 // How the installer is started, beyond its variables.
 struct Invocation {
     std::vector<std::string> arguments;
-    std::optional<Account> as;  // run as this user (through setpriv), not as this process's
+    std::optional<OrdinaryUser> as;  // run as this user, not as this process's
 };
 
 // Runs the installer (the built one unless `program` is given) with exactly these variables and
@@ -34,7 +29,5 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
 ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
                         const Invocation& invocation, const fs::path& program = MORLUNE_INSTALLER);
 
-// An ordinary user of this machine for the tests that must not run as root, made on first use.
-Account ordinaryUser();
 
 }  // namespace morlune::test

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "OrdinaryUser.h"
+#include "support/OrdinaryUser.h"
 #include "Programs.h"
 #include "support/TempFolder.h"
 
@@ -19,6 +19,7 @@ namespace morlune::tray_app {
 namespace {
 
 using nlohmann::json;
+using test::ordinaryUser;
 using test::TempFolder;
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
-#include "OrdinaryUser.h"
+#include "support/OrdinaryUser.h"
 
 #include <pwd.h>
 
-#include "Programs.h"
+#include <cstdlib>
 
-namespace morlune::tray_app {
+namespace morlune::test {
 
 namespace {
 
@@ -21,12 +21,11 @@ std::vector<std::string> OrdinaryUser::running(const std::vector<std::string>& a
 
 std::optional<OrdinaryUser> ordinaryUser() {
     if (!::getpwnam(userName))
-        exitStatus(startProgram({"/usr/sbin/useradd", "--system", "--no-create-home", "--shell",
-                                 "/usr/sbin/nologin", userName},
-                                {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"}));
+        (void)std::system("PATH=/usr/sbin:/usr/bin:/sbin:/bin useradd --system --no-create-home "
+                          "--shell /usr/sbin/nologin morlune-test >/dev/null 2>&1");
     const passwd* entry = ::getpwnam(userName);
     if (!entry) return std::nullopt;
     return OrdinaryUser{entry->pw_uid, entry->pw_gid};
 }
 
-}  // namespace morlune::tray_app
+}  // namespace morlune::test

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-namespace morlune::tray_app {
+namespace morlune::test {
 
-// A user without privileges, for what must hold when root and a user share a home. The tests run
-// as root; the user is made on first use (a system account without a home) where it is missing.
+// A user without privileges, for what must hold when a user runs a program rather than root, or
+// when root and a user share a home. The tests run as root; the user is made on first use (a
+// system account without a home) where it is missing.
 struct OrdinaryUser {
     uid_t uid;
     gid_t gid;
@@ -21,4 +22,4 @@ struct OrdinaryUser {
 // None when it could neither be found nor made.
 std::optional<OrdinaryUser> ordinaryUser();
 
-}  // namespace morlune::tray_app
+}  // namespace morlune::test
