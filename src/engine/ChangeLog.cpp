@@ -38,7 +38,7 @@ Changes ChangeLog::take() {
     return std::exchange(changes_, Changes{});
 }
 
-std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
+std::vector<fs::path> ChangeLog::missing(const fs::path& path, Creates creates) {
     std::vector<fs::path> absent;
     const fs::path normal = path.lexically_normal();
     const auto root = std::find_if(roots_.begin(), roots_.end(),
@@ -47,7 +47,12 @@ std::vector<fs::path> ChangeLog::missing(const fs::path& path) {
     for (fs::path item = *root / normal.lexically_relative(*root); item != *root && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
-    if (!absent.empty() && beforeCreating_) beforeCreating_(absent);
+    if (beforeCreating_) {
+        const bool itself = creates == Creates::folderOrDocument || absent.empty() ||
+                            absent.front() != normal;
+        const std::vector<fs::path> told(absent.begin() + (itself ? 0 : 1), absent.end());
+        if (!told.empty()) beforeCreating_(told);
+    }
     return absent;
 }
 
@@ -66,7 +71,7 @@ Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
 }
 
 Status ChangeLog::makeFolder(const fs::path& path) {
-    const auto candidates = missing(path);
+    const auto candidates = missing(path, Creates::folderOrDocument);
     // An existing folder is no change; one made anywhere is, inside the root or not.
     const bool absent = !exists(path);
     return note(SystemWrapper::makeFolder(path), candidates,
@@ -74,12 +79,12 @@ Status ChangeLog::makeFolder(const fs::path& path) {
 }
 
 Status ChangeLog::copy(const fs::path& from, const fs::path& to) {
-    const auto candidates = missing(to);
+    const auto candidates = missing(to, Creates::fileByName);
     return note(SystemWrapper::copy(from, to), candidates, {to});
 }
 
 Status ChangeLog::move(const fs::path& from, const fs::path& to) {
-    const auto candidates = missing(to);
+    const auto candidates = missing(to, Creates::fileByName);
     return note(SystemWrapper::move(from, to), candidates, {from, to});
 }
 
@@ -96,12 +101,12 @@ Status ChangeLog::setMode(const fs::path& path, fs::perms mode) {
 }
 
 Status ChangeLog::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    const auto candidates = missing(path);
+    const auto candidates = missing(path, Creates::folderOrDocument);
     return note(SystemWrapper::writeFileAtomically(path, bytes), candidates, {path});
 }
 
 Status ChangeLog::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
-    const auto candidates = missing(path);
+    const auto candidates = missing(path, Creates::fileByName);
     return note(SystemWrapper::replaceFile(path, bytes, mode), candidates, {path});
 }
 

@@ -33,9 +33,11 @@ class ChangeLog final : public SystemWrapper {
     ChangeLog(System& target, std::vector<fs::path> roots)
         : SystemWrapper(target), roots_(std::move(roots)) {}
 
-    // Told, before a call that would create `paths` below the root, what it is about to create,
+    // Told, before a call that would create `paths` below a root, what it is about to create,
     // so that a record of it is on disk before anything is: a kill in between leaves nothing
-    // unrecorded. The creations of the call itself are not logged.
+    // unrecorded. Told the folders, and the files written whole (config documents), which are
+    // what an uninstall may sweep; a file put in place by name (a script, an entry, a copy) is
+    // taken away by name. The creations of the call itself are not logged.
     using BeforeCreating = std::function<void(const std::vector<fs::path>& paths)>;
     void setBeforeCreating(BeforeCreating beforeCreating) {
         beforeCreating_ = std::move(beforeCreating);
@@ -63,9 +65,11 @@ class ChangeLog final : public SystemWrapper {
     Status launchApplication(const fs::path& bundle, const Environment& overrides) override;
 
   private:
+    // Which items a call creates when it puts something at `path`.
+    enum class Creates { folderOrDocument, fileByName };
     // `path` and those of its folders below its root that are missing now, told to
-    // beforeCreating first.
-    std::vector<fs::path> missing(const fs::path& path);
+    // beforeCreating first (the folders alone, for a file put in place by name).
+    std::vector<fs::path> missing(const fs::path& path, Creates creates);
     // Notes those of `candidates` that `outcome` brought into being, and `changed` when it
     // worked.
     Status note(Status outcome, const std::vector<fs::path>& candidates,
