@@ -201,10 +201,10 @@ void InstallerWindowController::showStepStarted(InstallStep step) {
 
 void InstallerWindowController::finishNotRun(const std::string& why, const QString& headline,
                                              const QString& action) {
-    RunEnd end{.headline = headline, .subhead = QString::fromStdString(why), .cards = {}, .action = action};
-    for (const InstallStep step : allInstallSteps)
-        end.cards.push_back({step, CapabilityCard::State::idle, QString()});
-    window_->showResults(end, false, {});
+    // No card is named: nothing ran, so each stays as the run found it.
+    window_->showResults(
+        {.headline = headline, .subhead = QString::fromStdString(why), .cards = {}, .action = action},
+        false, {});
 }
 
 void InstallerWindowController::finishInstall(const InstallReport& report) {

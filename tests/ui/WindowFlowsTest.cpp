@@ -554,6 +554,29 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
     EXPECT_FALSE(fs::exists(paths.installedApp()));
 }
 
+TEST_F(WindowTest, ARunThatCouldNotStartSaysWhyOnceAndTouchesNoCard) {
+    writeFile(paths.home / ".morlune-installer.lock", "a note of the user's");
+    for (const char* language : bothLanguages) {
+        UseLanguage use(language);
+        SCOPED_TRACE(language);
+        auto controller = makeController();
+        const InstallerWindow::Views views = controller->window().views();
+        std::map<InstallStep, QString> before;
+        for (const auto& [step, card] : views.cards) before[step] = card->status();
+        controller->onPrimaryClicked();
+        ASSERT_TRUE(waitFor(*controller, &InstallerWindowController::installFinished));
+        EXPECT_EQ(localized("没有开始安装", "Install not started"),
+                  views.headline->text().toStdString());
+        EXPECT_NE(std::string::npos,
+                  views.subhead->text().toStdString().find(".morlune-installer.lock"));
+        for (const auto& [step, card] : views.cards) {
+            EXPECT_EQ(CapabilityCard::State::idle, card->state());
+            EXPECT_EQ(before[step], card->status());
+        }
+        EXPECT_EQ(localized("重试", "Try again"), views.primary->title().toStdString());
+    }
+}
+
 TEST_F(WindowTest, AReinstallSaysWhileItQuitsTheRunningApp) {
     markInstalled();
     RunningAppSystem running(system, paths.installedApp());
