@@ -62,7 +62,7 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
         if (ahead.holdsAll(noted)) return;
         ahead.add(noted);
         if (ahead.saveAhead(system_, paths).ok())
-            bookkeeping.add({.paths = {InstallRecord::location(paths)}});
+            bookkeeping.add({.paths = {InstallRecord::location(paths)}, .backups = {}, .actions = {}});
     });
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
