@@ -37,7 +37,7 @@ DryRunSystem::Place DryRunSystem::place(const fs::path& path) {
                 case Node::Kind::file:
                 case Node::Kind::folder:
                     // What was under a folder the dry run made or replaced has its own nodes.
-                    return itself ? Place{.node = &node} : Place{};
+                    return itself ? Place{.node = &node, .real = std::nullopt} : Place{};
                 case Node::Kind::copyOf: {
                     const fs::path real =
                         itself ? node.source : node.source / wanted.lexically_relative(at);

@@ -96,7 +96,9 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
         } else {
             EXPECT_EQ(original, readFile(settings)) << "failed, yet changed: " << hooks.detail;
         }
-        if (hooks.codex.outcome != CodexOutcome::wired) EXPECT_EQ(original, readFile(codex));
+        if (hooks.codex.outcome != CodexOutcome::wired) {
+            EXPECT_EQ(original, readFile(codex));
+        }
         expectNothingLostWithoutBackup(original, settings, settingsOwnCommands());
         expectNothingLostWithoutBackup(original, codex, codexOwnCommands(core.paths));
 
@@ -107,9 +109,10 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
                                        "settings.json wiring") != uninstalled.removed.end();
         EXPECT_EQ(unwired, readFile(settings) != installedSettings)
             << "the report and the file disagree";
-        if (unwired)
+        if (unwired) {
             EXPECT_EQ(0u, entriesRunning(parseJson(readFile(settings)).value_or(json()),
                                          settingsOwnCommands()));
+        }
         expectNothingLostWithoutBackup(installedSettings, settings, settingsOwnCommands());
         expectNothingLostWithoutBackup(installedCodex, codex, codexOwnCommands(core.paths));
     }

@@ -52,7 +52,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
     tick_.start();
     // Shown at once, and filled in as the folder is read.
     redraw();
-    reader_.read({.everything = true});
+    reader_.read({.everything = true, .names = {}});
 }
 
 void Radar::makeWindow() {

@@ -189,7 +189,7 @@ bool forgetRecord(const fs::path& folder, const std::string& name,
 
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
-    SessionFolder(folder).read({.everything = true}, [&](std::vector<RecordUpdate> updates) {
+    SessionFolder(folder).read({.everything = true, .names = {}}, [&](std::vector<RecordUpdate> updates) {
         for (auto& update : updates)
             if (update.session) sessions.push_back(std::move(*update.session));
         return true;
