@@ -48,21 +48,10 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     }
     removeLeftovers(system_.now());
     log_.clear();
-    // What the steps are about to create goes into the record first, the record's own folder
-    // with it when that is new too; the record itself is the run's own and not noted.
     InstallRecord ahead = InstallRecord::load(system_, paths).value_or(InstallRecord{});
     Changes bookkeeping;
     log_.setBeforeCreating([this, &ahead, &bookkeeping](const std::vector<fs::path>& created) {
-        std::set<fs::path> noted(created.begin(), created.end());
-        for (fs::path folder = InstallRecord::location(paths).parent_path();
-             folder != paths.home && !system_.exists(folder); folder = folder.parent_path()) {
-            noted.insert(folder);
-            bookkeeping.paths.push_back(folder);
-        }
-        if (ahead.holdsAll(noted)) return;
-        ahead.add(noted);
-        if (ahead.saveAhead(system_, paths).ok())
-            bookkeeping.add({.paths = {InstallRecord::location(paths)}, .backups = {}, .actions = {}});
+        recordAhead(created, ahead, bookkeeping);
     });
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
@@ -92,6 +81,22 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     bookkeeping.add(log_.take());
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     return report;
+}
+
+void InstallerCore::recordAhead(const std::vector<fs::path>& created, InstallRecord& record,
+                                Changes& bookkeeping) {
+    // The record's own folder with it, when that is new too; the record itself is the run's own
+    // and not noted.
+    std::set<fs::path> noted(created.begin(), created.end());
+    for (fs::path folder = InstallRecord::location(paths).parent_path();
+         folder != paths.home && !system_.exists(folder); folder = folder.parent_path()) {
+        noted.insert(folder);
+        bookkeeping.add({.paths = {folder}, .backups = {}, .actions = {}});
+    }
+    if (record.holdsAll(noted)) return;
+    record.add(noted);
+    if (record.saveAhead(system_, paths).ok())
+        bookkeeping.add({.paths = {InstallRecord::location(paths)}, .backups = {}, .actions = {}});
 }
 
 void InstallerCore::recordCreations() {

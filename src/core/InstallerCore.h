@@ -8,6 +8,7 @@
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
 #include "engine/ChangeLog.h"
+#include "engine/InstallRecord.h"
 #include "engine/InstallPaths.h"
 #include "engine/StepResult.h"
 #include "engine/System.h"
@@ -69,6 +70,10 @@ class InstallerCore {
     static std::string notLocked(const Status& failure);
     // Removes what a run killed mid-write left in the folders the installer writes to.
     void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
+    // Adds what the steps are about to create to `record` and writes it, before anything is
+    // created; the writes are told in `bookkeeping`.
+    void recordAhead(const std::vector<fs::path>& created, InstallRecord& record,
+                     Changes& bookkeeping);
     // Adds what this install created to the record of earlier ones.
     void recordCreations();
     // The user's config files that a run rewrites.

@@ -64,12 +64,16 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
         const ProgramRun run =
             runInstaller({"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
                           "MORLUNE_INSTALL_ROOT=" + root.string(), "HOME=" + (temp / "home").string()},
-                         scratch, Invocation{.arguments = c.arguments});
+                         scratch, Invocation{.arguments = c.arguments, .as = {}});
         EXPECT_EQ(c.status, run.status);
-        EXPECT_EQ(0u, run.out.find(c.outStart)) << run.out;
-        if (c.outStart.empty()) EXPECT_EQ("", run.out);
-        if (c.err.empty()) EXPECT_EQ("", run.err);
-        else {
+        if (c.outStart.empty()) {
+            EXPECT_EQ("", run.out);
+        } else {
+            EXPECT_EQ(0u, run.out.find(c.outStart)) << run.out;
+        }
+        if (c.err.empty()) {
+            EXPECT_EQ("", run.err);
+        } else {
             EXPECT_NE(std::string::npos, run.err.find(c.err)) << run.err;
             EXPECT_NE(std::string::npos, run.err.find("--help")) << run.err;
             EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
@@ -78,7 +82,7 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
         EXPECT_FALSE(fs::exists(temp / "home"));
     }
     // The usage names every variable that steers the installer.
-    const ProgramRun help = runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}});
+    const ProgramRun help = runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}, .as = {}});
     for (const char* variable :
          {"MORLUNE_INSTALL_HEADLESS", "MORLUNE_INSTALL_ACTION", "MORLUNE_INSTALL_REPORT",
           "MORLUNE_INSTALL_DRYRUN", "MORLUNE_INSTALL_ROOT", "MORLUNE_INSTALL_DUMPLAYOUT"})
@@ -96,7 +100,6 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
     const struct {
         const char* name;
         std::function<void(const fs::path& sandbox)> plant;
-        std::vector<std::string> more;
     } cases[] = {
         {"the sandbox is the user's, a link at settings.json",
          [&](const fs::path& sandbox) {

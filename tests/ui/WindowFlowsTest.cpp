@@ -227,7 +227,7 @@ StepResult result(InstallStep step, bool ok, const std::string& detail = "detail
 
 // An install whose hooks and extension steps went well, with `app` as the app step's result.
 InstallReport reportWithApp(StepResult app) {
-    return {app, {result(InstallStep::hooks, true)}, {result(InstallStep::extensions, true)}};
+    return {app, {result(InstallStep::hooks, true)}, {result(InstallStep::extensions, true)}, {}};
 }
 
 TEST_F(WindowTest, CompletionShowsEachOutcome) {
@@ -264,7 +264,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
         } cases[] = {
             // A skipped extension step shows no hint, even with editors named.
             {"all ok, no Codex, extension skipped",
-             {appOk, hooksOk, windsurfSkipped},
+             {appOk, hooksOk, windsurfSkipped, {}},
              {State::ok, State::ok, State::skipped},
              {localized("应用程序", "Applications"), localized("7 个事件", "7 events"),
               localized("已跳过", "Skipped")},
@@ -273,7 +273,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              launch,
              false},
             {"Codex failed, extension ok without editors",
-             {appOk, claudeOnly, noEditors},
+             {appOk, claudeOnly, noEditors, {}},
              {State::ok, State::ok, State::ok},
              {localized("应用程序", "Applications"), localized("仅 Claude", "Claude only"),
               localized("已装入", "Installed")},
@@ -283,7 +283,7 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              false},
             {"app failed, hint for Windsurf",
              {result(InstallStep::app, false, "Copy failed: /A/Morlune.app: No space left"),
-              hooksOk, windsurf},
+              hooksOk, windsurf, {}},
              {State::failed, State::ok, State::ok},
              {failed, localized("7 个事件", "7 events"), localized("已装入", "Installed")},
              incomplete,
@@ -291,7 +291,8 @@ TEST_F(WindowTest, CompletionShowsEachOutcome) {
              tryAgain,
              true},
             {"failed and skipped is failed; the first failure speaks",
-             {result(InstallStep::app, false, "first failure"), claudeOnly, failedAndSkipped},
+             {result(InstallStep::app, false, "first failure"), claudeOnly, failedAndSkipped,
+              {}},
              {State::failed, State::ok, State::failed},
              {failed, localized("仅 Claude", "Claude only"), failed},
              incomplete,

@@ -247,7 +247,7 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
     ExtensionsResult extension{{InstallStep::extensions, true, "Installed"}};
     extension.editors = {"VS Code", "Cursor"};
     done->finishInstall(
-        {{InstallStep::app, true, "Installed"}, {{InstallStep::hooks, true, "Wired"}}, extension});
+        {{InstallStep::app, true, "Installed"}, {{InstallStep::hooks, true, "Wired"}}, extension, {}});
     states.push_back({"done, reload hint for VS Code and Cursor", std::move(done)});
 
     auto incomplete = controller("incomplete", false, false);
@@ -258,7 +258,8 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
           localized("复制失败：/Applications/Morlune.app：设备上没有空间",
                     "Copy failed: /Applications/Morlune.app: No space left on device")},
          {{InstallStep::hooks, true, "Wired"}},
-         noEditor});
+         noEditor,
+         {}});
     states.push_back({"incomplete, the app failed", std::move(incomplete)});
 
     auto uninstalled = controller("uninstalled", true, false);
@@ -266,7 +267,9 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
         {.removed = {"App", localized("hook 与状态文件", "hook & state files"),
                      localized("settings.json 接线", "settings.json wiring"),
                      localized("编辑器扩展", "editor extension")},
-         .failed = {}});
+         .failed = {},
+         .parts = {},
+         .notRun = {}});
     states.push_back({"uninstalled", std::move(uninstalled)});
 
     // The app folder could not be removed; the rest went.
@@ -278,7 +281,8 @@ std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
         {.removed = {localized("hook 与状态文件", "hook & state files"),
                      localized("settings.json 接线", "settings.json wiring")},
          .failed = {appStays},
-         .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}}});
+         .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
+         .notRun = {}});
     states.push_back({"uninstall incomplete, the app stays", std::move(stays)});
     return states;
 }
