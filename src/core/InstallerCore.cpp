@@ -54,6 +54,7 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
         recordAhead(created, ahead, bookkeeping);
     });
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
+    const auto originalsBefore = system_.readFile(OriginalConfigs::location(paths));
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
     // A file the install made has nothing to give back: the record has it.
     if (originals.keepAhead(configsBefore, [&ahead](const fs::path& file) {
@@ -79,6 +80,11 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
     (void)originals.save(log_, paths);
     bookkeeping.add(log_.take());
+    // Kept ahead for a file that the run then left as it was: written and put back, no change.
+    const auto originalsAfter = system_.readFile(OriginalConfigs::location(paths));
+    if (originalsAfter.ok() == originalsBefore.ok() &&
+        (!originalsAfter.ok() || originalsAfter.value() == originalsBefore.value()))
+        std::erase(bookkeeping.paths, OriginalConfigs::location(paths));
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     return report;
 }

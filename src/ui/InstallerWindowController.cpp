@@ -200,7 +200,8 @@ void InstallerWindowController::showStepStarted(InstallStep step) {
 }
 
 void InstallerWindowController::finishNotRun(const std::string& why, const QString& headline,
-                                             const QString& action) {
+                                             const QString& action, PrimaryAction next) {
+    primaryAction_ = next;
     // No card is named: nothing ran, so each stays as the run found it.
     window_->showResults(
         {.headline = headline, .subhead = QString::fromStdString(why), .cards = {}, .action = action},
@@ -209,9 +210,8 @@ void InstallerWindowController::finishNotRun(const std::string& why, const QStri
 
 void InstallerWindowController::finishInstall(const InstallReport& report) {
     if (report.notRun) {
-        primaryAction_ = PrimaryAction::install;
         finishNotRun(*report.notRun, text("没有开始安装", "Install not started"),
-                     text("重试", "Try again"));
+                     text("重试", "Try again"), PrimaryAction::install);
         emit installFinished();
         return;
     }
@@ -246,9 +246,8 @@ void InstallerWindowController::finishInstall(const InstallReport& report) {
 
 void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {
     if (uninstalled.notRun) {
-        primaryAction_ = PrimaryAction::uninstallAgain;
         finishNotRun(*uninstalled.notRun, text("没有开始卸载", "Uninstall not started"),
-                     text("再次卸载", "Uninstall again"));
+                     text("再次卸载", "Uninstall again"), PrimaryAction::uninstallAgain);
         emit uninstallFinished();
         return;
     }

@@ -53,9 +53,6 @@ class InstallerWindowController : public QObject {
     void finishInstall(const InstallReport& report);
     // The uninstall's completion: shows what went, and what stays and why.
     void finishUninstall(const Uninstalled& uninstalled);
-    // The end of a run that another installer kept from starting: says why, once, and offers
-    // `action`; the cards stay as they were before the run.
-    void finishNotRun(const std::string& why, const QString& headline, const QString& action);
     // Blocks until a running install or uninstall has posted its completion.
     void waitForRun();
 
@@ -70,6 +67,11 @@ class InstallerWindowController : public QObject {
 
   private:
     enum class PrimaryAction { install, launch, uninstallAgain };
+
+    // The end of a run that another installer kept from starting: says why, once, and offers
+    // `action`, which does `next`; the cards stay as they were before the run.
+    void finishNotRun(const std::string& why, const QString& headline, const QString& action,
+                      PrimaryAction next);
 
     void applyFirstState();
     void runInstall();

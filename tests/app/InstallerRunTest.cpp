@@ -381,7 +381,9 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
          [](const fs::path& home) {
              writeFile(home / ".local/share/applications/mimeinfo.cache", "[MIME Cache]\n");
              writeFile(home / ".claude/settings.json", "{\n    \"model\": \"opus\"\n}\n");
-             fs::create_directories(home / ".codex");
+             // A Codex table the user protected: the run leaves it, every time alike.
+             writeFile(home / ".codex/hooks.json", "{ }\n");
+             fs::permissions(home / ".codex/hooks.json", fs::perms(0444));
              fs::create_directories(home / ".vscode/extensions");
          },
          false},
