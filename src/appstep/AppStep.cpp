@@ -18,6 +18,10 @@ StepResult appResult(bool ok, std::string detail) {
 
 }  // namespace
 
+std::vector<fs::path> AppStep::expectedCreations() const {
+    return desktopEntryCreations(context_);
+}
+
 StepResult AppStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;

@@ -20,6 +20,8 @@ class AppStep {
     // Quits the app and clears its grants (outside a sandbox), then removes it, the
     // predecessor's app and the app's desktop entries. Names "App" when any was there.
     Uninstalled uninstall();
+    // The folders an install makes where they are missing (the menu's, the icons').
+    std::vector<fs::path> expectedCreations() const;
 
   private:
     void stripQuarantine(const fs::path& at);

@@ -212,6 +212,14 @@ Removal removeDesktopEntry(const StepContext& context) {
     return removal;
 }
 
+std::vector<fs::path> desktopEntryCreations(const StepContext& context) {
+    std::vector<fs::path> folders{menuFolder(context.paths)};
+    if (const auto carried = context.payloadApp())
+        for (const auto& icon : iconsIn(context.system, carriedIconTheme(*carried)))
+            folders.push_back(iconTheme(context.paths) / icon.parent_path());
+    return folders;
+}
+
 std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths) {
     std::vector<fs::path> folders{menuFolder(paths),
                                   autostartEntry(paths).parent_path()};

@@ -39,6 +39,9 @@ void installDesktopEntry(const StepContext& context);
 // then failed. Reads the icons the installed app carries, so it comes before the app goes.
 Removal removeDesktopEntry(const StepContext& context);
 
+// The folders an install writes the menu entry and the carried app's icons into.
+std::vector<fs::path> desktopEntryCreations(const StepContext& context);
+
 // The folders the entries and icons are written into, where a killed run may have left a
 // temporary file.
 std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths);

@@ -60,21 +60,29 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
     if (originals.keepAhead(configsBefore, [&ahead](const fs::path& file) {
             return ahead.holds(file);
         }))
+        // On disk before any file it keeps is rewritten: the app step, which rewrites none,
+        // flushes it at its end.
         (void)originals.save(log_, paths);
     bookkeeping.add(log_.take());
+    // One record, flushed, ahead of what all three steps make.
+    std::vector<fs::path> expected{paths.applications};
+    for (const auto& step : {app_.expectedCreations(), hooks_.expectedCreations(),
+                      extensions_.expectedCreations()})
+        expected.insert(expected.end(), step.begin(), step.end());
+    log_.expect(expected);
     InstallReport report;
     progress(InstallStep::app);
     // Made through the log, so that a ~/Applications of the install's making goes with the
     // uninstall.
     (void)log_.makeFolder(paths.applications);
     report.app = app_.install();
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     progress(InstallStep::hooks);
     report.hooks = hooks_.install();
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     progress(InstallStep::extensions);
     report.extensions = extensions_.install();
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     log_.setBeforeCreating({});
     recordCreations();
     originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
@@ -86,7 +94,13 @@ InstallReport InstallerCore::install(const std::function<void(InstallStep)>& pro
         (!originalsAfter.ok() || originalsAfter.value() == originalsBefore.value()))
         std::erase(bookkeeping.paths, OriginalConfigs::location(paths));
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
+    system_.makeDurable();
     return report;
+}
+
+void InstallerCore::closeStep() {
+    lastChanges_.steps.push_back(log_.take());
+    system_.makeDurable();
 }
 
 void InstallerCore::recordAhead(const std::vector<fs::path>& created, InstallRecord& record,
@@ -103,6 +117,7 @@ void InstallerCore::recordAhead(const std::vector<fs::path>& created, InstallRec
     record.add(noted);
     if (record.saveAhead(system_, paths).ok())
         bookkeeping.add({.paths = {InstallRecord::location(paths)}, .backups = {}, .actions = {}});
+    system_.makeDurable();
 }
 
 void InstallerCore::recordCreations() {
@@ -127,8 +142,10 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
-    if (originals.markForRestore(OriginalConfigs::read(system_, configFiles())))
+    if (originals.markForRestore(OriginalConfigs::read(system_, configFiles()))) {
         (void)originals.save(log_, paths);
+        system_.makeDurable();
+    }
     const Changes markedAhead = log_.take();
     const auto announce = [&progress](InstallStep step) {
         if (progress) progress(step);
@@ -136,13 +153,13 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     Uninstalled uninstalled;
     announce(InstallStep::app);
     uninstalled.append(InstallStep::app, app_.uninstall());
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     announce(InstallStep::hooks);
     uninstalled.append(InstallStep::hooks, hooks_.uninstall());
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     announce(InstallStep::extensions);
     uninstalled.append(InstallStep::extensions, extensions_.uninstall());
-    lastChanges_.steps.push_back(log_.take());
+    closeStep();
     originals.restore(log_);
     (void)originals.save(log_, paths);
     // An install by a build that kept no record: the folders stay, as none is ours by name.
@@ -154,6 +171,7 @@ Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& pro
     Changes bookkeeping = markedAhead;
     bookkeeping.add(log_.take());
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
+    system_.makeDurable();
     return uninstalled;
 }
 

@@ -74,6 +74,8 @@ class InstallerCore {
     // created; the writes are told in `bookkeeping`.
     void recordAhead(const std::vector<fs::path>& created, InstallRecord& record,
                      Changes& bookkeeping);
+    // Notes what the step that just ran changed, and flushes the folders it renamed into.
+    void closeStep();
     // Adds what this install created to the record of earlier ones.
     void recordCreations();
     // The user's config files that a run rewrites.

@@ -38,7 +38,7 @@ Changes ChangeLog::take() {
     return std::exchange(changes_, Changes{});
 }
 
-std::vector<fs::path> ChangeLog::missing(const fs::path& path, Creates creates) {
+std::vector<fs::path> ChangeLog::absentBelowRoot(const fs::path& path) {
     std::vector<fs::path> absent;
     const fs::path normal = path.lexically_normal();
     const auto root = std::find_if(roots_.begin(), roots_.end(),
@@ -47,15 +47,26 @@ std::vector<fs::path> ChangeLog::missing(const fs::path& path, Creates creates) 
     for (fs::path item = *root / normal.lexically_relative(*root); item != *root && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
+    return absent;
+}
+
+std::vector<fs::path> ChangeLog::missing(const fs::path& path, Creates creates) {
+    const std::vector<fs::path> absent = absentBelowRoot(path);
     if (beforeCreating_) {
         const bool itself = creates == Creates::folderOrDocument || absent.empty() ||
-                            absent.front() != normal;
+                            absent.front() != path.lexically_normal();
         const std::vector<fs::path> told(absent.begin() + (itself ? 0 : 1), absent.end());
         if (!told.empty()) beforeCreating_(told);
     }
     return absent;
 }
 
+void ChangeLog::expect(const std::vector<fs::path>& paths) {
+    std::vector<fs::path> told;
+    for (const auto& path : paths)
+        for (const auto& item : absentBelowRoot(path)) addOnce(told, item);
+    if (beforeCreating_ && !told.empty()) beforeCreating_(told);
+}
 
 Status ChangeLog::note(Status outcome, const std::vector<fs::path>& candidates,
                        const std::vector<fs::path>& changed) {

@@ -42,6 +42,11 @@ class ChangeLog final : public SystemWrapper {
     void setBeforeCreating(BeforeCreating beforeCreating) {
         beforeCreating_ = std::move(beforeCreating);
     }
+    // Tells beforeCreating, in one call, of those of `paths` (folders and config documents a
+    // run is about to make) and of their folders that are missing now: one record ahead of a
+    // whole run rather than one ahead of each creation. A creation not expected here is still
+    // told when it comes.
+    void expect(const std::vector<fs::path>& paths);
     // Everything created since the last clear(), by full path.
     const std::set<fs::path>& created() const { return created_; }
     void clear() { created_.clear(); }
@@ -67,6 +72,8 @@ class ChangeLog final : public SystemWrapper {
   private:
     // Which items a call creates when it puts something at `path`.
     enum class Creates { folderOrDocument, fileByName };
+    // `path` and those of its folders below its root that are missing now, nearest first.
+    std::vector<fs::path> absentBelowRoot(const fs::path& path);
     // `path` and those of its folders below its root that are missing now, told to
     // beforeCreating first (the folders alone, for a file put in place by name).
     std::vector<fs::path> missing(const fs::path& path, Creates creates);

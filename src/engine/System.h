@@ -127,6 +127,12 @@ class System {
     // is touched; failures are ignored.
     virtual void removeLeftoverTemporaries(const fs::path& folder,
                                            std::chrono::system_clock::time_point olderThan) = 0;
+    // Flushes to disk, each once, the folders that renames through this System changed since
+    // the last call. A file's bytes are on disk before it is renamed into place; until its
+    // folder is flushed too, a power cut may bring back the old file, whole. Called before
+    // anything that relies on a rename having landed (a record written ahead of what it names)
+    // and at the end of each step, so that a run flushes a folder once rather than once a file.
+    virtual void makeDurable() = 0;
     // Takes the exclusive lock that `path` stands for, creating the file when missing, without
     // waiting. Fails with EWOULDBLOCK while another process holds it, and with EEXIST, leaving it
     // alone, when what is at `path` is not a lock file (a link, a pipe, a file with content).

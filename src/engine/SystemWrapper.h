@@ -50,6 +50,7 @@ class SystemWrapper : public System {
                                    std::chrono::system_clock::time_point olderThan) override {
         target_.removeLeftoverTemporaries(folder, olderThan);
     }
+    void makeDurable() override { target_.makeDurable(); }
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override {
         return target_.tryLockExclusively(path);
     }

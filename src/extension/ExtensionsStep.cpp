@@ -12,6 +12,11 @@ namespace morlune {
 
 namespace {
 
+// The folder a copy of `version` is named.
+std::string copyNameOf(const std::string& version) {
+    return extensionId + "-" + version;
+}
+
 // What an extension copy is made of.
 constexpr const char* copiedFiles[] = {"package.json", "extension.js"};
 
@@ -78,6 +83,21 @@ ExtensionsResult extensionsResult(const StepContext& context, std::vector<std::s
 
 }  // namespace
 
+std::vector<fs::path> ExtensionsStep::expectedCreations() const {
+    std::vector<fs::path> created;
+    const auto payload = context_.payloadExtension();
+    if (!payload) return created;
+    const std::string version = extensionVersion(*payload).value_or(fallbackVersion);
+    for (const auto& editor : editors()) {
+        const fs::path folder = context_.paths.home / editor.folder;
+        if (!context_.system.exists(folder)) continue;
+        const fs::path copy = folder / "extensions" / copyNameOf(version);
+        created.insert(created.end(), {StagedReplacement::stagedFor(copy), copy,
+                                       folder / "extensions" / "extensions.json"});
+    }
+    return created;
+}
+
 ExtensionsResult ExtensionsStep::install() {
     const auto payload = context_.payloadExtension();
     if (!payload)
@@ -106,7 +126,7 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
                                    const std::string& version) {
     System& system = context_.system;
     if (Status made = system.makeFolder(extensions); !made.ok()) return made;
-    const std::string copyName = extensionId + "-" + version;
+    const std::string copyName = copyNameOf(version);
     const fs::path destination = extensions / copyName;
     StagedReplacement replacement(system, destination);
     replacement.clearLeftovers();
@@ -152,7 +172,7 @@ bool ExtensionsStep::holdsCopy(const fs::path& destination, const fs::path& payl
     return true;
 }
 
-std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) {
+std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) const {
     const auto manifest = context_.system.readFile(from / "package.json");
     if (!manifest.ok()) return std::nullopt;
     const auto parsed = parseJson(manifest.value());

@@ -27,6 +27,9 @@ class ExtensionsStep {
     // then their copies; where the index cannot be rewritten, the copies it lists stay. Names
     // "editor extension" when a copy or an entry was there.
     Uninstalled uninstall();
+    // The folders and indexes an install makes where they are missing, in each editor present:
+    // its extensions folder, the copy's folder (and the one it is made in) and extensions.json.
+    std::vector<fs::path> expectedCreations() const;
 
   private:
     // True when `destination` holds exactly the copied files of `payload`, modes included.
@@ -34,7 +37,7 @@ class ExtensionsStep {
     // Replaces older copies in `extensions` with the payload's files and lists the new copy.
     Status installInto(const fs::path& extensions, const fs::path& payload,
                        const std::string& version);
-    std::optional<std::string> extensionVersion(const fs::path& from);
+    std::optional<std::string> extensionVersion(const fs::path& from) const;
 
     StepContext context_;
 };

@@ -16,6 +16,14 @@ HooksResult hooksFailure(std::string detail) {
 
 }  // namespace
 
+std::vector<fs::path> HooksStep::expectedCreations() const {
+    const InstallPaths& paths = context_.paths;
+    std::vector<fs::path> created{paths.hooksDir(), paths.settings()};
+    if (context_.system.exists(paths.codexDir()))
+        created.insert(created.end(), {paths.codexHooks(), paths.codexConfig()});
+    return created;
+}
+
 HooksResult HooksStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;

@@ -25,6 +25,9 @@ class HooksStep {
     // Removes the scripts (the predecessor's too), the app's state folders, and the installer's
     // entries from both hook tables, the user's own left alone. Names what it found.
     Uninstalled uninstall();
+    // The folders and config documents an install makes where they are missing: the scripts'
+    // folder and settings.json, and Codex's where Codex is present.
+    std::vector<fs::path> expectedCreations() const;
 
   private:
     StepContext context_;

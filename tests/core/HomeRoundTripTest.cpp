@@ -8,6 +8,7 @@
 
 #include "core/InstallerCore.h"
 #include "engine/InstallRecord.h"
+#include "engine/SystemWrapper.h"
 #include "support/FaultySystem.h"
 #include "support/TempFolder.h"
 #include "support/TreeSnapshot.h"
@@ -174,6 +175,68 @@ TEST_F(HomeRoundTrip, AKillAnywhereFollowedByNormalRunsEndsInTheHomeAsItWas) {
         InstallerCore core(paths, system);
         EXPECT_TRUE(core.uninstall().failed.empty());
         EXPECT_EQ(before, snapshotOf(paths.home));
+    }
+}
+
+// The disk as a power cut would leave it: at each flush it reads the record then on disk, and
+// notes every folder or config document a run goes on to create below the home that this flushed
+// record does not name. The record and its folder are the exception: they hold the record.
+class PowerCutWitness final : public SystemWrapper {
+  public:
+    PowerCutWitness(System& target, InstallPaths paths)
+        : SystemWrapper(target), paths_(std::move(paths)) {}
+
+    void makeDurable() override {
+        SystemWrapper::makeDurable();
+        flushed_ = InstallRecord::load(*this, paths_).value_or(InstallRecord{});
+    }
+    Status makeFolder(const fs::path& path) override {
+        witness(path);
+        return SystemWrapper::makeFolder(path);
+    }
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
+        witness(path);
+        return SystemWrapper::writeFileAtomically(path, bytes);
+    }
+
+    std::vector<fs::path> unrecorded;
+
+  private:
+    void witness(const fs::path& path) {
+        const fs::path record = InstallRecord::location(paths_);
+        for (fs::path item = path; isBelow(item, paths_.home) && !exists(item);
+             item = item.parent_path())
+            if (item != record && item != record.parent_path() && !flushed_.holds(item))
+                unrecorded.push_back(item);
+    }
+
+    InstallPaths paths_;
+    InstallRecord flushed_;
+};
+
+TEST_F(HomeRoundTrip, WhatAnInstallCreatesIsInTheFlushedRecordBeforeItIs) {
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+    } homes[] = {
+        {"nothing before", [] {}},
+        {"Codex, two editors and settings of the user's",
+         [&] {
+             folder(".codex");
+             folder(".vscode");
+             folder(".cursor");
+             file(".claude/settings.json", "{\"model\": \"opus\"}\n", privateFile);
+         }},
+    };
+    for (const auto& home : homes) {
+        SCOPED_TRACE(home.name);
+        fs::remove_all(paths.home);
+        fs::create_directories(paths.home);
+        home.arrange();
+        PowerCutWitness witness(system, paths);
+        InstallerCore core(paths, witness);
+        installAllWell(core);
+        EXPECT_EQ(std::vector<fs::path>{}, witness.unrecorded);
     }
 }
 

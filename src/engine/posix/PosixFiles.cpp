@@ -102,14 +102,6 @@ fs::path linkTarget(fs::path path) {
     return path;
 }
 
-// A rename is on disk only once the folder holding the name is: without this, a power cut can
-// bring back the old name.
-void syncFolder(const fs::path& of) {
-    const fs::path folder = of.parent_path().empty() ? fs::path(".") : of.parent_path();
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.valid()) (void)::fsync(directory.get());
-}
-
 // What the writers below call their temporary files: a dot, the final name, ".tmp-" and six
 // characters from mkstemp. A run killed mid-write leaves one behind, and only one of this shape.
 constexpr const char* temporaryMark = ".tmp-";
@@ -144,14 +136,13 @@ Result<std::string> writeTemporary(const fs::path& target, const std::string& by
     return temporary;
 }
 
-// Renames the temporary file over `target` and makes the rename durable.
+// Renames the temporary file over `target`.
 Status renameInto(const std::string& temporary, const fs::path& target, const fs::path& reported) {
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return Status::fromErrno(error, reported.string());
     }
-    syncFolder(target);
     return Status::success();
 }
 
@@ -225,8 +216,8 @@ Status PosixSystem::copy(const fs::path& from, const fs::path& to) {
 Status PosixSystem::move(const fs::path& from, const fs::path& to) {
     if (exists(to)) return Status::fromErrno(EEXIST, to.string());
     if (::rename(from.c_str(), to.c_str()) != 0) return lastError(from);
-    syncFolder(to);
-    if (from.parent_path() != to.parent_path()) syncFolder(from);
+    renamedIn(to);
+    renamedIn(from);
     return Status::success();
 }
 
@@ -236,8 +227,8 @@ Status PosixSystem::exchange(const fs::path& first, const fs::path& second) {
         if (errno == EINVAL || errno == ENOSYS) return Status::fromErrno(ENOTSUP, first.string());
         return lastError(first);
     }
-    syncFolder(second);
-    if (first.parent_path() != second.parent_path()) syncFolder(first);
+    renamedIn(second);
+    renamedIn(first);
     return Status::success();
 }
 
@@ -313,7 +304,9 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
     const auto temporary = writeTemporary(target, bytes, mode, replacing ? &existing : nullptr);
     if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
-    return renameInto(temporary.value(), target, path);
+    Status renamed = renameInto(temporary.value(), target, path);
+    if (renamed.ok()) renamedIn(target);
+    return renamed;
 }
 
 Status PosixSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
@@ -324,7 +317,9 @@ Status PosixSystem::replaceFile(const fs::path& path, const std::string& bytes, 
         if (const int protection = protectionOf(path)) return Status::fromErrno(protection, path.string());
     const auto temporary = writeTemporary(path, bytes, static_cast<mode_t>(mode), nullptr);
     if (!temporary.ok()) return temporary.status();
-    return renameInto(temporary.value(), path, path);
+    Status renamed = renameInto(temporary.value(), path, path);
+    if (renamed.ok()) renamedIn(path);
+    return renamed;
 }
 
 Status PosixSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
@@ -336,8 +331,29 @@ Status PosixSystem::writeNewFile(const fs::path& path, const std::string& bytes)
     const int error = errno;
     ::unlink(temporary.value().c_str());
     if (linked != 0) return Status::fromErrno(error, path.string());
-    syncFolder(path);
+    // A backup holds the user's data: on disk before the file it keeps is rewritten.
+    renamedIn(path);
+    makeDurable();
     return Status::success();
+}
+
+void PosixSystem::renamedIn(const fs::path& path) {
+    const std::lock_guard lock(flushing_);
+    unflushedFolders_.insert(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+}
+
+// A rename is on disk only once the folder holding the name is: until then, a power cut can
+// bring back the old name.
+void PosixSystem::makeDurable() {
+    std::set<fs::path> folders;
+    {
+        const std::lock_guard lock(flushing_);
+        folders.swap(unflushedFolders_);
+    }
+    for (const auto& folder : folders) {
+        Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.valid()) (void)::fsync(directory.get());
+    }
 }
 
 void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <mutex>
+#include <set>
+
 #include "engine/System.h"
 
 namespace morlune {
@@ -7,6 +10,12 @@ namespace morlune {
 // The machine itself: POSIX files and processes, the process environment, libplist bundles.
 class PosixSystem final : public System {
   public:
+    PosixSystem() = default;
+    PosixSystem(const PosixSystem&) = delete;
+    PosixSystem& operator=(const PosixSystem&) = delete;
+    // What is still to flush is flushed on the way out.
+    ~PosixSystem() override { makeDurable(); }
+
     bool exists(const fs::path& path) override;
     bool isPlainFile(const fs::path& path) override;
     std::optional<fs::perms> permissionsOf(const fs::path& path) override;
@@ -26,6 +35,7 @@ class PosixSystem final : public System {
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
     void removeLeftoverTemporaries(const fs::path& folder,
                                    std::chrono::system_clock::time_point olderThan) override;
+    void makeDurable() override;
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
     void clearQuarantine(const fs::path& path) override;
 
@@ -55,6 +65,11 @@ class PosixSystem final : public System {
     fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
 
   private:
+    // Notes that a rename changed the folder holding `path`, to be flushed by makeDurable().
+    void renamedIn(const fs::path& path);
+
+    std::mutex flushing_;
+    std::set<fs::path> unflushedFolders_;
     // A string value of the bundle's Contents/Info.plist.
     std::optional<std::string> bundleString(const fs::path& bundle, const char* key);
 };
