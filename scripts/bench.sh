@@ -5,7 +5,7 @@
 #   BENCH_RUNS    runs of each command per round (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --bench
 
 rounds=${BENCH_ROUNDS:-5}
 runs=${BENCH_RUNS:-3}

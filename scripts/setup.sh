@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
-# Installs everything the installer needs to build and test, from Debian's packages.
-# Quick and silent when all of it is there already.
+# Installs from Debian's packages what the build needs and, with one or more of these, more:
+#   --tests    what the tests drive (virtual screens, compositors, the packaging and Ansible tools)
+#   --bench    what scripts/bench.sh compares with (implies --tests, whose build it uses)
+#   --package  what scripts/package.sh makes and checks the packages with
+# Quick and silent when all of it is there already; apt's own progress shows otherwise.
 set -euo pipefail
 
-packages=(
+# The installer, its window module and its payload, and what its window needs to look right.
+build=(
     g++ cmake ninja-build pkg-config
     nlohmann-json3-dev libplist-dev
+    qt6-base-dev libqt6svg6 fonts-inter
+)
+package=(dpkg-dev lintian)
+tests=(
     googletest libgtest-dev libbenchmark-dev
-    qt6-base-dev libqt6svg6 fonts-noto-cjk fonts-inter
-    attr e2fsprogs
+    fonts-noto-cjk qt6-wayland
     xvfb xauth xdotool imagemagick
-    hyperfine jq btrfs-progs python3-jsonschema
+    python3 python3-jsonschema python3-gi jq
     desktop-file-utils libglib2.0-bin dex
-    qt6-wayland sway grim waybar wtype
-    at-spi2-core python3-pyatspi dbus dbus-daemon python3
+    sway grim waybar wtype
+    at-spi2-core python3-pyatspi dbus dbus-daemon
     clang libclang-rt-14-dev
-    dpkg-dev lintian debootstrap
+    "${package[@]}" debootstrap
     ansible-core ansible-lint
 )
+bench=(hyperfine btrfs-progs)
+
+packages=("${build[@]}")
+for group in "$@"; do
+    case $group in
+    --tests) packages+=("${tests[@]}") ;;
+    --bench) packages+=("${tests[@]}" "${bench[@]}") ;;
+    --package) packages+=("${package[@]}") ;;
+    *) echo "setup: unknown argument $group (--tests, --bench or --package)" >&2 && exit 2 ;;
+    esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -28,5 +46,7 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "setup: installing ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's progress goes to standard error, as the build's does, so that a script's standard output
+# holds only its report.
+$sudo apt-get update >&2
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the installer and runs every test. With --sanitize, builds it with AddressSanitizer and
+# Builds the installer and runs every test, a compiler warning failing the build. With --sanitize, builds it with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-sanitize/ instead, and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
-    scripts/setup.sh
+    scripts/setup.sh --tests
     flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -14,5 +14,5 @@ if [ "${1:-}" = "--sanitize" ]; then
         ctest --test-dir build-sanitize --output-on-failure -j2
     exit
 fi
-scripts/build.sh
+scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j2

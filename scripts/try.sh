@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-release -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build-release -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release -DMORLUNE_TESTS=OFF \
+    >/dev/null
 # The build's progress goes to standard error, so that standard output holds only the report.
 cmake --build build-release -j2 --target morlune-installer >&2
 status=0

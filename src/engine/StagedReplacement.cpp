@@ -1,5 +1,7 @@
 #include "engine/StagedReplacement.h"
 
+#include "engine/HiddenBeside.h"
+
 namespace morlune {
 
 namespace {
@@ -8,13 +10,11 @@ constexpr std::string_view retiredSuffix = ".replaced";
 }  // namespace
 
 fs::path StagedReplacement::stagedFor(const fs::path& destination) {
-    return destination.parent_path() /
-           ("." + destination.filename().string() + std::string(stagedSuffix));
+    return hiddenBeside(destination, stagedSuffix);
 }
 
 fs::path StagedReplacement::retiredFor(const fs::path& destination) {
-    return destination.parent_path() /
-           ("." + destination.filename().string() + std::string(retiredSuffix));
+    return hiddenBeside(destination, retiredSuffix);
 }
 
 std::optional<std::string> StagedReplacement::swappedItemOf(const std::string& leftover) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/HiddenBeside.h"
 #include "engine/posix/Descriptor.h"
 #include "engine/posix/FileContents.h"
 #include "engine/posix/PosixSystem.h"
@@ -118,8 +119,7 @@ bool isTemporaryName(const std::string& name) {
 Result<std::string> writeTemporary(const fs::path& target, const std::string& bytes, mode_t mode,
                                    const struct stat* owner) {
     std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + temporaryMark + "XXXXXX"))
-            .string();
+        hiddenBeside(target, std::string(temporaryMark) + "XXXXXX").string();
     Descriptor out(::mkstemp(temporary.data()));
     if (!out.valid()) return lastError(target);
     auto fail = [&](int osError) {
