@@ -6,11 +6,17 @@ namespace morlune {
 
 namespace {
 
+// The copies of the app but the one that started this installer: an app that runs its update
+// stays until the installer is done, and then starts the new copy itself.
 std::vector<RunningApp> runningCopies(System& system) {
     std::vector<RunningApp> copies;
     for (auto& app : system.runningApplications())
         if (app.bundleIdentifier && isAppIdentifier(*app.bundleIdentifier))
             copies.push_back(std::move(app));
+    // Asked after the listing, which holds each process: a parent still named now is the one
+    // held, never a process that took over its id after it exited.
+    const pid_t parent = system.parentProcess();
+    std::erase_if(copies, [parent](const RunningApp& app) { return app.pid == parent; });
     return copies;
 }
 

@@ -160,6 +160,10 @@ class System {
                             bool captureOutput) = 0;
     // The current user's processes that run an application bundle's executable.
     virtual std::vector<RunningApp> runningApplications() = 0;
+    // The id of the process that started this one, as it stands now: once that process has
+    // exited, another (init, a subreaper) has taken its place. So a hold taken on this id before
+    // the call is on the starter itself when the call still names it.
+    virtual pid_t parentProcess() = 0;
     // Asks the app's process to quit (SIGTERM). Through its handle when it has one, so that a
     // process that took over the id of an app that has gone is left alone.
     virtual void terminate(const RunningApp& app) = 0;

@@ -67,6 +67,7 @@ class SystemWrapper : public System {
         return target_.runTool(tool, arguments, captureOutput);
     }
     std::vector<RunningApp> runningApplications() override { return target_.runningApplications(); }
+    pid_t parentProcess() override { return target_.parentProcess(); }
     void terminate(const RunningApp& app) override { target_.terminate(app); }
     void forceTerminate(const RunningApp& app) override { target_.forceTerminate(app); }
     bool isTerminated(const RunningApp& app) override { return target_.isTerminated(app); }

@@ -145,6 +145,29 @@ TEST_F(QuitRunningApp, ForcesACopyThatIgnoresTheRequestAfterThreeSeconds) {
     for (const auto sleep : system.sleeps) EXPECT_GE(std::chrono::milliseconds(100), sleep);
 }
 
+// The installer as the app's update runs it: started by one of the copies.
+class StartedBy : public TestSystem {
+  public:
+    StartedBy(const fs::path& root, pid_t parent) : TestSystem(root), parent_(parent) {}
+    pid_t parentProcess() override { return parent_; }
+
+  private:
+    pid_t parent_;
+};
+
+TEST_F(QuitRunningApp, LeavesTheCopyThatStartedTheInstallerAndQuitsTheOthers) {
+    App starter(temp.path(), appBundleIdentifier(), OnQuit::exit);
+    App other(temp.path(), "com.example.quillhaven", OnQuit::exit);
+    ASSERT_TRUE(starter.started());
+    ASSERT_TRUE(other.started());
+    StartedBy startedByApp(temp.path(), starter.pid());
+    EXPECT_TRUE(isAppRunning(startedByApp));
+    quitRunningApp(startedByApp);
+    EXPECT_TRUE(other.endsSoon());
+    EXPECT_TRUE(starter.alive());
+    EXPECT_FALSE(isAppRunning(startedByApp));
+}
+
 // The real system, noting how each wait between two checks ended.
 class WaitRecorder : public TestSystem {
   public:

@@ -67,6 +67,24 @@ TEST_F(SingleInstanceForward, ALaterStartAsksTheRunningOneToComeForward) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
 }
 
+// An app handing over to its updated copy: the copy it starts is the one instance, not a later
+// start that is sent back to the app on its way out.
+TEST_F(SingleInstanceForward, AReleasedInstanceLetsTheNextOneClaimAndListen) {
+    TempFolder runtime;
+    SingleInstance old(qt(runtime.path()));
+    ASSERT_TRUE(old.claim());
+    old.listen();
+    old.release();
+    SingleInstance updated(qt(runtime.path()));
+    EXPECT_FALSE(updated.askToComeForward());
+    ASSERT_TRUE(updated.claim());
+    int asked = 0;
+    QObject::connect(&updated, &SingleInstance::cameForward, [&] { ++asked; });
+    updated.listen();
+    EXPECT_TRUE(SingleInstance(qt(runtime.path())).askToComeForward());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 5000));
+}
+
 // The app as it is launched: a second launch beside a running one exits 0 at once and leaves
 // the first running; an app that was killed does not keep the next one out.
 TEST(SingleInstance, ASecondLaunchExitsQuietlyAndAKilledOneLeavesNoLock) {

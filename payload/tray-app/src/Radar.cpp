@@ -37,6 +37,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
         connect(tray_.get(), &TrayRadar::notifyWhenNeededChosen, this,
                 &Radar::chooseNotifyWhenNeeded);
         connect(tray_.get(), &TrayRadar::clearEndedRequested, this, &Radar::clearEnded);
+        connect(tray_.get(), &TrayRadar::updateRequested, this, &Radar::runUpdate);
     } else {
         makeWindow();
     }
@@ -59,6 +60,7 @@ void Radar::makeWindow() {
     window_ = std::make_unique<SessionWindow>(language_);
     connect(window_.get(), &SessionWindow::dismissed, this, &Radar::dismiss);
     connect(window_.get(), &SessionWindow::clearEndedRequested, this, &Radar::clearEnded);
+    connect(window_.get(), &SessionWindow::updateRequested, this, &Radar::runUpdate);
     connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
     connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
     connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
@@ -79,6 +81,7 @@ void Radar::bringForward() {
         makeWindow();
         showStartAtLogin();
         if (notifier_) window_->showNotifyWhenNeeded(notifyingWhenNeeded());
+        showUpdateOffer();
         redraw();
     }
     window_->bringForward();
@@ -186,6 +189,43 @@ void Radar::showStartAtLogin() {
 void Radar::chooseStartAtLogin(bool on) {
     if (startAtLogin_) startAtLogin_->set(on);
     showStartAtLogin();
+}
+
+void Radar::offerUpdates(AppUpdate* update, std::function<bool()> restart) {
+    update_ = update;
+    restart_ = std::move(restart);
+    connect(update_, &AppUpdate::offered, this, &Radar::showUpdateOffer);
+    connect(update_, &AppUpdate::reported, this, &Radar::reportUpdate);
+    connect(update_, &AppUpdate::failed, this, [this](const QString& why) {
+        updating_ = false;
+        reportUpdate(why);
+        showUpdateOffer();
+    });
+    connect(update_, &AppUpdate::installed, this, [this] {
+        if (restart_()) return QCoreApplication::quit();
+        updating_ = false;
+        reportUpdate(QString::fromStdString(texts::cannotRestart(language_)));
+    });
+    showUpdateOffer();
+}
+
+void Radar::showUpdateOffer() {
+    const bool offered = update_ && update_->isOffered() && !updating_;
+    for (RadarView* view : views()) view->offerUpdate(offered);
+}
+
+void Radar::runUpdate() {
+    if (!update_ || !update_->isOffered() || updating_) return;
+    updating_ = true;
+    showUpdateOffer();
+    // The report is shown where it can be read line by line: in the window.
+    bringForward();
+    window_->showUpdating();
+    update_->install();
+}
+
+void Radar::reportUpdate(const QString& line) {
+    if (window_) window_->reportUpdate(line);
 }
 
 void Radar::openSession(const std::string& folder) {

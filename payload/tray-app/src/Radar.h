@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppUpdate.h"
 #include "DesktopNotifier.h"
 #include "FolderReader.h"
 #include "FolderWatch.h"
@@ -46,6 +47,12 @@ class Radar : public QObject {
     // Tells the user through `notifier` when a session comes to need them, unless they turned
     // that off; the choice is kept in `settingsFile`.
     void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
+    // Offers the updates `update` finds; the user's choice runs one, shows its report in the
+    // window and, once it installed, calls `restart`, which starts the new copy: the app then
+    // quits, or stays and says so when that failed.
+    void offerUpdates(AppUpdate* update, std::function<bool()> restart);
+    // Runs the update on offer.
+    void runUpdate();
     // Opens a session's working folder, or tells the user why not.
     void openSession(const std::string& folder);
     // Forgets the session of the record `record` when it has ended: its record goes.
@@ -78,6 +85,8 @@ class Radar : public QObject {
     void chooseStartAtLogin(bool on);
     void chooseNotifyWhenNeeded(bool on);
     bool notifyingWhenNeeded() const;
+    void showUpdateOffer();
+    void reportUpdate(const QString& line);
     // Removes the record when what it says now passes `stillOver`, and the session with it.
     void forget(const std::string& record, const std::function<bool(const Session&)>& stillOver);
     // Tells the user about the sessions among `updates` that have just come to need them.
@@ -97,6 +106,9 @@ class Radar : public QObject {
     std::optional<StartAtLogin> startAtLogin_;
     SessionOpener opener_;
     DesktopNotifier* notifier_ = nullptr;
+    AppUpdate* update_ = nullptr;
+    std::function<bool()> restart_;
+    bool updating_ = false;
     QString settingsFile_;
     // The first read is done: what needed the user before the app started is not news.
     bool started_ = false;

@@ -15,6 +15,8 @@ class RadarView {
     virtual void showStartAtLogin(bool on) = 0;
     // Shows the "Notify me when a session needs me" choice, ticked when `on`.
     virtual void showNotifyWhenNeeded(bool on) = 0;
+    // Shows "Update Morlune" while `offered`, hides it otherwise.
+    virtual void offerUpdate(bool offered) = 0;
 };
 
 }  // namespace morlune::tray_app

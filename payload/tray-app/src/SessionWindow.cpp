@@ -56,13 +56,14 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
       clearEnded_(QString::fromStdString(texts::clearFinished(language))),
+      update_(QString::fromStdString(texts::updateMorlune(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
     setAccessibleName("Morlune");
     icon_.setFixedSize(36, 36);
     title_.setText("Morlune");
     title_.setFont(Fonts::rounded(18, QFont::DemiBold));
-    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_}) {
+    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_, &updateReport_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
@@ -77,6 +78,8 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     scrollHint_.hide();
     message_.setFont(Fonts::rounded(12));
     message_.hide();
+    updateReport_.setFont(Fonts::rounded(11.5));
+    updateReport_.hide();
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
@@ -107,12 +110,14 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     for (QWidget* control :
          {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
           static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&clearEnded_),
-          static_cast<QWidget*>(&quit_)})
+          static_cast<QWidget*>(&update_), static_cast<QWidget*>(&quit_)})
         control->setFont(Fonts::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
     buttons->addWidget(&clearEnded_);
     buttons->addStretch();
+    update_.hide();
+    buttons->addWidget(&update_);
     buttons->addWidget(&quit_);
 
     auto* layout = new QVBoxLayout(this);
@@ -124,6 +129,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->addWidget(&empty_);
     layout->addWidget(&note_);
     layout->addWidget(&message_);
+    layout->addWidget(&updateReport_);
     layout->addWidget(&startAtLogin_);
     layout->addWidget(&notifyWhenNeeded_);
     layout->addLayout(buttons);
@@ -132,6 +138,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
     connect(&clearEnded_, &QPushButton::clicked, this, &SessionWindow::clearEndedRequested);
+    connect(&update_, &QPushButton::clicked, this, &SessionWindow::updateRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
@@ -245,6 +252,21 @@ void SessionWindow::showNotifyWhenNeeded(bool on) {
     notifyWhenNeeded_.show();
 }
 
+void SessionWindow::offerUpdate(bool offered) {
+    update_.setVisible(offered);
+}
+
+void SessionWindow::showUpdating() {
+    updateReport_.setText(QString::fromStdString(texts::updating(language_)));
+    updateReport_.show();
+}
+
+void SessionWindow::reportUpdate(const QString& line) {
+    updateReport_.setText(updateReport_.text() + '\n' + line);
+    updateReport_.show();
+    adjustSize();
+}
+
 void SessionWindow::showStartAtLogin(bool on) {
     startAtLogin_.setChecked(on);
     startAtLogin_.show();
@@ -276,6 +298,7 @@ void SessionWindow::applyTheme() {
                              .arg(secondary, css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
     note_.setStyleSheet("color:" + css(RadarPalette::faintText().resolve(colors)));
+    updateReport_.setStyleSheet("color:" + secondary);
     scrollHint_.setStyleSheet("color:" + secondary);
     message_.setStyleSheet("color:" + css(RadarPalette::warningText().resolve(colors)));
     // The ✕ of the rows that ended.
@@ -295,6 +318,7 @@ void SessionWindow::applyTheme() {
                  css(RadarPalette::focus().resolve(colors)));
     openFolder_.setStyleSheet(button);
     clearEnded_.setStyleSheet(button);
+    update_.setStyleSheet(button);
     quit_.setStyleSheet(button);
     scroll_.setStyleSheet("QScrollArea{background:transparent}");
     showIcon();

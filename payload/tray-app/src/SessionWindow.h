@@ -18,7 +18,9 @@ namespace morlune::tray_app {
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
 // are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
-// finished" (while a session has ended) and "Quit". Light or dark as the desktop's palette is.
+// finished" (while a session has ended), "Update Morlune" (while the system carries a newer one,
+// with the update's report above the buttons once it runs) and "Quit". Light or dark as the
+// desktop's palette is.
 // Ctrl+W and Esc hide it, until the app is brought forward; closing it ends the app where it is the
 // only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
@@ -34,6 +36,10 @@ class SessionWindow : public QWidget, public RadarView {
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
+    void offerUpdate(bool offered) override;
+    // Starts the update's report afresh, and adds a line to it.
+    void showUpdating();
+    void reportUpdate(const QString& line);
     QSize sizeHint() const override;
 
     const std::vector<SessionRow*>& rows() const { return rows_; }
@@ -42,6 +48,8 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& message() const { return message_; }
     const QLabel& scrollHint() const { return scrollHint_; }
     QPushButton& clearEnded() { return clearEnded_; }
+    QPushButton& update() { return update_; }
+    const QLabel& updateReport() const { return updateReport_; }
     QScrollArea& list() { return scroll_; }
 
   signals:
@@ -54,6 +62,7 @@ class SessionWindow : public QWidget, public RadarView {
     // The user dismissed a session that ended: the name of its record.
     void dismissed(const std::string& record);
     void clearEndedRequested();
+    void updateRequested();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,10 +86,12 @@ class SessionWindow : public QWidget, public RadarView {
     QLabel scrollHint_;
     QLabel note_;
     QLabel message_;
+    QLabel updateReport_;
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
     QPushButton clearEnded_;
+    QPushButton update_;
     QPushButton quit_;
     std::optional<Look> look_;
     bool hiddenByUser_ = false;

@@ -38,6 +38,11 @@ void SingleInstance::listen() {
     });
 }
 
+void SingleInstance::release() {
+    server_.close();
+    lock_.unlock();
+}
+
 // Plain POSIX, before any application object: a connection is the whole request.
 bool SingleInstance::askToComeForward() const {
     const QByteArray path = QFile::encodeName(socket_);

@@ -20,6 +20,9 @@ class SingleInstance : public QObject {
     [[nodiscard]] bool claim();
     // Once the application object is there: tells `cameForward` of every later start.
     void listen();
+    // Gives up the lock and stops listening, so that a copy started next is the one instance:
+    // the app hands over to its updated copy this way.
+    void release();
     // Asks the instance that holds the lock to come forward; false when none answers.
     bool askToComeForward() const;
 

@@ -178,6 +178,40 @@ std::string unknownArgument(const std::string& argument, Language language) {
            inLanguage(language, "”；用法见 morlune --help\n", "\"; see morlune --help\n");
 }
 
+std::string updateMorlune(Language language) {
+    return inLanguage(language, "更新 Morlune", "Update Morlune");
+}
+
+std::string updating(Language language) {
+    return inLanguage(language, "正在更新 Morlune…", "Updating Morlune…");
+}
+
+std::string cannotStartInstaller(const std::string& installer, Language language) {
+    return inLanguage(language, "无法启动安装程序：", "Could not start the installer: ") + installer;
+}
+
+std::string installerTookTooLong(Language language) {
+    return inLanguage(language, "安装程序两分钟内没有完成，已停止。更新没有完成。",
+                      "The installer did not finish within two minutes and was stopped. The "
+                      "update did not complete.");
+}
+
+std::string installerStopped(Language language) {
+    return inLanguage(language, "安装程序意外停止。更新没有完成。",
+                      "The installer stopped unexpectedly. The update did not complete.");
+}
+
+std::string updateFailed(int exitStatus, Language language) {
+    return inLanguage(language, "更新没有完成（安装程序的退出状态为 ",
+                      "The update did not complete (the installer exited with status ") +
+           std::to_string(exitStatus) + inLanguage(language, "）。", ").");
+}
+
+std::string cannotRestart(Language language) {
+    return inLanguage(language, "已更新，但 Morlune 无法自行重新启动：请重新启动它。",
+                      "Updated, but Morlune could not restart itself: please start it again.");
+}
+
 std::string folderMissing(const std::string& folder, Language language) {
     return inLanguage(language, "文件夹已不存在：", "This folder no longer exists: ") + folder;
 }

@@ -51,6 +51,15 @@ std::string nudgeReason(const std::string& event, Language language);
 std::string usage(Language language);
 std::string version();
 std::string unknownArgument(const std::string& argument, Language language);
+// Bringing the app up to the installer the system carries: the offer, the words while it
+// runs, and why it did not happen.
+std::string updateMorlune(Language language);
+std::string updating(Language language);
+std::string cannotStartInstaller(const std::string& installer, Language language);
+std::string installerTookTooLong(Language language);
+std::string installerStopped(Language language);
+std::string updateFailed(int exitStatus, Language language);
+std::string cannotRestart(Language language);
 std::string folderMissing(const std::string& folder, Language language);
 std::string cannotOpen(const std::string& folder, Language language);
 

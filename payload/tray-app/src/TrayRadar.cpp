@@ -22,6 +22,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
       notifyWhenNeeded_(menuText(texts::notifyWhenNeeded(language))),
       openFolder_(menuText(texts::openSessionsFolder(language))),
       clearEnded_(menuText(texts::clearFinished(language))),
+      update_(menuText(texts::updateMorlune(language))),
       quit_(menuText(texts::quit(language))) {
     // Only where the app was installed into the application menu is there an entry to start.
     startAtLogin_.setCheckable(true);
@@ -32,6 +33,8 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
     connect(&notifyWhenNeeded_, &QAction::triggered, this, &TrayRadar::notifyWhenNeededChosen);
     connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
     connect(&clearEnded_, &QAction::triggered, this, &TrayRadar::clearEndedRequested);
+    update_.setVisible(false);
+    connect(&update_, &QAction::triggered, this, &TrayRadar::updateRequested);
     connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
     connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
     // Some trays send a left click as an activation and open no menu of their own.
@@ -59,6 +62,7 @@ void TrayRadar::show(const Overview& overview) {
     menu_.addAction(&openFolder_);
     clearEnded_.setVisible(overview.ended > 0);
     menu_.addAction(&clearEnded_);
+    menu_.addAction(&update_);
     menu_.addAction(&quit_);
     tray_.show();
 }
@@ -70,6 +74,10 @@ void TrayRadar::tell(const std::string& message) {
 void TrayRadar::showNotifyWhenNeeded(bool on) {
     notifyWhenNeeded_.setChecked(on);
     notifyWhenNeeded_.setVisible(true);
+}
+
+void TrayRadar::offerUpdate(bool offered) {
+    update_.setVisible(offered);
 }
 
 void TrayRadar::showStartAtLogin(bool on) {

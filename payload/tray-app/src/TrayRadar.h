@@ -13,7 +13,8 @@ namespace morlune::tray_app {
 
 // The radar in the desktop's tray: its icon says the most urgent standing, its tooltip counts
 // the sessions and its menu lists them, then "Start at login" (where the app is installed),
-// "Open sessions folder", "Clear finished" (while a session has ended) and "Quit".
+// "Open sessions folder", "Clear finished" (while a session has ended), "Update Morlune" (while
+// the system carries a newer one) and "Quit".
 class TrayRadar : public QObject, public RadarView {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ class TrayRadar : public QObject, public RadarView {
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
+    void offerUpdate(bool offered) override;
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
@@ -33,6 +35,7 @@ class TrayRadar : public QObject, public RadarView {
     void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
     void clearEndedRequested();
+    void updateRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder);
     void quitRequested();
@@ -46,6 +49,7 @@ class TrayRadar : public QObject, public RadarView {
     QAction notifyWhenNeeded_;
     QAction openFolder_;
     QAction clearEnded_;
+    QAction update_;
     QAction quit_;
     std::optional<Look> look_;
 };

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "AppUpdate.h"
 #include "CommandLine.h"
 #include "Language.h"
 #include "QuietMessages.h"
@@ -59,5 +61,19 @@ int main(int argc, char** argv) {
                        "/Morlune/Morlune.conf");
     QObject::connect(&instance, &SingleInstance::cameForward, &radar, &Radar::bringForward);
     instance.listen();
+
+    // Taken now: an update replaces the program at this path with its new copy.
+    const QString program = QCoreApplication::applicationFilePath();
+    AppUpdate update({MORLUNE_PACKAGED_INSTALLER},
+                     qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts), MORLUNE_VERSION,
+                     preferredLanguage());
+    radar.offerUpdates(&update, [&instance, &program] {
+        instance.release();
+        if (QProcess::startDetached(program, {})) return true;
+        // Still the one instance, as long as nothing else took the lock meanwhile.
+        if (instance.claim()) instance.listen();
+        return false;
+    });
+    update.checkDaily();
     return app.exec();
 }

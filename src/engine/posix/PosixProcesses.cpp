@@ -143,6 +143,10 @@ std::vector<RunningApp> PosixSystem::runningApplications() {
     return apps;
 }
 
+pid_t PosixSystem::parentProcess() {
+    return ::getppid();
+}
+
 void PosixSystem::terminate(const RunningApp& app) {
     sendSignal(app, SIGTERM);
 }

@@ -46,6 +46,7 @@ class PosixSystem final : public System {
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                     bool captureOutput) override;
     std::vector<RunningApp> runningApplications() override;
+    pid_t parentProcess() override;
     void terminate(const RunningApp& app) override;
     void forceTerminate(const RunningApp& app) override;
     bool isTerminated(const RunningApp& app) override;
