@@ -63,21 +63,23 @@ bool ScriptedInstaller::runSteps(const Progress& progress) {
     return true;
 }
 
-InstallReport ScriptedInstaller::install(const Progress& progress) {
-    InstallReport report = installReport;
+template <typename Report>
+Report ScriptedInstaller::ended(Report scripted, const Progress& progress) {
     // A run scripted not to start tells of no step, as one that finds the lock taken.
-    if (!report.notRun && !runSteps(progress))
-        report = {.app = {}, .hooks = {}, .extensions = {}, .notRun = "gave up"};
+    if (!scripted.notRun && !runSteps(progress)) {
+        scripted = {};
+        scripted.notRun = "gave up";
+    }
     ++runsEnded;
-    return report;
+    return scripted;
+}
+
+InstallReport ScriptedInstaller::install(const Progress& progress) {
+    return ended(installReport, progress);
 }
 
 Uninstalled ScriptedInstaller::uninstall(const Progress& progress) {
-    Uninstalled report = uninstallReport;
-    if (!report.notRun && !runSteps(progress))
-        report = {.removed = {}, .failed = {}, .parts = {}, .notRun = "gave up"};
-    ++runsEnded;
-    return report;
+    return ended(uninstallReport, progress);
 }
 
 Status ScriptedInstaller::launchApp() {

@@ -58,6 +58,9 @@ class ScriptedInstaller : public Installer {
     bool runSteps(const Progress& progress);
     // Waits for the other installer while the window lets it; false once it gives up.
     bool waitForOtherInstaller();
+    // The end of a run that was scripted to end with `scripted`.
+    template <typename Report>
+    Report ended(Report scripted, const Progress& progress);
 
     KeepWaiting keepWaiting_;
     std::mutex mutex_;
