@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include "core/InstallerCore.h"
 #include "engine/Language.h"
 #include "ui/InstallerUI.h"
 
@@ -73,7 +74,9 @@ int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::os
     }
     const WindowRun run =
         mode == RunMode::layoutReport ? WindowRun::layoutReport : WindowRun::window;
-    return entry(int(run), argc, argv, &system);
+    // The window's engine, over the locations that `system` resolves to.
+    InstallerCore core(system);
+    return entry(int(run), argc, argv, &system, &core);
 }
 
 }  // namespace morlune

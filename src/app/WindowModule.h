@@ -16,10 +16,10 @@ enum class Display { wayland, x11, chosen, offscreen, missing };
 // the window cannot open.
 Display displayFor(RunMode mode, const Environment& environment);
 
-// Runs the windowed installer or the layout report (`mode`) over `system` in the window
-// module, which is loaded from the installer bundle only now. Without a display for the window, or
-// without a module that loads, writes one line to `err` saying so and returns 2; otherwise returns
-// the module's exit status.
+// Runs the windowed installer or the layout report (`mode`) in the window module, which is
+// loaded from the installer bundle only now, over an InstallerCore of `system` built here.
+// Without a display for the window, or without a module that loads, writes one line to `err`
+// saying so and returns 2; otherwise returns the module's exit status.
 int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::ostream& err);
 
 }  // namespace morlune

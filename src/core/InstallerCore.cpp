@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appstep/DesktopEntry.h"
+#include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
 #include "engine/InstallRecord.h"
 #include "engine/OriginalConfigs.h"
@@ -36,7 +37,7 @@ bool InstallerCore::RunChanges::any() const {
            std::any_of(steps.begin(), steps.end(), [](const Changes& c) { return c.any(); });
 }
 
-InstallReport InstallerCore::install(const std::function<void(InstallStep)>& progress) {
+InstallReport InstallerCore::install(const Progress& progress) {
     lastChanges_ = {};
     // The install fills the home folder anyway; the lock needs it first.
     (void)system_.makeFolder(paths.home);
@@ -130,7 +131,7 @@ void InstallerCore::recordCreations() {
     (void)record.save(log_, paths);
 }
 
-Uninstalled InstallerCore::uninstall(const std::function<void(InstallStep)>& progress) {
+Uninstalled InstallerCore::uninstall(const Progress& progress) {
     lastChanges_ = {};
     // Without a home folder there is no lock to take, and nothing in it to take away.
     const auto lock = waitForInstallLock(system_, lockFile(paths), longestLockWait, keepWaiting_);
@@ -229,6 +230,16 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
 
 bool InstallerCore::isAlreadyInstalled() {
     return system_.exists(paths.installedApp());
+}
+
+bool InstallerCore::quitsRunningApp() {
+    return !paths.isSandboxed && isAppRunning(system_);
+}
+
+Status InstallerCore::launchApp() {
+    Environment overrides;
+    if (paths.isSandboxed) overrides["HOME"] = paths.home.string();
+    return system_.launchApplication(paths.installedApp(), overrides);
 }
 
 }  // namespace morlune

@@ -7,6 +7,7 @@
 #include "appstep/AppStep.h"
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
+#include "core/Installer.h"
 #include "engine/ChangeLog.h"
 #include "engine/InstallRecord.h"
 #include "engine/InstallPaths.h"
@@ -20,7 +21,7 @@ namespace morlune {
 // The install engine's one entry object: it runs the three install steps in order, and the
 // uninstall, over the locations it was built with. It reaches the machine only through its
 // System. Used from one thread at a time.
-class InstallerCore {
+class InstallerCore : public Installer {
   public:
     // Over the locations InstallPaths::resolve picks. A `forecast` is a dry run's: the steps
     // tell what they would do.
@@ -36,18 +37,23 @@ class InstallerCore {
     // Waits while another installer works on the same home; when it does for longer than
     // `longestLockWait`, runs no step and says why in `notRun`.
     // Keeps a record of what it created in the home folder that was not there before.
-    InstallReport install(const std::function<void(InstallStep)>& progress);
+    InstallReport install(const Progress& progress) override;
     // Removes everything an install put on the machine, best effort, calling `progress` just
     // before each step's part; names what it removed, and what it found but could not remove,
     // in step order. Both empty when nothing was installed. Of the folders and config files an
     // install created, those left holding nothing go too; nothing the user had before the
     // install is removed. Waits for another installer as `install` does; when it gives up,
     // touches nothing and says why in `notRun`.
-    Uninstalled uninstall(const std::function<void(InstallStep)>& progress = {});
+    Uninstalled uninstall(const Progress& progress = {}) override;
     // Asked, on the running thread, before each pause of a run's wait for another installer.
-    void setKeepWaiting(KeepWaiting keepWaiting) { keepWaiting_ = std::move(keepWaiting); }
+    void setKeepWaiting(KeepWaiting keepWaiting) override {
+        keepWaiting_ = std::move(keepWaiting);
+    }
+    bool isSandboxed() const override { return paths.isSandboxed; }
     // True when the app is in the applications folder.
-    bool isAlreadyInstalled();
+    bool isAlreadyInstalled() override;
+    bool quitsRunningApp() override;
+    Status launchApp() override;
     // Every folder a run over `paths` writes into or deletes from, and the files of the user's
     // that it rewrites, whether or not they are there yet.
     static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);

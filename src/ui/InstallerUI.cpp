@@ -23,8 +23,8 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
     qtMessages(type, context, message);
 }
 
-int runWindow(System& system) {
-    WindowedRun windowed(system);
+int runWindow(Installer& installer) {
+    WindowedRun windowed(installer);
     QApplication::setQuitOnLastWindowClosed(WindowedRun::quitsOnLastWindowClosed());
     // The window is built once the event loop runs, as an application finishes launching.
     QTimer::singleShot(0, &windowed, &WindowedRun::showWindow);
@@ -34,8 +34,8 @@ int runWindow(System& system) {
     return 0;
 }
 
-int printLayoutReport(System& system) {
-    const InstallerWindowController controller(system);
+int printLayoutReport(Installer& installer) {
+    const InstallerWindowController controller(installer);
     std::cout << controller.layoutReport().toStdString() << "\n";
     std::cout.flush();
     return 0;
@@ -45,14 +45,15 @@ int printLayoutReport(System& system) {
 
 }  // namespace morlune
 
-extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system) {
+extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system,
+                                   morlune::Installer* installer) {
     using namespace morlune;
-    // The module holds its own copy of the engine, and of its language.
+    // The module holds its own copy of the language; the engine it drives is the entry's.
     Language::decide(*system);
     qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morlune Installer"));
     QApplication::setWindowIcon(bundleIcon(*system));
-    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*system)
-                                                     : runWindow(*system);
+    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*installer)
+                                                     : runWindow(*installer);
 }

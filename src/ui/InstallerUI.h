@@ -7,6 +7,7 @@
 
 namespace morlune {
 
+class Installer;
 class System;
 
 // What the window module is asked to do.
@@ -18,10 +19,12 @@ enum class WindowRun : int {
 // The module's file, in the bundle's Contents/Frameworks folder, and its entry point.
 inline constexpr char windowModuleFile[] = "libmorlune-window.so";
 inline constexpr char windowModuleEntry[] = "morlune_window_main";
-using WindowModuleMain = int (*)(int run, int argc, char** argv, System* system);
+using WindowModuleMain = int (*)(int run, int argc, char** argv, System* system,
+                                 Installer* installer);
 
 }  // namespace morlune
 
-// Runs `run` (a WindowRun) with the process's arguments over the entry's `system`, the machine
-// itself, and returns the exit status.
-extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system);
+// Runs `run` (a WindowRun) with the process's arguments over the entry's `installer`, and
+// returns the exit status. `system` is the machine itself, where the bundle's icon is read.
+extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system,
+                                   morlune::Installer* installer);

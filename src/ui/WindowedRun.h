@@ -8,15 +8,12 @@
 namespace morlune {
 
 // The windowed installer: once the event loop runs, it builds the one window controller over
-// `system` and shows its window; closing that window ends the application.
+// `installer` and shows its window; closing that window ends the application.
 class WindowedRun : public QObject {
     Q_OBJECT
 
   public:
-    explicit WindowedRun(System& system) : system_(system) {}
-
-    // None until the window is shown.
-    InstallerWindowController* controller() const { return controller_.get(); }
+    explicit WindowedRun(Installer& installer) : installer_(installer) {}
 
     // Builds the controller, replacing any earlier one, and shows its window.
     void showWindow();
@@ -24,7 +21,7 @@ class WindowedRun : public QObject {
     static bool quitsOnLastWindowClosed() { return true; }
 
   private:
-    System& system_;
+    Installer& installer_;
     std::unique_ptr<InstallerWindowController> controller_;
 };
 

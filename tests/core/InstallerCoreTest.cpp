@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
 #include "support/RealSystem.h"
 #include "support/TempFolder.h"
@@ -48,6 +49,42 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
     EXPECT_FALSE(core.isAlreadyInstalled());
 }
 
+// A copy of the app seems to run; the launches are recorded, and nothing is started.
+class AppProcesses : public SystemWrapper {
+  public:
+    using SystemWrapper::SystemWrapper;
+    std::vector<RunningApp> runningApplications() override {
+        return {RunningApp{.pid = 0,
+                           .bundle = "/elsewhere/Morlune.app",
+                           .bundleIdentifier = appBundleIdentifier(),
+                           .handle = nullptr}};
+    }
+    Status launchApplication(const fs::path& bundle, const Environment& overrides) override {
+        launched.push_back({bundle, overrides});
+        return Status::success();
+    }
+    std::vector<std::pair<fs::path, Environment>> launched;
+};
+
+// A sandboxed app looks at the sandbox's home, as everything the install wrote there, and a
+// running copy is left alone; outside a sandbox the app gets the installer's environment, and
+// the running copy is quit first.
+TEST(InstallerCoreApp, LaunchAndQuitFollowTheSandbox) {
+    for (const bool sandboxed : {true, false}) {
+        SCOPED_TRACE(sandboxed ? "sandboxed" : "not sandboxed");
+        TempFolder temp;
+        TestSystem system(temp.path());
+        AppProcesses processes(system);
+        InstallerCore core(InstallPaths{temp / "Applications", temp / "home", sandboxed},
+                           processes);
+        EXPECT_EQ(!sandboxed, core.quitsRunningApp());
+        EXPECT_TRUE(core.launchApp().ok());
+        const Environment home{{"HOME", (temp / "home").string()}};
+        const std::vector<std::pair<fs::path, Environment>> launched = {
+            {temp / "Applications" / "Morlune.app", sandboxed ? home : Environment{}}};
+        EXPECT_EQ(launched, processes.launched);
+    }
+}
 
 TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     TempFolder temp;

@@ -7,6 +7,8 @@
 
 #include "WindowFixture.h"
 #include "support/Language.h"
+#include "support/TempFolder.h"
+#include "support/TestSystem.h"
 #include "ui/BundleIcon.h"
 #include "ui/Fonts.h"
 #include "ui/LayoutReport.h"
@@ -49,7 +51,9 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
              localized("菜单栏上的 Claude Code 会话雷达",
                        "A radar for your Claude Code sessions, in the menu bar"),
              localized("开始安装", "Install"), fresh},
-            {"installed", true, false, localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+            // The version the build gives the project.
+            {"installed", true, false,
+             localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
              localized("重新安装", "Reinstall"), inPlace},
             {"sandboxed", false, true, banner, localized("开始安装", "Install"), fresh},
             {"sandboxed and installed", true, true, banner, localized("重新安装", "Reinstall"),
@@ -57,9 +61,9 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
-            fs::remove_all(paths.installedApp());
-            if (c.installed) markInstalled();
-            const auto controller = makeController(c.sandboxed);
+            installer.installed = c.installed;
+            installer.sandboxed = c.sandboxed;
+            const auto controller = makeController();
             const InstallerWindow& window = controller->window();
             const InstallerWindow::Views views = window.views();
             EXPECT_EQ(localized("安装 Morlune", "Install Morlune"),
@@ -78,7 +82,6 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             for (const InstallStep step : allInstallSteps) {
                 EXPECT_EQ(State::idle, views.card(step)->state());
             }
-            EXPECT_FALSE(controller->launchAfterInstall());
         }
     }
 }
@@ -90,8 +93,7 @@ TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
         UseLanguage use(language);
         for (const bool installed : {false, true}) {
             SCOPED_TRACE(std::string(language) + (installed ? ", installed" : ", not installed"));
-            fs::remove_all(paths.installedApp());
-            if (installed) markInstalled();
+            installer.installed = installed;
             const auto controller = makeController();
             const InstallerWindow& window = controller->window();
             const InstallerWindow::Views views = window.views();
@@ -134,6 +136,9 @@ TEST_F(WindowTest, IconIsTheBundlesOwn) {
     QApplication::setWindowIcon(QIcon());
     EXPECT_TRUE(makeController()->window().findChild<IconView*>()->icon().isNull());
 
+    TempFolder temp;
+    TestSystem system(temp.path());
+    system.resources = MORLUNE_RESOURCES;
     const QIcon built = bundleIcon(system);  // the bundle the build laid out
     ASSERT_FALSE(built.isNull());
     const QImage drawn = built.pixmap(88).toImage();
@@ -245,11 +250,12 @@ TEST_F(WindowKeyboard, TabMovesBetweenTheTwoControlsAndSpacePresses) {
 }
 
 TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
-    markInstalled();
+    installer.installed = true;
+    installer.sandboxed = false;
     for (const char* language : bothLanguages) {
         UseLanguage use(language);
         SCOPED_TRACE(language);
-        const auto controller = makeController(false);
+        const auto controller = makeController();
         InstallerWindow& window = controller->window();
         const InstallerWindow::Views views = window.views();
         const auto read = [](const QWidget* widget, QAccessible::Text kind) {
@@ -259,7 +265,7 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
                 .toStdString();
         };
         EXPECT_EQ(localized("重新安装", "Reinstall"), read(views.primary, QAccessible::Name));
-        EXPECT_EQ(localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+        EXPECT_EQ(localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
                   read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(views.uninstallButton, QAccessible::Name));

@@ -2,31 +2,10 @@
 
 #include <mutex>
 
-#include "appstep/AppIdentity.h"
-
 namespace morlune::test {
 
-WindowTest::WindowTest() {
-    system.resources = MORLUNE_RESOURCES;
-    paths.applications = temp / "sandbox" / "Applications";
-    paths.home = temp / "sandbox" / "home";
-    fs::create_directories(paths.applications);
-    fs::create_directories(paths.home);
-}
-
-std::unique_ptr<InstallerWindowController> WindowTest::makeController(bool sandboxed) {
-    return makeController(system, sandboxed);
-}
-
-std::unique_ptr<InstallerWindowController> WindowTest::makeController(System& with,
-                                                                      bool sandboxed) {
-    InstallPaths where = paths;
-    where.isSandboxed = sandboxed;
-    return std::make_unique<InstallerWindowController>(where, with, confirm);
-}
-
-void WindowTest::markInstalled() {
-    makeBundle(paths.installedApp(), appBundleIdentifier(), "morlune");
+std::unique_ptr<InstallerWindowController> WindowTest::makeController() {
+    return std::make_unique<InstallerWindowController>(installer, confirm);
 }
 
 namespace {

@@ -2,29 +2,19 @@
 
 #include <memory>
 
+#include "ScriptedInstaller.h"
 #include "UiTest.h"
-#include "engine/InstallPaths.h"
-#include "support/TempFolder.h"
-#include "support/TestSystem.h"
 #include "ui/InstallerWindowController.h"
 
 namespace morlune::test {
 
-// A window controller over a sandbox in a fresh folder, carrying the payload that the build
-// made, with an uninstall confirmation that answers yes without asking.
+// A window controller over a scripted installer, with an uninstall confirmation that answers
+// yes without asking.
 class WindowTest : public UiTest {
   protected:
-    WindowTest();
+    std::unique_ptr<InstallerWindowController> makeController();
 
-    std::unique_ptr<InstallerWindowController> makeController(bool sandboxed = true);
-    std::unique_ptr<InstallerWindowController> makeController(System& system,
-                                                              bool sandboxed = true);
-    // Puts an installed app where the window looks for one.
-    void markInstalled();
-
-    TempFolder temp;
-    TestSystem system{temp.path()};
-    InstallPaths paths;
+    ScriptedInstaller installer;
     ConfirmUninstall confirm = [](QWidget*) { return true; };
 };
 

@@ -26,12 +26,13 @@
 #include "engine/posix/PosixSystem.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
-#include "ui/InstallerWindowController.h"
+#include "ui/InstallerWindow.h"
 #include "ui/Palette.h"
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
 #include "ui/Text.h"
+#include "ui/WindowPresenter.h"
 
 namespace morlune {
 namespace {
@@ -203,101 +204,104 @@ bool renderSheet(const std::filesystem::path& file) {
     return picture.save(QString::fromStdString(file.string()));
 }
 
-// The machine itself, as the installer's entry builds it.
-System& machine() {
-    static PosixSystem posix;
-    return posix;
-}
-
 // A window in one of its states, with a caption, ready to be drawn.
 struct WindowState {
     QString caption;
-    std::unique_ptr<InstallerWindowController> controller;
+    std::unique_ptr<InstallerWindow> window;
 };
 
-std::vector<WindowState> windowStates(const std::filesystem::path& sandbox) {
-    namespace fs = std::filesystem;
-    const auto controller = [&sandbox](const std::string& name, bool installed, bool sandboxed) {
-        const InstallPaths paths{sandbox / name / "Applications", sandbox / name / "home",
-                                 sandboxed};
-        fs::create_directories(paths.home);
-        fs::create_directories(installed ? paths.installedApp() : paths.applications);
-        return std::make_unique<InstallerWindowController>(paths, machine(),
-                                                           [](QWidget*) { return true; });
-    };
+// A window in its first state, sized to fit, as the installer first shows it.
+std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
+    auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon());
+    window->showFirstState(firstState(installed, sandboxed));
+    window->fitToContent();
+    return window;
+}
+
+// A window in its first state that then shows how `report` ended.
+std::unique_ptr<InstallerWindow> installedWindow(const InstallReport& report) {
+    auto window = firstWindow(false, false);
+    const RunOutcome outcome = installOutcome(report);
+    window->showResults(outcome.end, outcome.allSet, outcome.editorsToReload);
+    return window;
+}
+
+std::unique_ptr<InstallerWindow> uninstalledWindow(const Uninstalled& uninstalled) {
+    auto window = firstWindow(true, false);
+    window->showUninstalled(uninstallOutcome(uninstalled).end);
+    return window;
+}
+
+std::vector<WindowState> windowStates() {
     std::vector<WindowState> states;
-    states.push_back({"first state, not installed", controller("fresh", false, false)});
-    states.push_back({"first state, installed", controller("installed", true, false)});
-    states.push_back({"first state, sandboxed", controller("sandboxed", false, true)});
+    states.push_back({"first state, not installed", firstWindow(false, false)});
+    states.push_back({"first state, installed", firstWindow(true, false)});
+    states.push_back({"first state, sandboxed", firstWindow(false, true)});
 
     // Installing, as the window shows it once the hooks step has started: each card turns as its
     // step starts and keeps turning until the completion.
-    auto installing = controller("installing", false, false);
-    InstallerWindow& window = installing->window();
-    const QString fewSeconds = text("大约需要几秒钟", "This takes a few seconds");
-    window.showRunning(text("正在安装", "Installing"), fewSeconds);
+    auto running = firstWindow(false, false);
+    running->showRunning(installing().headline, installing().note);
     for (const InstallStep step : {InstallStep::app, InstallStep::hooks}) {
-        window.showStepRunning(step, text("进行中", "Working"), fewSeconds);
+        const StepStart start = stepStarted(step, false);
+        running->showStepRunning(step, start.status, start.note);
     }
     // The bar would move there over a quarter of a second; the picture shows it at rest.
-    window.findChild<ProgressBar*>()->set(1.0 / 3, false);
-    states.push_back({"installing", std::move(installing)});
+    running->findChild<ProgressBar*>()->set(1.0 / 3, false);
+    states.push_back({"installing", std::move(running)});
 
-    auto done = controller("done", false, false);
     ExtensionsResult extension{{InstallStep::extensions, true, "Installed"}};
     extension.editors = {"VS Code", "Cursor"};
-    done->finishInstall(
-        {{InstallStep::app, true, "Installed"}, {{InstallStep::hooks, true, "Wired"}}, extension, {}});
-    states.push_back({"done, reload hint for VS Code and Cursor", std::move(done)});
+    states.push_back(
+        {"done, reload hint for VS Code and Cursor",
+         installedWindow({{InstallStep::app, true, "Installed"},
+                          {{InstallStep::hooks, true, "Wired"}},
+                          extension,
+                          {}})});
 
-    auto incomplete = controller("incomplete", false, false);
     ExtensionsResult noEditor{{InstallStep::extensions, true, "None"}};
     noEditor.skipped = true;
-    incomplete->finishInstall(
-        {{InstallStep::app, false,
-          localized("复制失败：/Applications/Morlune.app：设备上没有空间",
-                    "Copy failed: /Applications/Morlune.app: No space left on device")},
-         {{InstallStep::hooks, true, "Wired"}},
-         noEditor,
-         {}});
-    states.push_back({"incomplete, the app failed", std::move(incomplete)});
+    states.push_back(
+        {"incomplete, the app failed",
+         installedWindow({{InstallStep::app, false,
+                           localized("复制失败：/Applications/Morlune.app：设备上没有空间",
+                                     "Copy failed: /Applications/Morlune.app: No space left on "
+                                     "device")},
+                          {{InstallStep::hooks, true, "Wired"}},
+                          noEditor,
+                          {}})});
 
-    auto uninstalled = controller("uninstalled", true, false);
-    uninstalled->finishUninstall(
-        {.removed = {"App", localized("hook 与状态文件", "hook & state files"),
-                     localized("settings.json 接线", "settings.json wiring"),
-                     localized("编辑器扩展", "editor extension")},
-         .failed = {},
-         .parts = {},
-         .notRun = {}});
-    states.push_back({"uninstalled", std::move(uninstalled)});
+    states.push_back(
+        {"uninstalled",
+         uninstalledWindow({.removed = {"App", localized("hook 与状态文件", "hook & state files"),
+                                        localized("settings.json 接线", "settings.json wiring"),
+                                        localized("编辑器扩展", "editor extension")},
+                            .failed = {},
+                            .parts = {},
+                            .notRun = {}})});
 
     // The app folder could not be removed; the rest went.
-    auto stays = controller("uninstall-incomplete", true, false);
     const std::string appStays =
         localized("App（/Applications/Morlune.app：不允许的操作）",
                   "App (/Applications/Morlune.app: Operation not permitted)");
-    stays->finishUninstall(
-        {.removed = {localized("hook 与状态文件", "hook & state files"),
-                     localized("settings.json 接线", "settings.json wiring")},
-         .failed = {appStays},
-         .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
-         .notRun = {}});
-    states.push_back({"uninstall incomplete, the app stays", std::move(stays)});
+    states.push_back(
+        {"uninstall incomplete, the app stays",
+         uninstalledWindow({.removed = {localized("hook 与状态文件", "hook & state files"),
+                                        localized("settings.json 接线", "settings.json wiring")},
+                            .failed = {appStays},
+                            .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
+                            .notRun = {}})});
     return states;
 }
 
 bool renderWindows(const std::filesystem::path& file) {
-    char pattern[] = "/tmp/gallery-XXXXXX";
-    const char* sandbox = mkdtemp(pattern);
-    if (!sandbox) return false;
     constexpr int columns = 4;
     constexpr int gap = 24;
     constexpr int captionHeight = 28;
-    std::vector<WindowState> states = windowStates(sandbox);
+    std::vector<WindowState> states = windowStates();
     int tallest = 0;
     for (const WindowState& state : states) {
-        tallest = std::max(tallest, state.controller->window().height());
+        tallest = std::max(tallest, state.window->height());
     }
     const int rows = int(states.size() + columns - 1) / columns;
     const QSize cell(440 + gap, captionHeight + tallest + gap);
@@ -311,19 +315,19 @@ bool renderWindows(const std::filesystem::path& file) {
                         gap + int(i / columns) * cell.height());
         painter.drawText(QRect(at, QSize(440, captionHeight)), Qt::AlignLeft | Qt::AlignVCenter,
                          states[i].caption);
-        InstallerWindow& window = states[i].controller->window();
+        InstallerWindow& window = *states[i].window;
         QPixmap picture(window.size() * 2);
         picture.setDevicePixelRatio(2);
         window.render(&picture);
         painter.drawPixmap(at + QPoint(0, captionHeight), picture);
     }
     painter.end();
-    std::filesystem::remove_all(sandbox);
     return sheet.save(QString::fromStdString(file.string()));
 }
 
 int renderAll(const std::filesystem::path& folder, const std::string& language) {
-    Language::decide(machine());
+    PosixSystem machine;
+    Language::decide(machine);
     static int argc = 1;
     static char name[] = "gallery";
     static char* argv[] = {name, nullptr};

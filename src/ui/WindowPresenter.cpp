@@ -1,0 +1,171 @@
+#include "ui/WindowPresenter.h"
+
+#include <algorithm>
+
+#include "core/UninstallReport.h"
+#include "ui/Text.h"
+
+namespace morlune {
+
+namespace {
+
+CapabilityCard::State cardState(const StepResult& result) {
+    if (!result.ok) return CapabilityCard::State::failed;
+    return result.skipped ? CapabilityCard::State::skipped : CapabilityCard::State::ok;
+}
+
+// A card's word after the install; the hooks card tells how Codex fared.
+QString cardStatus(const StepResult& result, const InstallReport& report) {
+    if (!result.ok) return text("失败", "Failed");
+    if (result.skipped) return text("已跳过", "Skipped");
+    switch (result.step) {
+        case InstallStep::app:
+            return text("应用程序", "Applications");
+        case InstallStep::hooks:
+            switch (report.hooks.codex.outcome) {
+                case CodexOutcome::absent:
+                    return text("7 个事件", "7 events");
+                case CodexOutcome::wired:
+                    return QStringLiteral("Claude + Codex");
+                case CodexOutcome::failed:
+                    return text("仅 Claude", "Claude only");
+            }
+            break;
+        case InstallStep::extensions:
+            return text("已装入", "Installed");
+    }
+    return QString();
+}
+
+// The subhead after an install without failures, chosen by how Codex fared.
+QString doneSubhead(const HooksResult& hooks) {
+    switch (hooks.codex.outcome) {
+        case CodexOutcome::wired:
+            return text(
+                "重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
+                "Restart your session to see it light up. In Codex, run /hooks once to approve — "
+                "until then it stays inert.");
+        case CodexOutcome::failed:
+            return QString::fromStdString(hooks.codex.note);
+        case CodexOutcome::absent:
+            break;
+    }
+    return text("重开一个 Claude Code 会话即可看到状态",
+                "Restart a Claude Code session to see it light up");
+}
+
+QString fewSeconds() {
+    return text("大约需要几秒钟", "This takes a few seconds");
+}
+
+// The end of a run that another installer kept from starting: says why, and offers `action`,
+// which does `next`. No card is named: nothing ran, so each stays as the run found it.
+RunOutcome notStarted(const std::string& why, const QString& headline, const QString& action,
+                      PrimaryAction next) {
+    return {.end = {.headline = headline,
+                    .subhead = QString::fromStdString(why),
+                    .cards = {},
+                    .action = action},
+            .allSet = false,
+            .editorsToReload = {},
+            .next = next};
+}
+
+}  // namespace
+
+FirstState firstState(bool installed, bool sandboxed) {
+    QString subhead =
+        text("⚠︎ 测试模式：只会写入沙箱目录", "⚠︎ Test mode: writes to a sandbox directory only");
+    if (!sandboxed) {
+        subhead = installed ? text("已安装 · 版本 " MORLUNE_VERSION,
+                                   "Installed · version " MORLUNE_VERSION)
+                            : text("菜单栏上的 Claude Code 会话雷达",
+                                   "A radar for your Claude Code sessions, in the menu bar");
+    }
+    FirstState state{
+        .subhead = subhead,
+        .action = installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"),
+        .offersUninstall = installed};
+    if (installed) {
+        state.statuses = {{InstallStep::app, text("已就位", "In place")},
+                          {InstallStep::hooks, text("已接线", "Wired")},
+                          {InstallStep::extensions, text("已安装", "Installed")}};
+    }
+    return state;
+}
+
+RunMessage installing() {
+    return {text("正在安装", "Installing"), fewSeconds()};
+}
+
+RunMessage uninstalling() {
+    return {text("正在卸载", "Uninstalling"), fewSeconds()};
+}
+
+RunMessage waitingForOtherInstaller() {
+    return {text("正在等待", "Waiting"),
+            text("正在等待另一个安装程序结束…", "Waiting for another installer to finish…")};
+}
+
+StepStart stepStarted(InstallStep step, bool quitsRunningApp) {
+    return {text("进行中", "Working"),
+            step == InstallStep::app && quitsRunningApp
+                ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
+                : fewSeconds()};
+}
+
+RunOutcome installOutcome(const InstallReport& report) {
+    if (report.notRun) {
+        return notStarted(*report.notRun, text("没有开始安装", "Install not started"),
+                          text("重试", "Try again"), PrimaryAction::install);
+    }
+    RunOutcome outcome;
+    const std::vector<StepResult> results = report.steps();
+    for (const StepResult& result : results) {
+        outcome.end.cards.push_back({result.step, cardState(result), cardStatus(result, report)});
+    }
+    const ExtensionsResult& extensions = report.extensions;
+    if (extensions.ok && !extensions.skipped) outcome.editorsToReload = extensions.editors;
+
+    const auto failed =
+        std::find_if(results.begin(), results.end(), [](const StepResult& r) { return !r.ok; });
+    outcome.allSet = failed == results.end();
+    if (outcome.allSet) {
+        outcome.end.headline = text("装好了", "All set");
+        outcome.end.subhead = doneSubhead(report.hooks);
+        outcome.end.action = text("启动 Morlune", "Launch Morlune");
+        outcome.next = PrimaryAction::launch;
+    } else {
+        outcome.end.headline = text("安装未完成", "Install incomplete");
+        outcome.end.subhead = QString::fromStdString(failed->detail);
+        outcome.end.action = text("重试", "Try again");
+        outcome.next = PrimaryAction::install;
+    }
+    return outcome;
+}
+
+RunOutcome uninstallOutcome(const Uninstalled& uninstalled) {
+    if (uninstalled.notRun) {
+        return notStarted(*uninstalled.notRun, text("没有开始卸载", "Uninstall not started"),
+                          text("再次卸载", "Uninstall again"), PrimaryAction::uninstallAgain);
+    }
+    const UninstallReport report = reportUninstall(uninstalled);
+    RunOutcome outcome{.end = {.headline = QString::fromStdString(report.headline),
+                               .subhead = QString::fromStdString(report.summary),
+                               .cards = {},
+                               .action = report.complete ? text("重新安装", "Reinstall")
+                                                         : text("再次卸载", "Uninstall again")},
+                       .allSet = false,
+                       .editorsToReload = {},
+                       .next = report.complete ? PrimaryAction::install
+                                               : PrimaryAction::uninstallAgain};
+    for (const InstallStep step : allInstallSteps) {
+        const bool left = isLeft(report, step);
+        outcome.end.cards.push_back(
+            {step, left ? CapabilityCard::State::failed : CapabilityCard::State::idle,
+             left ? text("未移除", "Not removed") : text("已移除", "Removed")});
+    }
+    return outcome;
+}
+
+}  // namespace morlune
