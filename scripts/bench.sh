@@ -3,6 +3,8 @@
 # one Markdown table of ratios. Release build in build-bench; nothing here is a test.
 #   BENCH_ROUNDS  interleaved rounds per comparison (default 5)
 #   BENCH_RUNS    runs of each command per round (default 3)
+#   BENCH_ROWS    the comparisons to run, by number, e.g. "1 2" (default every one; 4 takes 5
+#                 with it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --bench
@@ -10,9 +12,16 @@ scripts/setup.sh --bench
 rounds=${BENCH_ROUNDS:-5}
 runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
+wanted=" ${BENCH_ROWS:-1 2 3 4 5 6 7} "
+# True when comparison $1 is among those asked for.
+wants() { [[ $wanted == *" $1 "* ]]; }
+targets=(morlune-installer)
+wants 3 && targets+=(quit-bench)
+wants 4 && targets+=(bare-start peak-rss bare-qt-window)
+wants 6 && targets+=(hook-run-bench)
+wants 7 && targets+=(morlune radar-bench radar-rows-bench)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target morlune-installer bare-start bare-qt-window peak-rss \
-    quit-bench hook-run-bench morlune radar-bench radar-rows-bench >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 bundle="$build/Morlune Installer.app"
 installer="$bundle/Contents/MacOS/morlune-installer"
 resources="$bundle/Contents/Resources"
@@ -62,6 +71,7 @@ installerCarrying() {
 }
 
 # --- 1. A big app against cp -a -------------------------------------------------------------
+if wants 1; then
 bench/make-big-app.sh "$work/big/Morlune.app" "$resources/Morlune.app"
 installerCarrying "$work/big/Morlune.app" "$work/big/Installer.app"
 big=$work/big
@@ -91,8 +101,10 @@ else
     rows+=("$reflinkRow n/a | n/a | n/a (no btrfs tools or loop mount here) | ≤ 1.0× |")
 fi
 rm -rf "$image" "$big"
+fi
 
 # --- 2. The real payload against a shell and jq script --------------------------------------
+if wants 2; then
 # A home with settings of the user's own, Codex, and one editor with another extension.
 smallFixture() {
     local home=$1/home
@@ -129,8 +141,10 @@ read -r ours theirs ratio low high < <(compare \
     "bench/peer/install.sh '$resources' $small" \
     ". $work/fixture.sh; smallFixture $small")
 rows+=("| 2. Small install (real payload, settings, Codex, one editor) vs shell + \`jq\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 0.05× (20× faster) |")
+fi
 
 # --- 3. Quitting a running app ---------------------------------------------------------------
+if wants 3; then
 "$build/bench/quit-bench" --benchmark_format=json --benchmark_repetitions="$rounds" \
     --benchmark_enable_random_interleaving=true >"$work/quit.json" 2>/dev/null
 quitMedian() {
@@ -141,10 +155,12 @@ pidfd=$(quitMedian "quit/pidfd/30/iterations:20/manual_time")
 polling=$(quitMedian "quit/polling/30/iterations:20/manual_time")
 printf -v quitRatio '%.2f×' "$(awk -v x="$pidfd" -v y="$polling" 'BEGIN { print x / y }')"
 rows+=("| 3. Moving on after a quitting app exits (30 ms after SIGTERM): pidfd vs a check every 0.1 s | $(printf '%.1f' "$pidfd") ms | $(printf '%.1f' "$polling") ms | $quitRatio | ≤ 10 ms |")
+fi
 
 # --- 4. Start-up ---------------------------------------------------------------------------
 upToDate=$work/uptodate
 MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate "$installer" >/dev/null
+if wants 4; then
 read -r ours theirs ratio low high < <(compare \
     "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate '$installer'" \
     "$build/bench/bare-start" ":")
@@ -193,6 +209,8 @@ else
     rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
 fi
 
+fi
+
 # --- 6. The status hook, run by the agent on every prompt and tool call --------------------------
 # An input of exactly $1 bytes as Claude Code sends it: a PreToolUse for a Write, or with $2 =
 # prompt a UserPromptSubmit whose prompt fills it.
@@ -210,6 +228,7 @@ hookInput() {
     while [ ${#content} -lt "$1" ]; do content+=$line; done
     printf '%s%s%s' "$front" "${content:0:$(($1 - ${#front} - ${#back}))}" "$back"
 }
+if wants 6; then
 # A run takes a few milliseconds, too little for a shell in between: hook-run-bench starts both
 # directly, and takes more runs per round to keep the medians steady.
 hook=$upToDate/home/.claude/hooks/morlune-status.sh
@@ -225,8 +244,12 @@ read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
     $((runs * 20)) "$work/prompt.json" "$upToDate/home" "$hook" working)
 rows+=("| 6. Status hook per event, UserPromptSubmit with a 64 KiB prompt, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
 
+fi
+
 # --- 7. The app the installer carries -----------------------------------------------------------
-while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
+if wants 7; then
+    while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
+fi
 
 echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \
