@@ -116,9 +116,15 @@ Status ChangeLog::writeFileAtomically(const fs::path& path, const std::string& b
     return note(SystemWrapper::writeFileAtomically(path, bytes), candidates, {path});
 }
 
-Status ChangeLog::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
-    const auto candidates = missing(path, Creates::fileByName);
-    return note(SystemWrapper::replaceFile(path, bytes, mode), candidates, {path});
+Status ChangeLog::replaceFiles(const std::vector<FileToPlace>& files) {
+    // The items each file would create, in the order they would come into being.
+    std::vector<fs::path> created, changed;
+    for (const auto& file : files) {
+        const auto absent = missing(file.path, Creates::fileByName);
+        for (auto item = absent.rbegin(); item != absent.rend(); ++item) addOnce(created, *item);
+        changed.push_back(file.path);
+    }
+    return note(SystemWrapper::replaceFiles(files), {created.rbegin(), created.rend()}, changed);
 }
 
 Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {

@@ -60,7 +60,7 @@ class ChangeLog final : public SystemWrapper {
     Status remove(const fs::path& path, const fs::path& within) override;
     Status setMode(const fs::path& path, fs::perms mode) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
-    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
+    Status replaceFiles(const std::vector<FileToPlace>& files) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
     // codesign only reads; every other tool counts as a change.
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,

@@ -261,9 +261,13 @@ Status DryRunSystem::writeFileAtomically(const fs::path& path, const std::string
     return putFile(target, bytes, mode.value_or(newFileMode));
 }
 
-Status DryRunSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
-    if (isPlainFile(path) && isProtected(path)) return Status::fromErrno(EACCES, path.string());
-    return putFile(path, bytes, mode);
+Status DryRunSystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    for (const auto& file : files) {
+        if (isPlainFile(file.path) && isProtected(file.path))
+            return Status::fromErrno(EACCES, file.path.string());
+        if (Status put = putFile(file.path, file.bytes, file.mode); !put.ok()) return put;
+    }
+    return Status::success();
 }
 
 Status DryRunSystem::writeNewFile(const fs::path& path, const std::string& bytes) {

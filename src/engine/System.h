@@ -49,6 +49,13 @@ struct ToolRun {
     std::string output;    // standard output, when it was captured
 };
 
+// A file for System::replaceFiles to put in place.
+struct FileToPlace {
+    fs::path path;
+    std::string bytes;
+    fs::perms mode;
+};
+
 // An exclusive lock on a file, held until this value is destroyed.
 class HeldLock {
   public:
@@ -114,10 +121,16 @@ class System {
     // file keeps its permission bits; when `path` is a symbolic link, the file it points to is
     // replaced and the link stays. A failure leaves the old file as it was and no temporary file.
     virtual Status writeFileAtomically(const fs::path& path, const std::string& bytes) = 0;
-    // Puts a file holding `bytes` with permission bits `mode` at `path`, written beside and
-    // renamed over whatever is there (a link is replaced, not followed), so that `path` is never
-    // missing, not even for a moment. A failure leaves `path` as it was and no temporary file.
-    virtual Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) = 0;
+    // Puts each of `files` at its path, in order: written beside and renamed over whatever is
+    // there (a link is replaced, not followed), so that a path is never missing, not even for a
+    // moment. One flush serves them all: every file is written, then all are flushed, then each
+    // is renamed into place. Stops at the first that fails, leaving those before it in place, the
+    // rest as they were and no temporary file.
+    virtual Status replaceFiles(const std::vector<FileToPlace>& files) = 0;
+    // Puts one file holding `bytes` with permission bits `mode` at `path`, as replaceFiles does.
+    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+        return replaceFiles({{.path = path, .bytes = bytes, .mode = mode}});
+    }
     // Creates `path` holding `bytes`, readable by its owner only from its first byte, flushed to
     // disk. Never replaces anything: fails with EEXIST when anything, even a dangling link, is at
     // `path`, and then leaves no temporary file.

@@ -40,8 +40,8 @@ class SystemWrapper : public System {
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
         return target_.writeFileAtomically(path, bytes);
     }
-    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override {
-        return target_.replaceFile(path, bytes, mode);
+    Status replaceFiles(const std::vector<FileToPlace>& files) override {
+        return target_.replaceFiles(files);
     }
     Status writeNewFile(const fs::path& path, const std::string& bytes) override {
         return target_.writeNewFile(path, bytes);

@@ -19,30 +19,21 @@ const std::vector<std::string>& hookScripts() {
     return scripts;
 }
 
-namespace {
-
-// Puts the payload's script `from` at `to`, executable for everyone. An older copy is replaced
-// in one rename, so a hook table that runs `to` never finds it missing.
-Status placeScript(System& system, const fs::path& from, const fs::path& to) {
-    const Result<std::string> script = system.readFile(from);
-    if (!script.ok()) return script.status();
+Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
+                    const fs::path& to) {
     using fs::perms;
     const perms mode = perms::owner_all | perms::group_read | perms::group_exec |
                        perms::others_read | perms::others_exec;
-    if (holdsAlready(system, to, script.value(), mode)) return Status::success();
-    return system.replaceFile(to, script.value(), mode);
-}
-
-}  // namespace
-
-Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
-                    const fs::path& to) {
+    // Those not in place as they are yet, put in place together with one flush.
+    std::vector<FileToPlace> scripts;
     for (const auto& name : names) {
         if (!system.exists(from / name)) continue;
-        if (Status placed = placeScript(system, from / name, to / name); !placed.ok())
-            return placed;
+        Result<std::string> script = system.readFile(from / name);
+        if (!script.ok()) return script.status();
+        if (!holdsAlready(system, to / name, script.value(), mode))
+            scripts.push_back({.path = to / name, .bytes = std::move(script.value()), .mode = mode});
     }
-    return Status::success();
+    return scripts.empty() ? Status::success() : system.replaceFiles(scripts);
 }
 
 }  // namespace morlune

@@ -87,11 +87,14 @@ Status FaultySystem::writeFileAtomically(const fs::path& path, const std::string
     return TestSystem::writeFileAtomically(path, bytes);
 }
 
-Status FaultySystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
-    change();
-    if (const int error = faultOf(Operation::replaceFile))
-        return Status::fromErrno(error, path.string());
-    return TestSystem::replaceFile(path, bytes, mode);
+Status FaultySystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    for (const auto& file : files) {
+        change();
+        if (const int error = faultOf(Operation::replaceFile))
+            return Status::fromErrno(error, file.path.string());
+        if (Status placed = TestSystem::replaceFiles({file}); !placed.ok()) return placed;
+    }
+    return Status::success();
 }
 
 Status FaultySystem::writeNewFile(const fs::path& path, const std::string& bytes) {

@@ -47,7 +47,8 @@ class FaultySystem : public TestSystem {
     Status move(const fs::path& from, const fs::path& to) override;
     Status exchange(const fs::path& first, const fs::path& second) override;
     Status setMode(const fs::path& path, fs::perms mode) override;
-    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
+    // One file at a time, so that a fault or a kill can fall between two of a batch.
+    Status replaceFiles(const std::vector<FileToPlace>& files) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
     Status remove(const fs::path& path, const fs::path& within) override;
     Status makeFolder(const fs::path& path) override;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "engine/HiddenBeside.h"
 #include "engine/posix/Descriptor.h"
@@ -114,37 +115,56 @@ bool isTemporaryName(const std::string& name) {
            name.size() == mark + std::strlen(temporaryMark) + temporarySuffixLength;
 }
 
-// The bytes in a fresh temporary file beside `target`, private until `mode` is set, flushed to
-// disk. Returns its path; on failure nothing is left.
-Result<std::string> writeTemporary(const fs::path& target, const std::string& bytes, mode_t mode,
-                                   const struct stat* owner) {
-    std::string temporary =
-        hiddenBeside(target, std::string(temporaryMark) + "XXXXXX").string();
-    Descriptor out(::mkstemp(temporary.data()));
-    if (!out.valid()) return lastError(target);
-    auto fail = [&](int osError) {
-        ::unlink(temporary.c_str());
-        return Status::fromErrno(osError, target.string());
-    };
-    if (Status written = writeAll(out.get(), bytes.data(), bytes.size(), target); !written.ok())
-        return fail(written.osError());
-    if (::fchmod(out.get(), mode) != 0) return fail(errno);
-    // Keep the owner when root rewrites a user's file; a failure here changes nothing else.
-    if (owner) (void)::fchown(out.get(), owner->st_uid, owner->st_gid);
-    if (::fsync(out.get()) != 0) return fail(errno);
-    if (!out.close()) return fail(errno);
-    return temporary;
-}
-
-// Renames the temporary file over `target`.
-Status renameInto(const std::string& temporary, const fs::path& target, const fs::path& reported) {
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return Status::fromErrno(error, reported.string());
+// A file written under a temporary name beside the one it is to become, private until its mode
+// is set, its bytes on their way to the disk. Removed again unless renamed into place.
+class TemporaryFile {
+  public:
+    // `bytes` in a fresh file beside `target`; `owner` keeps a rewritten file's owner when root
+    // writes it. Writing back starts at once, so that flushing several files later takes one
+    // commit of the file system's journal rather than one each.
+    static Result<std::unique_ptr<TemporaryFile>> write(const fs::path& target,
+                                                        const std::string& bytes, mode_t mode,
+                                                        const struct stat* owner = nullptr) {
+        std::string path = hiddenBeside(target, std::string(temporaryMark) + "XXXXXX").string();
+        const int fd = ::mkstemp(path.data());
+        if (fd < 0) return lastError(target);
+        auto file = std::unique_ptr<TemporaryFile>(new TemporaryFile(std::move(path), fd));
+        const int out = file->file_.get();
+        if (Status written = writeAll(out, bytes.data(), bytes.size(), target); !written.ok())
+            return Status::fromErrno(written.osError(), target.string());
+        if (::fchmod(out, mode) != 0) return lastError(target);
+        // A failure here changes nothing else.
+        if (owner) (void)::fchown(out, owner->st_uid, owner->st_gid);
+        (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return file;
     }
-    return Status::success();
-}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+
+    const std::string& path() const { return path_; }
+    // Its bytes on the disk, failing as for `reported`.
+    Status flush(const fs::path& reported) {
+        if (::fdatasync(file_.get()) != 0 || !file_.close())
+            return Status::fromErrno(errno, reported.string());
+        return Status::success();
+    }
+    // Renamed over `target`, and no longer removed; failing as for `reported`.
+    Status renameOver(const fs::path& target, const fs::path& reported) {
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return Status::fromErrno(errno, reported.string());
+        path_.clear();
+        return Status::success();
+    }
+
+  private:
+    TemporaryFile(std::string path, int fd) : path_(std::move(path)), file_(fd) {}
+
+    std::string path_;
+    Descriptor file_;
+};
 
 // How the file at `path`, or the one a link there leads to, is protected by its owner, as the
 // error a change of it meets: EPERM when it is immutable (or append-only), EACCES when its mode
@@ -302,35 +322,48 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     if (const int protection = replacing ? protectionOf(target) : 0)
         return Status::fromErrno(protection, path.string());
     const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-    const auto temporary = writeTemporary(target, bytes, mode, replacing ? &existing : nullptr);
+    const auto temporary = TemporaryFile::write(target, bytes, mode, replacing ? &existing : nullptr);
     if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
-    Status renamed = renameInto(temporary.value(), target, path);
-    if (renamed.ok()) renamedIn(target);
-    return renamed;
+    Status placed = temporary.value()->flush(path);
+    if (placed.ok()) placed = temporary.value()->renameOver(target, path);
+    if (placed.ok()) renamedIn(target);
+    return placed;
 }
 
-Status PosixSystem::replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
-    struct stat existing {};
-    if (::lstat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
-        return Status::fromErrno(EISDIR, path.string());
-    if (isPlainFile(path))
-        if (const int protection = protectionOf(path)) return Status::fromErrno(protection, path.string());
-    const auto temporary = writeTemporary(path, bytes, static_cast<mode_t>(mode), nullptr);
-    if (!temporary.ok()) return temporary.status();
-    Status renamed = renameInto(temporary.value(), path, path);
-    if (renamed.ok()) renamedIn(path);
-    return renamed;
+Status PosixSystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    for (const auto& file : files) {
+        struct stat existing {};
+        if (::lstat(file.path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+            return Status::fromErrno(EISDIR, file.path.string());
+        if (isPlainFile(file.path))
+            if (const int protection = protectionOf(file.path))
+                return Status::fromErrno(protection, file.path.string());
+    }
+    // All written, then all flushed, then each renamed: a kill or a power cut at any moment
+    // leaves each file old or new, and those before a failure in place.
+    std::vector<std::unique_ptr<TemporaryFile>> written;
+    for (const auto& file : files) {
+        auto temporary = TemporaryFile::write(file.path, file.bytes, static_cast<mode_t>(file.mode));
+        if (!temporary.ok()) return temporary.status();
+        written.push_back(std::move(temporary.value()));
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        if (Status flushed = written[i]->flush(files[i].path); !flushed.ok()) return flushed;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (Status renamed = written[i]->renameOver(files[i].path, files[i].path); !renamed.ok())
+            return renamed;
+        renamedIn(files[i].path);
+    }
+    return Status::success();
 }
 
 Status PosixSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
     // mkstemp makes the file 0600, so it is private before a byte is in it; link() then puts it
     // in place only where nothing is, a dangling link included.
-    const auto temporary = writeTemporary(path, bytes, 0600, nullptr);
+    const auto temporary = TemporaryFile::write(path, bytes, 0600);
     if (!temporary.ok()) return temporary.status();
-    const int linked = ::link(temporary.value().c_str(), path.c_str());
-    const int error = errno;
-    ::unlink(temporary.value().c_str());
-    if (linked != 0) return Status::fromErrno(error, path.string());
+    if (Status flushed = temporary.value()->flush(path); !flushed.ok()) return flushed;
+    if (::link(temporary.value()->path().c_str(), path.c_str()) != 0) return lastError(path);
     // A backup holds the user's data: on disk before the file it keeps is rewritten.
     renamedIn(path);
     makeDurable();

@@ -31,7 +31,7 @@ class PosixSystem final : public System {
     std::vector<fs::path> walk(const fs::path& folder) override;
     Result<std::string> readFile(const fs::path& path) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
-    Status replaceFile(const fs::path& path, const std::string& bytes, fs::perms mode) override;
+    Status replaceFiles(const std::vector<FileToPlace>& files) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
     void removeLeftoverTemporaries(const fs::path& folder,
                                    std::chrono::system_clock::time_point olderThan) override;
