@@ -424,8 +424,9 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(language) + ", " + c.name);
-            FaultySystem faulty(temp.path());
-            faulty.resources = MORLUNE_RESOURCES;
+            TestSystem machine(temp.path());
+            machine.resources = MORLUNE_RESOURCES;
+            FaultySystem faulty(machine);
             int asked = 0;
             confirm = [&asked](QWidget*) { return ++asked == 1; };
             const auto controller = makeController(faulty);

@@ -8,7 +8,7 @@ namespace {
 
 const std::string settingsWired = "Wired into ~/.claude/settings.json";
 
-class HookScriptsTest : public WiringTest {
+class HookScriptsTest : public WiringTest, public InBothLanguages {
   protected:
     fs::path hooksDir() const { return home() / ".claude" / "hooks"; }
     fs::path settings() const { return home() / ".claude" / "settings.json"; }
@@ -112,7 +112,7 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
         {"disk full while replacing the status script",
          [&] {
              writeFile(hooksDir() / "morlune-status.sh", "old script");
-             system.fail(FaultySystem::Operation::replaceFile, 1, ENOSPC);
+             faults.fail(FaultySystem::Operation::replaceFile, 1, ENOSPC);
          },
          [&] {
              EXPECT_EQ("old script", readFile(hooksDir() / "morlune-status.sh"));
