@@ -8,6 +8,7 @@
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/Language.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -105,26 +106,29 @@ TEST_P(BilingualAppInstall, FailedCopyKeepsTheInstalledApp) {
     struct Case {
         const char* name;
         std::function<void()> arrange, undo;
+        bool rootOnly;
     } cases[] = {
         // Half way through the copy: the carried app holds something that cannot be copied.
         {"copy breaks midway",
          [&] { ASSERT_EQ(0, ::mkfifo((payload / "Contents" / "zfifo").c_str(), 0644)); },
-         [&] { fs::remove(payload / "Contents" / "zfifo"); }},
+         [&] { fs::remove(payload / "Contents" / "zfifo"); }, false},
         // Nothing can be created in the applications folder.
         {"folder not writable", [&] { ASSERT_TRUE(setImmutable(core.paths.applications, true)); },
-         [&] { setImmutable(core.paths.applications, false); }},
+         [&] { setImmutable(core.paths.applications, false); }, true},
         // The copy is made, but the swap fails.
-        {"swap fails", [&] { system.fail(FaultySystem::Operation::exchange, 1, EIO); }, [] {}},
+        {"swap fails", [&] { system.fail(FaultySystem::Operation::exchange, 1, EIO); }, [] {},
+         false},
         // Without a swap: the old app is moved aside, but the new one cannot take its place.
         {"rename into place fails",
          [&] {
              system.fail(FaultySystem::Operation::exchange, 1, ENOTSUP);
              system.fail(FaultySystem::Operation::move, 2, EIO);
          },
-         [] {}},
+         [] {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.rootOnly && !runsAsRoot()) continue;
         c.arrange();
         const StepResult result = AppStep(core).install();
         c.undo();
@@ -135,6 +139,7 @@ TEST_P(BilingualAppInstall, FailedCopyKeepsTheInstalledApp) {
                   readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
         EXPECT_TRUE(leftovers(core.paths.applications).empty());
     }
+    if (!runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 // Killed after each change to the disk in turn, with and without a swap in one step: the app is
@@ -182,6 +187,7 @@ TEST_F(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
 }
 
 TEST_P(BilingualAppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
+    MORLUNE_REQUIRES_ROOT();
     StepContext core{sandbox(), system};
     const fs::path stuck = core.paths.installedApp() / "Contents" / "stuck";
     writeFile(stuck, "old");

@@ -9,6 +9,7 @@
 #include "core/InstallerCore.h"
 #include "engine/Language.h"
 #include "support/Language.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -225,6 +226,7 @@ TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
 }
 
 TEST_P(BilingualUninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
+    MORLUNE_REQUIRES_ROOT();
     makeBundle(paths.installedApp(), "com.example.morlune");
     const fs::path stuck = paths.installedApp() / "Contents" / "Info.plist";
     writeFile(home(".claude/hooks/morlune-status.sh"), "x");

@@ -161,7 +161,7 @@ TEST_F(ChangeLogTest, NotesWhatWasDoneToOtherProcessesOnceAndOnlyWhatHappened) {
 
     const Changes changes = log.take();
     EXPECT_EQ((std::vector<std::string>{
-                  "run /nonexistent/tccutil reset All com.example.morlune",
+                  "run " + machine.tccutilTool().string() + " reset All com.example.morlune",
                   "quit /Applications/Morlune.app",
               }),
               changes.actions)

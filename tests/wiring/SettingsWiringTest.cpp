@@ -9,6 +9,7 @@
 
 #include "WiringFixture.h"
 #include "engine/Language.h"
+#include "support/RequiresRoot.h"
 
 namespace morlune::test {
 namespace {
@@ -87,6 +88,7 @@ TEST_P(BilingualSettingsWiringTest, AFailedRewriteLeavesTheFileAsItWasAndSaysWhy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.immutable.empty() && !runsAsRoot()) continue;
         fs::remove_all(claude());
         fs::remove_all(temp / "dotfiles");
         const fs::path file = c.linked ? temp / "dotfiles" / "claude.json" : settings();
@@ -126,6 +128,7 @@ TEST_P(BilingualSettingsWiringTest, AFailedRewriteLeavesTheFileAsItWasAndSaysWhy
             EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
         }
     }
+    if (!runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 TEST_P(BilingualSettingsWiringTest, NoClaudeFolderAtAll) {
@@ -233,6 +236,7 @@ TEST_F(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
 // The agents' files are often readable by their owner only; a file that cannot be read must
 // never be taken for an empty one and overwritten.
 TEST_P(BilingualSettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
+    MORLUNE_REQUIRES_ROOT();
     layOutPayload({"morlune-status.sh"});
     const fs::path codexTable = home() / ".codex" / "hooks.json";
     writeFile(settings(), userSettings);
