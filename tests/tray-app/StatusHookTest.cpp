@@ -12,6 +12,7 @@
 #include "support/OrdinaryUser.h"
 #include "Programs.h"
 #include "support/Eventually.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 
 namespace morlune::tray_app {
@@ -211,12 +212,14 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
         const char* name;
         uid_t owner;
         fs::perms mode;
+        bool rootOnly;
     } cases[] = {
-        {"another user's", 65534, fs::perms(0755)},
-        {"writable by everyone", ::geteuid(), fs::perms(01777)},
+        {"another user's", 65534, fs::perms(0755), true},
+        {"writable by everyone", ::geteuid(), fs::perms(01777), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.rootOnly && !test::runsAsRoot()) continue;
         TempFolder home;
         const fs::path state = home / ".claude" / "morlune";
         fs::create_directories(state);
@@ -228,11 +231,13 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
 
         EXPECT_EQ(std::vector<std::string>{}, test::namesIn(state));
     }
+    if (!test::runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 // Root run with another user's HOME (`sudo -E claude`) leaves nothing there, where a folder of
 // root's would keep the user's own hook from ever recording again; the user's own run records.
 TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
+    MORLUNE_REQUIRES_ROOT();
     const auto user = ordinaryUser();
     ASSERT_TRUE(user) << "no ordinary user could be made";
     const struct Case {
