@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
+#include "support/RequiresRoot.h"
 #include "support/TreeSnapshot.h"
 
 namespace morlune::test {
@@ -112,6 +113,7 @@ TEST_F(InstallerRun, HeadlessUninstall) {
 }
 
 TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
+    MORLUNE_REQUIRES_ROOT();
     runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
     const fs::path settings = root / "home" / ".claude" / "settings.json";
     ASSERT_TRUE(setImmutable(settings, true));
@@ -450,6 +452,7 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
 }
 
 TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {
+    MORLUNE_REQUIRES_ROOT();
     const std::vector<std::string> json{"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json"};
     runInstaller(headless(json), temp.path());
     const fs::path settings = root / "home" / ".claude" / "settings.json";
@@ -537,6 +540,7 @@ TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
 }
 
 TEST_F(InstallerRun, HeadlessUninstallKeepsTheExtensionAnUnwritableIndexLists) {
+    MORLUNE_REQUIRES_ROOT();
     const fs::path extensions = root / "home" / ".vscode" / "extensions";
     fs::create_directories(extensions);
     runInstaller(headless({"LANG=C.UTF-8"}), temp.path());

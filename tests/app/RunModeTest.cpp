@@ -8,6 +8,7 @@
 
 #include "support/LockedOutSystem.h"
 #include "support/TempFolder.h"
+#include "support/TestSystem.h"
 
 namespace morlune::test {
 namespace {
@@ -97,7 +98,8 @@ TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) 
     for (const auto* action : {"install", "uninstall"})
         for (const auto report : {ReportFormat::text, ReportFormat::json}) {
             SCOPED_TRACE(action);
-            LockedOutSystem system(temp.path(), paths.home / ".morlune-installer.lock",
+            TestSystem machine(temp.path());
+            LockedOutSystem system(machine, paths.home / ".morlune-installer.lock",
                                    std::chrono::hours(1));
             InstallerCore core(paths, system);
             std::ostringstream out, err;

@@ -6,8 +6,11 @@
 #include "appstep/AppStep.h"
 #include "engine/Language.h"
 #include "support/FaultySystem.h"
+#include "support/KillSwitch.h"
 #include "support/Language.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
+#include "support/TestSystem.h"
 
 namespace morlune::test {
 namespace {
@@ -22,14 +25,14 @@ void setQuarantine(const fs::path& path) {
     ASSERT_EQ(0, ::lsetxattr(path.c_str(), quarantine, "0081;1", 6, 0)) << path;
 }
 
-class AppInstall : public BilingualTest {
+class AppInstall : public testing::Test {
   protected:
     AppInstall() {
-        payload = *system.resources / "Morlune.app";
+        payload = *machine.resources / "Morlune.app";
         makeBundle(payload, appBundleIdentifier(), "morlune");
         writeFile(payload / "Contents" / "MacOS" / "morlune", "new build");
         writeFile(payload / "Contents" / "Resources" / ".hidden" / "inner", "x");
-        fs::create_directories(system.homeFolder);
+        fs::create_directories(machine.homeFolder);
     }
 
     InstallPaths sandbox() const {
@@ -37,7 +40,7 @@ class AppInstall : public BilingualTest {
     }
     // The carried app is signed differently from any installed copy; every other tool works.
     void signCarriedAppAnew() {
-        system.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
+        machine.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
             if (tool != "codesign") return ToolRun{true, 0, {}};
             const bool carried = arguments.back().find("Resources") != std::string::npos;
             return ToolRun{true, 0, carried ? "designated => new\n" : "designated => old\n"};
@@ -51,11 +54,14 @@ class AppInstall : public BilingualTest {
     }
 
     TempFolder temp;
-    FaultySystem system{temp.path()};
+    TestSystem machine{temp.path()};
+    FaultySystem system{machine};
     fs::path payload;
 };
 
-TEST_P(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
+class BilingualAppInstall : public AppInstall, public InBothLanguages {};
+
+TEST_P(BilingualAppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     fs::remove_all(payload);
     writeFile(temp / "sbx" / "Applications" / "QuillHaven.app" / "x", "old");
     StepContext core{sandbox(), system};
@@ -68,7 +74,7 @@ TEST_P(AppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     EXPECT_TRUE(fs::exists(temp / "sbx" / "Applications" / "QuillHaven.app"));
 }
 
-TEST_P(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
+TEST_P(BilingualAppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
     // The quarantine travels with the copy, hidden files and the bundle folder itself included.
     for (const auto& item : {payload, payload / "Contents" / "Resources" / ".hidden",
                              payload / "Contents" / "Resources" / ".hidden" / "inner",
@@ -93,33 +99,36 @@ TEST_P(AppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
     EXPECT_TRUE(leftovers(core.paths.applications).empty());
 }
 
-TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
+TEST_P(BilingualAppInstall, FailedCopyKeepsTheInstalledApp) {
     StepContext core{sandbox(), system};
     writeFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune", "old build");
 
     struct Case {
         const char* name;
         std::function<void()> arrange, undo;
+        bool rootOnly;
     } cases[] = {
         // Half way through the copy: the carried app holds something that cannot be copied.
         {"copy breaks midway",
          [&] { ASSERT_EQ(0, ::mkfifo((payload / "Contents" / "zfifo").c_str(), 0644)); },
-         [&] { fs::remove(payload / "Contents" / "zfifo"); }},
+         [&] { fs::remove(payload / "Contents" / "zfifo"); }, false},
         // Nothing can be created in the applications folder.
         {"folder not writable", [&] { ASSERT_TRUE(setImmutable(core.paths.applications, true)); },
-         [&] { setImmutable(core.paths.applications, false); }},
+         [&] { setImmutable(core.paths.applications, false); }, true},
         // The copy is made, but the swap fails.
-        {"swap fails", [&] { system.fail(FaultySystem::Operation::exchange, 1, EIO); }, [] {}},
+        {"swap fails", [&] { system.fail(FaultySystem::Operation::exchange, 1, EIO); }, [] {},
+         false},
         // Without a swap: the old app is moved aside, but the new one cannot take its place.
         {"rename into place fails",
          [&] {
              system.fail(FaultySystem::Operation::exchange, 1, ENOTSUP);
              system.fail(FaultySystem::Operation::move, 2, EIO);
          },
-         [] {}},
+         [] {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.rootOnly && !runsAsRoot()) continue;
         c.arrange();
         const StepResult result = AppStep(core).install();
         c.undo();
@@ -130,24 +139,27 @@ TEST_P(AppInstall, FailedCopyKeepsTheInstalledApp) {
                   readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
         EXPECT_TRUE(leftovers(core.paths.applications).empty());
     }
+    if (!runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 // Killed after each change to the disk in turn, with and without a swap in one step: the app is
 // whole at every kill point, old or new, and the next run, even one whose copy fails for a full
 // disk, still leaves a whole app.
-TEST_P(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
+TEST_F(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
     const fs::path binary = fs::path("Contents") / "MacOS" / "morlune";
     for (const bool swaps : {true, false}) {
         for (int killPoint = 0;; ++killPoint) {
             SCOPED_TRACE(std::string(swaps ? "swap" : "two renames") + ", killed after change " +
                          std::to_string(killPoint));
             TempFolder box;
-            FaultySystem machine{box.path()};
-            machine.resources = system.resources;
-            StepContext core{{box / "Applications", box / "home", true}, machine};
+            TestSystem boxed{box.path()};
+            boxed.resources = machine.resources;
+            FaultySystem faults{boxed};
+            KillSwitch killSwitch{faults};
+            StepContext core{{box / "Applications", box / "home", true}, killSwitch};
             writeFile(core.paths.installedApp() / binary, "old build");
-            if (!swaps) machine.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
-            machine.killAfter(killPoint);
+            if (!swaps) faults.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
+            killSwitch.killAfter(killPoint);
             bool killed = false;
             try {
                 (void)AppStep(core).install();
@@ -163,8 +175,8 @@ TEST_P(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
                         (!swaps && inPlace.empty() && retired == "old build"))
                 << "in place: '" << inPlace << "', retired: '" << retired << "'";
 
-            machine.killAfter(-1);
-            machine.fail(FaultySystem::Operation::copy, 1, ENOSPC);
+            killSwitch.killAfter(-1);
+            faults.fail(FaultySystem::Operation::copy, 1, ENOSPC);
             // A new app already whole in place needs no copy.
             EXPECT_EQ(inPlace == "new build", AppStep(core).install().ok);
             const std::string after = readFile(core.paths.installedApp() / binary);
@@ -174,7 +186,8 @@ TEST_P(AppInstall, AKillAtAnyPointLeavesAWholeApp) {
     }
 }
 
-TEST_P(AppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
+TEST_P(BilingualAppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
+    MORLUNE_REQUIRES_ROOT();
     StepContext core{sandbox(), system};
     const fs::path stuck = core.paths.installedApp() / "Contents" / "stuck";
     writeFile(stuck, "old");
@@ -197,43 +210,43 @@ TEST_P(AppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
     EXPECT_TRUE(leftovers(core.paths.applications).empty());
 }
 
-TEST_P(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
+TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     // An installed copy signed differently, and a predecessor in the system folder.
-    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
-    makeBundle(system.applicationsFolder / "Morlune.app", "com.example.morlune");
-    makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
+    InstallPaths real{machine.applicationsFolder, machine.homeFolder, false};
+    makeBundle(machine.applicationsFolder / "Morlune.app", "com.example.morlune");
+    makeBundle(machine.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
     signCarriedAppAnew();
     StepContext core{real, system};
     ASSERT_TRUE(AppStep(core).install().ok);
-    EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
-    EXPECT_EQ(3u, system.runsOf("tccutil").size());
+    EXPECT_FALSE(fs::exists(machine.applicationsFolder / "QuillHaven.app"));
+    EXPECT_EQ(3u, machine.runsOf("tccutil").size());
 
     // Over a copy that is the carried one already, none of it runs, and the app stays as it is.
-    system.toolRuns.clear();
-    const auto installedAt = fs::last_write_time(system.applicationsFolder / "Morlune.app");
+    machine.toolRuns.clear();
+    const auto installedAt = fs::last_write_time(machine.applicationsFolder / "Morlune.app");
     ASSERT_TRUE(AppStep(core).install().ok);
-    EXPECT_TRUE(system.toolRuns.empty());
-    EXPECT_EQ(installedAt, fs::last_write_time(system.applicationsFolder / "Morlune.app"));
+    EXPECT_TRUE(machine.toolRuns.empty());
+    EXPECT_EQ(installedAt, fs::last_write_time(machine.applicationsFolder / "Morlune.app"));
 
-    system.toolRuns.clear();
+    machine.toolRuns.clear();
     StepContext sandboxed{sandbox(), system};
     makeBundle(sandboxed.paths.installedApp(), "com.example.morlune");
     ASSERT_TRUE(AppStep(sandboxed).install().ok);
-    EXPECT_TRUE(system.toolRuns.empty());
+    EXPECT_TRUE(machine.toolRuns.empty());
 }
 
-TEST_P(AppInstall, AnAppAKilledRunLeftAsideIsBackBeforeItsSignatureIsRead) {
+TEST_F(AppInstall, AnAppAKilledRunLeftAsideIsBackBeforeItsSignatureIsRead) {
     // A run killed in the middle of a swap: the old copy, signed differently, waits aside.
-    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
-    makeBundle(system.applicationsFolder / ".Morlune.app.replaced", "com.example.morlune");
+    InstallPaths real{machine.applicationsFolder, machine.homeFolder, false};
+    makeBundle(machine.applicationsFolder / ".Morlune.app.replaced", "com.example.morlune");
     signCarriedAppAnew();
     StepContext core{real, system};
     ASSERT_TRUE(AppStep(core).install().ok);
-    EXPECT_FALSE(system.runsOf("tccutil").empty()) << "the old copy's grant is reset";
-    EXPECT_TRUE(leftovers(system.applicationsFolder).empty());
+    EXPECT_FALSE(machine.runsOf("tccutil").empty()) << "the old copy's grant is reset";
+    EXPECT_TRUE(leftovers(machine.applicationsFolder).empty());
 }
 
-MORLUNE_IN_BOTH_LANGUAGES(AppInstall);
+MORLUNE_IN_BOTH_LANGUAGES(BilingualAppInstall);
 
 }  // namespace
 }  // namespace morlune::test

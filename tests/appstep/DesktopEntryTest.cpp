@@ -6,12 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "appstep/AppIdentity.h"
 #include "appstep/AppStep.h"
+#include "support/Eventually.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -192,9 +191,7 @@ TEST_F(DesktopEntryTest, MenuEntryRunsTheInstalledProgramWhateverItsPathHolds) {
             const auto launch = runProgram({"gio", "launch", menuEntry()}, temp.path());
             EXPECT_EQ(0, launch.status) << launch.output;
             // The shell makes the mark before it writes into it.
-            for (int wait = 0; wait < 100 && (!fs::exists(mark) || fs::file_size(mark) == 0);
-                 ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_TRUE(eventually([&] { return !readFile(mark).empty(); }));
             EXPECT_EQ(program.string(), readFile(mark));
         }
     }

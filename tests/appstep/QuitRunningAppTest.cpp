@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <numeric>
-#include <thread>
 
 #include "appstep/AppIdentity.h"
 #include "appstep/QuitRunningApp.h"
+#include "support/Eventually.h"
 #include "support/RealSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
@@ -54,10 +54,8 @@ class App {
         }
         setpgid(pid_, pid_);
         // Wait until the process runs the bundle's executable, not the test's.
-        for (int i = 0; i < 1000 && !started_; ++i) {
-            started_ = runsExecutable(executable) && (!lingers || fs::exists(ready));
-            if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        started_ = eventually(
+            [&] { return runsExecutable(executable) && (!lingers || fs::exists(ready)); });
     }
     ~App() {
         kill(-pid_, SIGKILL);
@@ -73,9 +71,7 @@ class App {
     }
     // A signal takes a moment to land; a forced quit is not waited for by the engine.
     bool endsSoon() const {
-        for (int i = 0; i < 100 && alive(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return !alive();
+        return eventually([this] { return !alive(); }, std::chrono::seconds(1));
     }
 
   private:
@@ -234,12 +230,12 @@ TEST_F(QuitRunningApp, NeverSignalsAProcessThatTookOverTheIdOfTheApp) {
     ASSERT_TRUE(reused.stranger);
     if (*reused.stranger < 0) GTEST_SKIP() << "the kernel does not let a test choose a pid";
     ASSERT_EQ(own.pid(), *reused.stranger);
-    // A signal takes a moment to land.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(0, waitpid(*reused.stranger, nullptr, WNOHANG)) << "the stranger was signalled";
-    // The stranger is the test's child under the app's id but in no group of the app's: ended
-    // here, it is reaped by `own` as it goes.
-    kill(*reused.stranger, SIGKILL);
+    // A process ends with the first signal that ends it, however long it takes to land: one
+    // sent now is what ends the stranger unless the engine signalled it before.
+    kill(*reused.stranger, SIGUSR1);
+    int status = 0;
+    ASSERT_EQ(*reused.stranger, waitpid(*reused.stranger, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << "the stranger was signalled";
 }
 
 TEST_F(QuitRunningApp, ReturnsAtOnceWhenNothingRuns) {

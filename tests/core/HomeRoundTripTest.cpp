@@ -10,7 +10,9 @@
 #include "engine/InstallRecord.h"
 #include "engine/SystemWrapper.h"
 #include "support/FaultySystem.h"
+#include "support/KillSwitch.h"
 #include "support/TempFolder.h"
+#include "support/TestSystem.h"
 #include "support/TreeSnapshot.h"
 
 namespace morlune::test {
@@ -19,7 +21,7 @@ namespace {
 class HomeRoundTrip : public testing::Test {
   protected:
     HomeRoundTrip() {
-        system.resources = MORLUNE_RESOURCES;  // the payload the build carries
+        machine.resources = MORLUNE_RESOURCES;  // the payload the build carries
         fs::create_directories(paths.applications);
         fs::create_directories(paths.home);
     }
@@ -35,7 +37,9 @@ class HomeRoundTrip : public testing::Test {
     }
 
     TempFolder temp;
-    FaultySystem system{temp.path()};
+    TestSystem machine{temp.path()};
+    FaultySystem faults{machine};
+    KillSwitch system{faults};
     InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
 };
 
@@ -288,7 +292,7 @@ TEST_F(HomeRoundTrip, AnUninstallThatLeavesSomethingKeepsTheRecordForTheNextOne)
     InstallerCore core(paths, system);
     installAllWell(core);
     // The menu entry cannot be removed: it stays, and says so.
-    system.fail(FaultySystem::Operation::remove, 1, EACCES);
+    faults.fail(FaultySystem::Operation::remove, 1, EACCES);
     const Uninstalled first = core.uninstall();
     ASSERT_EQ(1u, first.failed.size());
     EXPECT_TRUE(first.failed.front().starts_with("App (")) << first.failed.front();

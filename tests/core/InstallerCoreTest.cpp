@@ -94,8 +94,9 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     const fs::path lockFile = paths.home / ".morlune-installer.lock";
     {
         // The first run finishes after five seconds: the second then runs as usual.
-        LockedOutSystem system(temp.path(), lockFile, std::chrono::seconds(5));
-        system.resources = MORLUNE_RESOURCES;
+        TestSystem machine(temp.path());
+        machine.resources = MORLUNE_RESOURCES;
+        LockedOutSystem system(machine, lockFile, std::chrono::seconds(5));
         InstallerCore core(paths, system);
         for (const auto& result : core.install([](InstallStep) {}).steps())
             EXPECT_TRUE(result.ok) << result.detail;
@@ -104,8 +105,9 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     }
     {
         // The first run never finishes: the second gives up after a minute, touching nothing.
-        LockedOutSystem system(temp.path(), lockFile, std::chrono::hours(1));
-        system.resources = MORLUNE_RESOURCES;
+        TestSystem machine(temp.path());
+        machine.resources = MORLUNE_RESOURCES;
+        LockedOutSystem system(machine, lockFile, std::chrono::hours(1));
         InstallerCore core(paths, system);
         const auto before = treeOf(temp.path());
         const std::string why =
@@ -122,7 +124,8 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
     }
     {
         // Its caller asked before each pause, and gives the wait up: nothing is touched.
-        LockedOutSystem system(temp.path(), lockFile, std::chrono::hours(1));
+        TestSystem machine(temp.path());
+        LockedOutSystem system(machine, lockFile, std::chrono::hours(1));
         InstallerCore core(paths, system);
         int asked = 0;
         core.setKeepWaiting([&asked] { return ++asked < 3; });

@@ -9,6 +9,7 @@
 #include "core/InstallerCore.h"
 #include "engine/Language.h"
 #include "support/Language.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-class Uninstall : public BilingualTest {
+class Uninstall : public testing::Test {
   protected:
     Uninstall() {
         system.resources = MORLUNE_RESOURCES;  // the payload the build carries
@@ -31,7 +32,9 @@ class Uninstall : public BilingualTest {
     InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
 };
 
-TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
+class BilingualUninstall : public Uninstall, public InBothLanguages {};
+
+TEST_P(BilingualUninstall, RoundTripKeepsEverythingOfTheUser) {
     const json userEntry = {{"type", "command"}, {"command", "notify-send done"}};
     const json settings = {
         {"model", "opus"},
@@ -107,7 +110,7 @@ TEST_P(Uninstall, RoundTripKeepsEverythingOfTheUser) {
     EXPECT_TRUE(fs::is_empty(paths.applications));
 }
 
-TEST_P(Uninstall, EachItemByItself) {
+TEST_P(BilingualUninstall, EachItemByItself) {
     const std::string own =
         R"({"hooks":{"Stop":[{"hooks":[{"type":"command","command":"~/.claude/hooks/morlune-status.sh done"}]}]}})";
     const std::string mine = R"({"hooks":{"Stop":[{"hooks":[{"command":"say done"}]}]}})";
@@ -197,7 +200,7 @@ TEST_P(Uninstall, EachItemByItself) {
     }
 }
 
-TEST_P(Uninstall, NothingInstalledCreatesNothing) {
+TEST_F(Uninstall, NothingInstalledCreatesNothing) {
     writeFile(home(".vscode/extensions/extensions.json"),
               "[ {\"identifier\": {\"id\": \"a.b\"}} ]");
     const auto before = treeOf(temp.path());
@@ -210,7 +213,7 @@ TEST_P(Uninstall, NothingInstalledCreatesNothing) {
     EXPECT_TRUE(system.toolRuns.empty());
 }
 
-TEST_P(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
+TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     InstallPaths real{system.applicationsFolder, system.homeFolder, false};
     makeBundle(real.installedApp(), "com.example.morlune");
     makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
@@ -222,7 +225,8 @@ TEST_P(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     EXPECT_EQ((std::multiset<std::string>{appBundleIdentifier(), "com.example.morlune"}), resets);
 }
 
-TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
+TEST_P(BilingualUninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
+    MORLUNE_REQUIRES_ROOT();
     makeBundle(paths.installedApp(), "com.example.morlune");
     const fs::path stuck = paths.installedApp() / "Contents" / "Info.plist";
     writeFile(home(".claude/hooks/morlune-status.sh"), "x");
@@ -257,7 +261,7 @@ TEST_P(Uninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn) {
     EXPECT_FALSE(fs::exists(home(".claude/hooks/morlune-status.sh")));
 }
 
-MORLUNE_IN_BOTH_LANGUAGES(Uninstall);
+MORLUNE_IN_BOTH_LANGUAGES(BilingualUninstall);
 
 }  // namespace
 }  // namespace morlune::test

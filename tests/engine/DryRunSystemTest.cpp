@@ -105,7 +105,7 @@ TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {
     fs::permissions(system.tccutilTool(), fs::perms(0755));
     EXPECT_EQ(0,
               dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).exitStatus);
-    fs::remove(system.tccutilTool());
+    fs::remove_all(system.tccutilTool().parent_path());
     EXPECT_FALSE(dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).started);
     EXPECT_TRUE(system.runsOf("tccutil").empty());
     // codesign only reads: its answer is the real one.

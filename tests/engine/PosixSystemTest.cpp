@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "engine/System.h"
+#include "support/Eventually.h"
 #include "support/RealSystem.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 
 namespace morlune::test {
@@ -277,6 +279,7 @@ TEST(PosixSystem, AtomicWriteKeepsModeAndLinks) {
 }
 
 TEST(PosixSystem, FailedAtomicWriteLeavesTheOldFile) {
+    MORLUNE_REQUIRES_ROOT();
     TempFolder temp;
     const fs::path file = temp / "folder" / "index.json";
     writeFile(file, "old");
@@ -344,8 +347,7 @@ TEST(PosixSystem, LaunchesAnAppDetachedInASessionOfItsOwn) {
     const std::string ownHome = variable("HOME");
 
     ASSERT_TRUE(real.launchApplication(bundle, {{"HOME", "/sandbox/home"}}).ok());
-    for (int i = 0; i < 500 && !fs::exists(report); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(eventually([&] { return fs::exists(report); }));
     std::istringstream launched(readFile(report));
     pid_t parent = 0, session = 0;
     std::string home, path;

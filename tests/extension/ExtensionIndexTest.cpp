@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "extension/Sandbox.h"
+#include "support/RequiresRoot.h"
 
 namespace morlune::test {
 namespace {
@@ -190,6 +191,7 @@ TEST(ExtensionIndex, EntryNamesTheFolderItself) {
 
 // An index the installer cannot read still lists the user's other extensions.
 TEST(ExtensionIndex, LeavesAnIndexItCannotReadAsItWas) {
+    MORLUNE_REQUIRES_ROOT();
     Index index;
     const std::string listed = R"([{"identifier":{"id":"someone.other"}}])";
     writeFile(index.file, listed);

@@ -51,7 +51,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
         {"no resources folder",
          [](Sandbox& box) {
              makeEditors(box, {".vscode"});
-             box.system.resources.reset();
+             box.machine.resources.reset();
          },
          false,
          false,
@@ -61,7 +61,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
         {"no extension in the resources",
          [](Sandbox& box) {
              makeEditors(box, {".vscode", ".cursor"});
-             fs::create_directories(*box.system.resources / "Morlune.app");
+             fs::create_directories(*box.machine.resources / "Morlune.app");
          },
          false,
          false,
@@ -151,7 +151,7 @@ TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
     layOutPayload(box);
     makeEditors(box, {".vscode", ".cursor", ".windsurf"});
     // Two copies an editor: the third is Cursor's manifest.
-    box.system.fail(FaultySystem::Operation::copy, 3, ENOSPC);
+    box.faults.fail(FaultySystem::Operation::copy, 3, ENOSPC);
     const ExtensionsResult result = box.install();
     EXPECT_TRUE(result.ok);
     EXPECT_EQ((std::vector<std::string>{"VS Code", "Windsurf"}), result.editors);
@@ -293,7 +293,7 @@ struct Reinstall {
                        extensions / ".morlune.focus-1.2.3.replaced");
         layOutPayload(box, R"({"version": ")" + version + "\"}");
         writeFile(box.payload() / "extension.js", "// the new one\n");
-        if (noSwapInOneStep) box.system.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
+        if (noSwapInOneStep) box.faults.failAlways(FaultySystem::Operation::exchange, ENOTSUP);
     }
 
     Sandbox box;
@@ -328,7 +328,7 @@ TEST(ExtensionStep, AFailedReinstallLeavesTheOldCopyListedAndWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Reinstall reinstall(c.version, c.noSwapInOneStep, c.oldCopyLeftAside);
-        reinstall.box.system.fail(c.operation, c.nth, c.error);
+        reinstall.box.faults.fail(c.operation, c.nth, c.error);
 
         const StepResult result = reinstall.box.install();
 

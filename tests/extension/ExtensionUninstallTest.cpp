@@ -57,7 +57,7 @@ TEST(ExtensionUninstall, ReportsWhatStaysAndNeverLeavesAnEntryWithoutItsCopy) {
         writeFile(extensions / "morlune.focus-1.2.3" / "package.json", "{}");
         if (c.killedSwap)
             writeFile(extensions / ".morlune.focus-1.2.3.installing" / "package.json", "{}");
-        if (c.failing) box.system.fail(*c.failing, 1, EPERM);
+        if (c.failing) box.faults.fail(*c.failing, 1, EPERM);
 
         const Uninstalled uninstalled = ExtensionsStep(box.context).uninstall();
 

@@ -28,80 +28,61 @@ int FaultySystem::faultOf(Operation operation) {
     return error;
 }
 
-void FaultySystem::change() {
-    if (changesLeft_ == 0) throw Killed{};
-    if (changesLeft_ > 0) --changesLeft_;
-    ++changes_;
-}
-
 Status FaultySystem::copy(const fs::path& from, const fs::path& to) {
-    change();
     if (const int error = faultOf(Operation::copy)) return Status::fromErrno(error, to.string());
-    return TestSystem::copy(from, to);
+    return SystemWrapper::copy(from, to);
 }
 
 Status FaultySystem::move(const fs::path& from, const fs::path& to) {
-    change();
     if (const int error = faultOf(Operation::move)) return Status::fromErrno(error, to.string());
-    return TestSystem::move(from, to);
+    return SystemWrapper::move(from, to);
 }
 
 Status FaultySystem::exchange(const fs::path& first, const fs::path& second) {
-    change();
     if (const int error = faultOf(Operation::exchange))
         return Status::fromErrno(error, first.string());
-    return TestSystem::exchange(first, second);
+    return SystemWrapper::exchange(first, second);
 }
 
 Status FaultySystem::remove(const fs::path& path, const fs::path& within) {
-    change();
     if (const auto stuck = stuck_.find(path); stuck != stuck_.end())
         return Status::fromErrno(stuck->second, path.string());
     if (const int error = faultOf(Operation::remove))
         return Status::fromErrno(error, path.string());
-    return TestSystem::remove(path, within);
+    return SystemWrapper::remove(path, within);
 }
 
 Status FaultySystem::makeFolder(const fs::path& path) {
-    change();
     if (const int error = faultOf(Operation::makeFolder))
         return Status::fromErrno(error, path.string());
-    return TestSystem::makeFolder(path);
-}
-
-Status FaultySystem::setMode(const fs::path& path, fs::perms mode) {
-    change();
-    return TestSystem::setMode(path, mode);
+    return SystemWrapper::makeFolder(path);
 }
 
 Result<std::string> FaultySystem::readFile(const fs::path& path) {
     if (const int error = faultOf(Operation::readFile))
         return Status::fromErrno(error, path.string());
-    return TestSystem::readFile(path);
+    return SystemWrapper::readFile(path);
 }
 
 Status FaultySystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    change();
     if (const int error = faultOf(Operation::writeFile))
         return Status::fromErrno(error, path.string());
-    return TestSystem::writeFileAtomically(path, bytes);
+    return SystemWrapper::writeFileAtomically(path, bytes);
 }
 
 Status FaultySystem::replaceFiles(const std::vector<FileToPlace>& files) {
     for (const auto& file : files) {
-        change();
         if (const int error = faultOf(Operation::replaceFile))
             return Status::fromErrno(error, file.path.string());
-        if (Status placed = TestSystem::replaceFiles({file}); !placed.ok()) return placed;
+        if (Status placed = SystemWrapper::replaceFiles({file}); !placed.ok()) return placed;
     }
     return Status::success();
 }
 
 Status FaultySystem::writeNewFile(const fs::path& path, const std::string& bytes) {
-    change();
     if (const int error = faultOf(Operation::writeNewFile))
         return Status::fromErrno(error, path.string());
-    return TestSystem::writeNewFile(path, bytes);
+    return SystemWrapper::writeNewFile(path, bytes);
 }
 
 }  // namespace morlune::test

@@ -20,15 +20,20 @@ class UseLanguage {
 // Both languages, for tests that check every text in each.
 inline constexpr const char* bothLanguages[] = {"en", "zh-CN"};
 
-// Base of a fixture whose texts differ by language: each of its tests (TEST_P) runs once per
-// language, named ".../en" and ".../zh". Instantiate it once with MORLUNE_IN_BOTH_LANGUAGES.
-class BilingualTest : public testing::TestWithParam<const char*> {
+// Mixed into a fixture for the tests that check texts, which differ by language: each of its
+// tests (TEST_P) runs once per language, named ".../en" and ".../zh". Instantiate it once with
+// MORLUNE_IN_BOTH_LANGUAGES. Tests that check no text run once, in English, from the fixture
+// without it.
+class InBothLanguages : public testing::WithParamInterface<const char*> {
   protected:
-    BilingualTest() : language_(GetParam()) {}
+    InBothLanguages() : language_(GetParam()) {}
 
   private:
     UseLanguage language_;
 };
+
+// A fixture of its own for tests that check texts.
+class BilingualTest : public testing::Test, public InBothLanguages {};
 
 std::string languageName(const testing::TestParamInfo<const char*>& info);
 

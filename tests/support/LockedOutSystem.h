@@ -3,18 +3,18 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/SystemWrapper.h"
 #include "support/RealSystem.h"
-#include "support/TestSystem.h"
 
 namespace morlune::test {
 
-// Another installer holds the lock for as long as `holdFor` of the engine's sleeping; time
-// passes only when the engine sleeps, so the wait is measured without waiting.
-class LockedOutSystem : public TestSystem {
+// Another system on which another installer holds the lock for as long as `holdFor` of the
+// engine's sleeping; time passes only when the engine sleeps, so the wait is measured without
+// waiting.
+class LockedOutSystem : public SystemWrapper {
   public:
-    LockedOutSystem(const fs::path& root, const fs::path& lockFile,
-                    std::chrono::milliseconds holdFor)
-        : TestSystem(root),
+    LockedOutSystem(System& target, const fs::path& lockFile, std::chrono::milliseconds holdFor)
+        : SystemWrapper(target),
           other_(test::realSystem().tryLockExclusively(lockFile).value().release()),
           holdFor_(holdFor) {}
     std::chrono::steady_clock::time_point steadyNow() override { return now_; }

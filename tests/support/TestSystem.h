@@ -34,8 +34,9 @@ class TestSystem : public SystemWrapper {
     Environment environment() override { return variables; }
     std::optional<fs::path> resourcesFolder() override { return resources; }
     fs::path systemApplications() override { return applicationsFolder; }
-    fs::path codesignTool() override { return "/nonexistent/codesign"; }
-    fs::path tccutilTool() override { return "/nonexistent/tccutil"; }
+    // In the test's folder, where none is unless a test puts one there.
+    fs::path codesignTool() override { return root_ / "tools" / "codesign"; }
+    fs::path tccutilTool() override { return root_ / "tools" / "tccutil"; }
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
                     bool captureOutput) override;
     // Only the applications that run from bundles inside this test's folder, so that tests

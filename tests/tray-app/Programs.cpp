@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <utility>
+
+#include "support/Eventually.h"
 
 namespace morlune::tray_app {
 
@@ -88,16 +89,13 @@ Finished runProgram(const std::vector<std::string>& arguments,
 }
 
 int exitStatus(pid_t pid, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(pid, &status, WNOHANG)) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t waited = 0;
+    if (!test::eventually([&] { return (waited = waitpid(pid, &status, WNOHANG)) != 0; },
+                          std::chrono::seconds(seconds))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
     }
     return waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -80,9 +80,11 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
         fs::remove(folder / "s1.json");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));
 
-        // The folder goes and comes back: it is watched again.
+        // The folder goes, which the radar sees, and comes back: it is watched again.
+        recordSession(folder, "s1", "working", "/src/web");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
         fs::remove_all(folder);
-        QTest::qWait(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));
         recordSession(folder, "s2", "done", "/src/cli");
         EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().look == Look::idle; }, patience));
     }
@@ -137,7 +139,10 @@ TEST_F(RadarLive, KeepsFollowingTheFolderThroughRemovalsAndRenames) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
 
         c.disturb(claude, folder);
-        QTest::qWait(300);
+        // The radar has caught up with the disturbance before the next record comes.
+        const size_t disturbed = readSessionFolder(folder).size();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return radar.overview().lines.size() == disturbed; }, patience));
         recordSession(folder, "after", "needs", "/src/api");
         const size_t onDisk = readSessionFolder(folder).size();
         EXPECT_TRUE(QTest::qWaitFor(

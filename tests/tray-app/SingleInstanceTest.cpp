@@ -5,13 +5,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include <QTest>
 
 #include "Programs.h"
 #include "RadarTest.h"
+#include "support/Eventually.h"
 #include "support/TempFolder.h"
 
 namespace morlune::tray_app {
@@ -97,9 +95,7 @@ TEST(SingleInstance, ASecondLaunchExitsQuietlyAndAKilledOneLeavesNoLock) {
 
     const pid_t first = startProgram({MORLUNE_APP}, environment);
     ASSERT_GT(first, 0);
-    for (int i = 0; i < 500 && !fs::exists(runtime / "morlune.lock"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(runtime / "morlune.lock"));
+    ASSERT_TRUE(test::eventually([&] { return fs::exists(runtime / "morlune.lock"); }));
 
     EXPECT_EQ(0, exitStatus(startProgram({MORLUNE_APP}, environment)));
     EXPECT_TRUE(running(first));

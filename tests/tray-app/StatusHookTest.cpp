@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "support/OrdinaryUser.h"
 #include "Programs.h"
+#include "support/Eventually.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 
 namespace morlune::tray_app {
@@ -212,12 +212,14 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
         const char* name;
         uid_t owner;
         fs::perms mode;
+        bool rootOnly;
     } cases[] = {
-        {"another user's", 65534, fs::perms(0755)},
-        {"writable by everyone", ::geteuid(), fs::perms(01777)},
+        {"another user's", 65534, fs::perms(0755), true},
+        {"writable by everyone", ::geteuid(), fs::perms(01777), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.rootOnly && !test::runsAsRoot()) continue;
         TempFolder home;
         const fs::path state = home / ".claude" / "morlune";
         fs::create_directories(state);
@@ -229,11 +231,13 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
 
         EXPECT_EQ(std::vector<std::string>{}, test::namesIn(state));
     }
+    if (!test::runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 // Root run with another user's HOME (`sudo -E claude`) leaves nothing there, where a folder of
 // root's would keep the user's own hook from ever recording again; the user's own run records.
 TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
+    MORLUNE_REQUIRES_ROOT();
     const auto user = ordinaryUser();
     ASSERT_TRUE(user) << "no ordinary user could be made";
     const struct Case {
@@ -365,14 +369,17 @@ TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
         const pid_t hook = startProgramWithInput({MORLUNE_STATUS_HOOK, "working"},
                                                  {"HOME=" + home.path().string()}, input);
         ASSERT_GT(hook, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!catches(hook, fault) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_TRUE(catches(hook, fault));
+        ASSERT_TRUE(test::eventually([&] { return catches(hook, fault); }));
         ::kill(hook, fault);
-        // It still reads its input to the end before it goes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(running(hook));
+        // It still reads its input to the end before it goes: more than a pipe holds goes in
+        // whole, where a hook that had gone would refuse it.
+        signal(SIGPIPE, SIG_IGN);
+        const std::string rest(1 << 20, ' ');
+        size_t written = 0;
+        for (ssize_t got; written < rest.size() &&
+                          (got = ::write(input, rest.data() + written, rest.size() - written)) > 0;)
+            written += size_t(got);
+        EXPECT_EQ(rest.size(), written);
         ::close(input);
         EXPECT_EQ(0, exitStatus(hook));
     }

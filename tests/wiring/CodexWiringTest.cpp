@@ -19,7 +19,9 @@ class CodexWiringTest : public WiringTest {
     json hooks() const { return json::parse(readFile(table()))["hooks"]; }
 };
 
-TEST_P(CodexWiringTest, NothingToWire) {
+class BilingualCodexWiringTest : public CodexWiringTest, public InBothLanguages {};
+
+TEST_P(BilingualCodexWiringTest, NothingToWire) {
     const struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -62,7 +64,7 @@ TEST_P(CodexWiringTest, NothingToWire) {
     }
 }
 
-TEST_P(CodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
+TEST_P(BilingualCodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
     layOutPayload({"morlune-status.sh", "morlune-status-recorder", "morlune-usage.py"});
     fs::create_directories(codex());
 
@@ -87,7 +89,7 @@ TEST_P(CodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
 
 // Codex hands the command to /bin/sh -c; the home path here holds a space, a single quote and
 // non-ASCII letters.
-TEST_P(CodexWiringTest, CommandRunsTheScriptThroughTheShell) {
+TEST_F(CodexWiringTest, CommandRunsTheScriptThroughTheShell) {
     layOutPayload({"morlune-status.sh"});
     fs::create_directories(codex());
     ASSERT_NE(std::string::npos, home().string().find('\''));
@@ -100,7 +102,7 @@ TEST_P(CodexWiringTest, CommandRunsTheScriptThroughTheShell) {
     EXPECT_EQ("done", readFile(codex() / "hooks" / "ran-with")) << command;
 }
 
-TEST_P(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
+TEST_F(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
     layOutPayload({"morlune-status.sh"});
     const json notification = json::parse(
         R"([{"hooks": [{"type": "command", "command": "'/old/morlune-status.sh' needs"}]}])");
@@ -120,7 +122,7 @@ TEST_P(CodexWiringTest, KeepsOtherEventsAndUserGroups) {
     EXPECT_EQ("o3", json::parse(readFile(table()))["model"]);
 }
 
-TEST_P(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
+TEST_P(BilingualCodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     const std::string backupName = std::string("hooks.json.bak-") + fixedStamp;
     layOutPayload({"morlune-status.sh"});
     writeFile(table(), "{\"hooks\": {} // mine");
@@ -136,7 +138,7 @@ TEST_P(CodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     EXPECT_EQ(6u, hooks().size());
 }
 
-MORLUNE_IN_BOTH_LANGUAGES(CodexWiringTest);
+MORLUNE_IN_BOTH_LANGUAGES(BilingualCodexWiringTest);
 
 }  // namespace
 }  // namespace morlune::test

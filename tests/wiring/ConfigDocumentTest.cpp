@@ -7,7 +7,7 @@
 namespace morlune::test {
 namespace {
 
-TEST_P(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
+TEST_F(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
     const struct Case {
         const char* name;
         std::optional<std::string> content;  // none: no file at all
@@ -36,7 +36,7 @@ TEST_P(WiringTest, LoadConfigStartsEmptyWhenThereIsNothingToKeep) {
     }
 }
 
-TEST_P(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
+TEST_P(BilingualWiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;
@@ -78,7 +78,7 @@ TEST_P(WiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
     }
 }
 
-TEST_P(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
+TEST_F(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
     writeFile(temp / "settings.json", R"({
         "exact": 9007199254740993, "largest": 18446744073709551615, "negative": -5,
         "tenth": 0.1, "huge": 1e300, "one": 1.0,
@@ -103,7 +103,7 @@ TEST_P(WiringTest, LoadConfigReturnsAnObjectWithItsValues) {
     EXPECT_TRUE(root["nothing"].is_null());
 }
 
-TEST_P(WiringTest, ABackupNeverTakesANameInUse) {
+TEST_P(BilingualWiringTest, ABackupNeverTakesANameInUse) {
     const std::string stamped = std::string("hooks.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;
@@ -145,7 +145,7 @@ TEST_P(WiringTest, ABackupNeverTakesANameInUse) {
     }
 }
 
-TEST_P(WiringTest, AFileIsReadWholeOrNotUsed) {
+TEST_F(WiringTest, AFileIsReadWholeOrNotUsed) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;

@@ -2,13 +2,14 @@
 
 #include "WiringFixture.h"
 #include "engine/Language.h"
+#include "support/RequiresRoot.h"
 
 namespace morlune::test {
 namespace {
 
 const std::string settingsWired = "Wired into ~/.claude/settings.json";
 
-class HookScriptsTest : public WiringTest {
+class HookScriptsTest : public WiringTest, public InBothLanguages {
   protected:
     fs::path hooksDir() const { return home() / ".claude" / "hooks"; }
     fs::path settings() const { return home() / ".claude" / "settings.json"; }
@@ -45,6 +46,7 @@ TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
         EXPECT_EQ(std::vector<std::string>{".codex"}, namesIn(home()));
         EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
     }
+    if (!runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
 TEST_P(HookScriptsTest, AllWellWithoutCodex) {
@@ -93,9 +95,10 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
         const char* name;
         std::function<void()> arrange;
         std::function<void()> check;
+        bool rootOnly;
     } cases[] = {
         {"hooks folder is a file", [&] { writeFile(hooksDir(), "x"); },
-         [&] { EXPECT_EQ("x", readFile(hooksDir())); }},
+         [&] { EXPECT_EQ("x", readFile(hooksDir())); }, false},
         // The status script goes first; the usage script then cannot be replaced.
         {"second script locked",
          [&] {
@@ -107,20 +110,23 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
              EXPECT_EQ(readFile(payloadHooks() / "morlune-status.sh"),
                        readFile(hooksDir() / "morlune-status.sh"));
              EXPECT_EQ("locked", readFile(hooksDir() / "morlune-usage.py"));
-         }},
+         },
+         true},
         // The wired command keeps running the old script: it is replaced, never deleted first.
         {"disk full while replacing the status script",
          [&] {
              writeFile(hooksDir() / "morlune-status.sh", "old script");
-             system.fail(FaultySystem::Operation::replaceFile, 1, ENOSPC);
+             faults.fail(FaultySystem::Operation::replaceFile, 1, ENOSPC);
          },
          [&] {
              EXPECT_EQ("old script", readFile(hooksDir() / "morlune-status.sh"));
              EXPECT_EQ(std::vector<std::string>{"morlune-status.sh"}, namesIn(hooksDir()));
-         }},
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.rootOnly && !runsAsRoot()) continue;
         fs::remove_all(home());
         layOutPayload({"morlune-status.sh", "morlune-usage.py"});
         fs::create_directories(home() / ".codex");

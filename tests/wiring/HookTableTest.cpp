@@ -81,7 +81,7 @@ TEST(MergeWiring, UnusableValuesAreReplaced) {
     }
 }
 
-TEST_P(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
+TEST_F(WiringTest, UnwireConfigTakesOutOwnEntriesOnly) {
     const std::string untouched =
         "{\"hooks\":{\"Stop\":[{\"hooks\":[{\"command\":\"say hi\"}]}],"
         "\"SessionStart\":[{\"matcher\":\"x\"}]}, \"z\":1}";

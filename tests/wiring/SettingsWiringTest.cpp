@@ -9,6 +9,7 @@
 
 #include "WiringFixture.h"
 #include "engine/Language.h"
+#include "support/RequiresRoot.h"
 
 namespace morlune::test {
 namespace {
@@ -41,28 +42,96 @@ class SettingsWiringTest : public WiringTest {
     }
 };
 
-TEST_P(SettingsWiringTest, AFailedReadOrWriteLeavesTheFileAsItWasAndSaysWhy) {
-    struct Case {
+class BilingualSettingsWiringTest : public SettingsWiringTest, public InBothLanguages {};
+
+// However the rewrite fails, the user's file stays as it was, nothing is left beside it, and the
+// step says why.
+TEST_P(BilingualSettingsWiringTest, AFailedRewriteLeavesTheFileAsItWasAndSaysWhy) {
+    // A write that stops half way (at the file size limit, which binds root as well) must not
+    // leave the settings cut short.
+    const std::string large = json({{"model", "opus"}, {"notes", std::string(8192, 'n')}}).dump();
+    const struct Case {
         const char* name;
-        FaultySystem::Operation operation;
-        int osError;
+        std::string content;              // what the user's settings hold
+        bool linked;                      // kept in a dotfiles folder and linked in
+        std::function<void()> breakIt;    // faults of the system
+        std::vector<fs::path> immutable;  // held immutable meanwhile, which stops root too
+        bool sizeLimited;                 // wired where no file may grow beyond 4 KiB
+        int osError;                      // the reason told, where the case decides it
     } cases[] = {
-        {"disk full", FaultySystem::Operation::writeFile, ENOSPC},
-        {"not readable", FaultySystem::Operation::readFile, EACCES},
+        {"disk full",
+         userSettings,
+         false,
+         [&] { faults.fail(FaultySystem::Operation::writeFile, 1, ENOSPC); },
+         {},
+         false,
+         ENOSPC},
+        {"not readable",
+         userSettings,
+         false,
+         [&] { faults.fail(FaultySystem::Operation::readFile, 1, EACCES); },
+         {},
+         false,
+         EACCES},
+        {"folder immutable", userSettings, false, [] {}, {claude()}, false, 0},
+        {"file immutable", userSettings, false, [] {}, {settings()}, false, 0},
+        {"write stopped half way", large, false, [] {}, {}, true, 0},
+        // Were the backup impossible, rebuilding would lose the only copy of the user's file:
+        // the link's folder takes no backup, while the file it points to could be rewritten.
+        {"unparsable, and no backup possible",
+         "{ mine, not json",
+         true,
+         [] {},
+         {claude()},
+         false,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(settings(), userSettings);
-        system.fail(c.operation, 1, c.osError);
-        const SettingsWiring wired = wireSettings(context);
-        EXPECT_FALSE(wired.ok);
-        EXPECT_EQ(failurePrefix() + settings().string() + ": " + std::strerror(c.osError),
-                  wired.note);
-        EXPECT_EQ(userSettings, readFile(settings()));
+        if (!c.immutable.empty() && !runsAsRoot()) continue;
+        fs::remove_all(claude());
+        fs::remove_all(temp / "dotfiles");
+        const fs::path file = c.linked ? temp / "dotfiles" / "claude.json" : settings();
+        writeFile(file, c.content);
+        if (c.linked) {
+            fs::create_directories(claude());
+            fs::create_symlink(file, settings());
+        }
+        c.breakIt();
+        std::vector<std::unique_ptr<Immutable>> locks;
+        for (const fs::path& path : c.immutable) {
+            locks.push_back(std::make_unique<Immutable>(path));
+            ASSERT_TRUE(locks.back()->held());
+        }
+        const auto attempt = [&] {
+            const SettingsWiring wired = wireSettings(context);
+            return (wired.ok ? "ok " : "failed ") + wired.note;
+        };
+        const std::string answer = c.sizeLimited ? runInChild([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return attempt();
+        })
+                                                 : attempt();
+        locks.clear();
+
+        if (c.osError != 0) {
+            EXPECT_EQ(
+                "failed " + failurePrefix() + settings().string() + ": " + std::strerror(c.osError),
+                answer);
+        }
+        EXPECT_TRUE(answer.starts_with("failed " + failurePrefix())) << answer;
+        EXPECT_EQ(c.content, readFile(file));
+        EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
+        if (c.linked) {
+            EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
+        }
     }
+    if (!runsAsRoot()) GTEST_SKIP() << "the cases that require root were left out";
 }
 
-TEST_P(SettingsWiringTest, NoClaudeFolderAtAll) {
+TEST_P(BilingualSettingsWiringTest, NoClaudeFolderAtAll) {
     const SettingsWiring first = wireSettings(context);
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(wiredNote(), first.note);
@@ -76,7 +145,7 @@ TEST_P(SettingsWiringTest, NoClaudeFolderAtAll) {
     EXPECT_EQ(once, readFile(settings()));
 }
 
-TEST_P(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
+TEST_F(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
     writeFile(settings(),
               R"({"zeta": {"b": [1, 2.5, null], "a": "日本語 😀"}, "alpha": 9007199254740993,
         "hooks": {"Stop": [{"matcher": "*", "hooks": [{"command": "say done"},
@@ -100,7 +169,7 @@ TEST_P(SettingsWiringTest, KeepsEveryOtherKeyPrettyAndSorted) {
     EXPECT_NE(std::string::npos, text.find("\"zeta\": {\n    \"a\": \"日本語 😀\",\n    \"b\""));
 }
 
-TEST_P(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
+TEST_P(BilingualSettingsWiringTest, RebuildsWhatCannotBeUsed) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const struct Case {
         const char* name;
@@ -133,7 +202,7 @@ TEST_P(SettingsWiringTest, RebuildsWhatCannotBeUsed) {
 }
 
 // Settings kept in a dotfiles repository and linked in are common.
-TEST_P(SettingsWiringTest, SavingKeepsModeAndLink) {
+TEST_F(SettingsWiringTest, SavingKeepsModeAndLink) {
     writeFile(settings(), userSettings);
     fs::permissions(settings(), fs::perms(0600));
     ASSERT_TRUE(wireSettings(context).ok);
@@ -149,7 +218,7 @@ TEST_P(SettingsWiringTest, SavingKeepsModeAndLink) {
     expectWired(dotfiles);
 }
 
-TEST_P(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
+TEST_F(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const fs::path dotfiles = temp / "dotfiles" / "claude.json";
     writeFile(dotfiles, "{ mine, not json");
@@ -164,51 +233,10 @@ TEST_P(SettingsWiringTest, BacksUpTheContentOfALinkedFile) {
     expectWired(dotfiles);
 }
 
-TEST_P(SettingsWiringTest, FailedSaveLeavesTheFileAsItWas) {
-    const struct Case {
-        const char* name;
-        fs::path locked;
-    } cases[] = {
-        {"folder immutable", claude()},
-        {"file immutable", settings()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeFile(settings(), userSettings);
-        const Immutable lock(c.locked);
-        ASSERT_TRUE(lock.held());
-
-        const SettingsWiring wired = wireSettings(context);
-
-        EXPECT_FALSE(wired.ok);
-        EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
-        EXPECT_EQ(userSettings, readFile(settings()));
-        EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
-    }
-}
-
-// A write that stops half way (here at the file size limit, which binds root as well) must not
-// leave the user's settings cut short.
-TEST_P(SettingsWiringTest, WriteStoppedHalfWayLeavesTheFileAsItWas) {
-    const std::string large = json({{"model", "opus"}, {"notes", std::string(8192, 'n')}}).dump();
-    writeFile(settings(), large);
-
-    const std::string answer = runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const SettingsWiring wired = wireSettings(context);
-        return (wired.ok ? "ok " : "failed ") + wired.note;
-    });
-
-    EXPECT_TRUE(answer.starts_with("failed " + failurePrefix())) << answer;
-    EXPECT_EQ(large, readFile(settings()));
-    EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
-}
-
 // The agents' files are often readable by their owner only; a file that cannot be read must
 // never be taken for an empty one and overwritten.
-TEST_P(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
+TEST_P(BilingualSettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
+    MORLUNE_REQUIRES_ROOT();
     layOutPayload({"morlune-status.sh"});
     const fs::path codexTable = home() / ".codex" / "hooks.json";
     writeFile(settings(), userSettings);
@@ -237,29 +265,9 @@ TEST_P(SettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
     EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
 }
 
-// Were the backup impossible, rebuilding would lose the only copy of the user's file.
-TEST_P(SettingsWiringTest, NoRebuildWithoutABackup) {
-    const fs::path dotfiles = temp / "dotfiles" / "claude.json";
-    writeFile(dotfiles, "{ mine, not json");
-    fs::create_directories(claude());
-    fs::create_symlink(dotfiles, settings());
-    // The link's folder takes no backup, while the file it points to could still be rewritten.
-    const Immutable lock(claude());
-    ASSERT_TRUE(lock.held());
-
-    EXPECT_FALSE(loadConfig(system, settings()).ok());
-    const SettingsWiring wired = wireSettings(context);
-
-    EXPECT_FALSE(wired.ok);
-    EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
-    EXPECT_EQ("{ mine, not json", readFile(dotfiles));
-    EXPECT_EQ(std::vector<std::string>{"claude.json"}, namesIn(temp / "dotfiles"));
-    EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
-}
-
 // The resulting table is the same either way; what differs is whether the file as it was goes
 // aside first: always, unless all that leaves it is entries exactly as the installer writes them.
-TEST_P(SettingsWiringTest, WhatIsNotExactlyOursNeverLeavesWithoutABackup) {
+TEST_P(BilingualSettingsWiringTest, WhatIsNotExactlyOursNeverLeavesWithoutABackup) {
     const std::string backupName = std::string("settings.json.bak-") + fixedStamp;
     const std::string own =
         R"({"type": "command", "command": "~/.claude/hooks/morlune-status.sh done"})";
@@ -304,7 +312,7 @@ TEST_P(SettingsWiringTest, WhatIsNotExactlyOursNeverLeavesWithoutABackup) {
 }
 
 // A number the rewrite would change is kept by a backup.
-TEST_P(SettingsWiringTest, NumbersThatWouldChangeAreBackedUp) {
+TEST_F(SettingsWiringTest, NumbersThatWouldChangeAreBackedUp) {
     const std::string before = R"({"limit": 123456789012345678901234567890})";
     writeFile(settings(), before);
     ASSERT_TRUE(wireSettings(context).ok);
@@ -313,7 +321,7 @@ TEST_P(SettingsWiringTest, NumbersThatWouldChangeAreBackedUp) {
 
 // A pipe, a device or an oversized file is not a settings file: the step fails at once, and
 // the thing is left as it is.
-TEST_P(SettingsWiringTest, OnlyRegularFilesAreReadAndNothingElseIsOverwritten) {
+TEST_P(BilingualSettingsWiringTest, OnlyRegularFilesAreReadAndNothingElseIsOverwritten) {
     const struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -342,7 +350,7 @@ TEST_P(SettingsWiringTest, OnlyRegularFilesAreReadAndNothingElseIsOverwritten) {
     }
 }
 
-MORLUNE_IN_BOTH_LANGUAGES(SettingsWiringTest);
+MORLUNE_IN_BOTH_LANGUAGES(BilingualSettingsWiringTest);
 
 }  // namespace
 }  // namespace morlune::test

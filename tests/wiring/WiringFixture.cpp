@@ -7,12 +7,7 @@
 
 namespace morlune::test {
 
-std::chrono::system_clock::time_point FixedClockSystem::now() {
-    // 2024-03-05T06:07:08.9Z: the fraction must not show in the stamp.
-    return std::chrono::system_clock::time_point(std::chrono::milliseconds(1709618828900));
-}
-
-MORLUNE_IN_BOTH_LANGUAGES(WiringTest);
+MORLUNE_IN_BOTH_LANGUAGES(BilingualWiringTest);
 
 void WiringTest::layOutPayload(const std::vector<std::string>& scripts) {
     for (const auto& name : scripts) {

@@ -10,8 +10,10 @@
 
 #include "engine/StepContext.h"
 #include "support/FaultySystem.h"
+#include "support/FixedClock.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"
+#include "support/TestSystem.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/HookTable.h"
@@ -23,22 +25,19 @@ namespace morlune::test {
 
 using nlohmann::json;
 
-// The moment every backup in these tests is stamped with, and the stamp it gives.
+// The moment every backup in these tests is stamped with, 2024-03-05T06:07:08.9Z, and the stamp
+// it gives: the fraction must not show.
+inline constexpr std::chrono::system_clock::time_point fixedMoment{
+    std::chrono::milliseconds(1709618828900)};
 inline constexpr const char* fixedStamp = "2024-03-05T06-07-08Z";
 
-// The test system with a clock that stands still, so backup names are known in advance.
-class FixedClockSystem : public FaultySystem {
-  public:
-    using FaultySystem::FaultySystem;
-    std::chrono::system_clock::time_point now() override;
-};
-
-// A sandboxed install into a fresh folder whose path holds a space, a quote and non-ASCII, in
-// each language.
-class WiringTest : public BilingualTest {
+// A sandboxed install into a fresh folder whose path holds a space, a quote and non-ASCII.
+class WiringTest : public testing::Test {
   protected:
     TempFolder temp;
-    FixedClockSystem system{temp.path()};
+    TestSystem machine{temp.path()};
+    FaultySystem faults{machine};
+    FixedClock system{faults, fixedMoment};
     StepContext context{InstallPaths{temp / "Applications", temp / "home", true}, system};
 
     fs::path home() const { return temp / "home"; }
@@ -49,6 +48,9 @@ class WiringTest : public BilingualTest {
     // argument in "ran-with" beside wherever it was copied to.
     void layOutPayload(const std::vector<std::string>& scripts);
 };
+
+// The same, for the tests that check texts, in each language.
+class BilingualWiringTest : public WiringTest, public InBothLanguages {};
 
 // Keeps `path` immutable (chattr +i) while it lives, which stops root too.
 class Immutable {

@@ -1,0 +1,107 @@
+#include "core/UninstallReport.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/Language.h"
+#include "support/Language.h"
+
+namespace morlune::test {
+namespace {
+
+using Outcome = std::optional<Status>;  // none: nothing of the item was there
+
+// One step's uninstall of one item.
+Uninstalled part(const std::string& item, const std::vector<Outcome>& removals) {
+    Removal removal;
+    for (const auto& outcome : removals) removal.add(outcome);
+    Uninstalled uninstalled;
+    uninstalled.record(item, removal);
+    return uninstalled;
+}
+
+const Outcome removed = Status::success();
+const Outcome stuck = Status::fromErrno(EPERM, "/h/s.sh");
+
+class UninstallReportTest : public BilingualTest {};
+MORLUNE_IN_BOTH_LANGUAGES(UninstallReportTest);
+
+TEST_P(UninstallReportTest, TellsWhatWentAndWhatStaysWithWhy) {
+    const std::string why =
+        localized("（", " (") + "/h/s.sh: Operation not permitted" + localized("）", ")");
+    const struct {
+        const char* name;
+        std::vector<Outcome> app, hooks;
+        UninstallReport report;
+    } cases[] = {
+        {"nothing found",
+         {std::nullopt},
+         {},
+         {.complete = true,
+          .headline = localized("已卸载", "Uninstalled"),
+          .summary = localized("没找到已安装的内容", "Nothing was installed"),
+          .left = {},
+          .lines = {"uninstalled: (nothing)"},
+          .exitStatus = 0}},
+        {"everything went",
+         {removed},
+         {std::nullopt, removed, removed},
+         {.complete = true,
+          .headline = localized("已卸载", "Uninstalled"),
+          .summary = localized("已移除：App、hooks", "Removed: App, hooks"),
+          .left = {},
+          .lines = {"uninstalled: App, hooks"},
+          .exitStatus = 0}},
+        {"one removal of an item failed: the item stays, with the first reason",
+         {removed},
+         {removed, stuck, Status::fromErrno(EIO, "/h/other")},
+         {.complete = false,
+          .headline = localized("卸载未完成", "Uninstall incomplete"),
+          .summary = localized("未能移除：", "Not removed: ") + "hooks" + why,
+          .left = {InstallStep::hooks},
+          .lines = {"uninstalled: App", "not removed: hooks" + why},
+          .exitStatus = 1}},
+        {"two items stay",
+         {stuck},
+         {stuck},
+         {.complete = false,
+          .headline = localized("卸载未完成", "Uninstall incomplete"),
+          .summary = localized("未能移除：", "Not removed: ") + "App" + why +
+                     localized("；", "; ") + "hooks" + why,
+          .left = {InstallStep::app, InstallStep::hooks},
+          .lines = {"uninstalled: (nothing)", "not removed: App" + why + "; hooks" + why},
+          .exitStatus = 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uninstalled uninstalled;
+        uninstalled.append(InstallStep::app, part("App", c.app));
+        uninstalled.append(InstallStep::hooks, part("hooks", c.hooks));
+        const UninstallReport report = reportUninstall(uninstalled);
+        EXPECT_EQ(c.report.complete, report.complete);
+        EXPECT_EQ(c.report.headline, report.headline);
+        EXPECT_EQ(c.report.summary, report.summary);
+        EXPECT_EQ(c.report.left, report.left);
+        EXPECT_EQ(c.report.lines, report.lines);
+        EXPECT_EQ(c.report.exitStatus, report.exitStatus);
+        for (const InstallStep step :
+             {InstallStep::app, InstallStep::hooks, InstallStep::extensions})
+            EXPECT_EQ(std::ranges::count(c.report.left, step) == 1, isLeft(report, step));
+    }
+}
+
+TEST_P(UninstallReportTest, SumsUpEachStepsPartAsTheWholeIsSummedUp) {
+    EXPECT_EQ(
+        localized("已移除：App", "Removed: App"),
+        summarise(Uninstalled::Part{.step = InstallStep::app, .removed = {"App"}, .failed = {}}));
+    EXPECT_EQ(localized("未能移除：", "Not removed: ") + "hooks (x)",
+              summarise(Uninstalled::Part{
+                  .step = InstallStep::hooks, .removed = {"scripts"}, .failed = {"hooks (x)"}}));
+    EXPECT_EQ(
+        localized("没找到已安装的内容", "Nothing was installed"),
+        summarise(Uninstalled::Part{.step = InstallStep::extensions, .removed = {}, .failed = {}}));
+}
+
+}  // namespace
+}  // namespace morlune::test

@@ -1,0 +1,59 @@
+#include "support/KillSwitch.h"
+
+namespace morlune::test {
+
+void KillSwitch::change() {
+    if (changesLeft_ == 0) throw Killed{};
+    if (changesLeft_ > 0) --changesLeft_;
+    ++changes_;
+}
+
+Status KillSwitch::copy(const fs::path& from, const fs::path& to) {
+    change();
+    return SystemWrapper::copy(from, to);
+}
+
+Status KillSwitch::move(const fs::path& from, const fs::path& to) {
+    change();
+    return SystemWrapper::move(from, to);
+}
+
+Status KillSwitch::exchange(const fs::path& first, const fs::path& second) {
+    change();
+    return SystemWrapper::exchange(first, second);
+}
+
+Status KillSwitch::setMode(const fs::path& path, fs::perms mode) {
+    change();
+    return SystemWrapper::setMode(path, mode);
+}
+
+Status KillSwitch::replaceFiles(const std::vector<FileToPlace>& files) {
+    for (const auto& file : files) {
+        change();
+        if (Status placed = SystemWrapper::replaceFiles({file}); !placed.ok()) return placed;
+    }
+    return Status::success();
+}
+
+Status KillSwitch::writeNewFile(const fs::path& path, const std::string& bytes) {
+    change();
+    return SystemWrapper::writeNewFile(path, bytes);
+}
+
+Status KillSwitch::remove(const fs::path& path, const fs::path& within) {
+    change();
+    return SystemWrapper::remove(path, within);
+}
+
+Status KillSwitch::makeFolder(const fs::path& path) {
+    change();
+    return SystemWrapper::makeFolder(path);
+}
+
+Status KillSwitch::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    change();
+    return SystemWrapper::writeFileAtomically(path, bytes);
+}
+
+}  // namespace morlune::test
