@@ -55,7 +55,7 @@ InstallReport InstallerCore::install(const Progress& progress) {
         recordAhead(created, ahead, bookkeeping);
     });
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
-    const auto originalsBefore = system_.readFile(OriginalConfigs::location(paths));
+    const ConfigContents bookkeepingBefore = OriginalConfigs::read(system_, bookkeepingFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
     // A file the install made has nothing to give back: the record has it.
     if (originals.keepAhead(configsBefore, [&ahead](const fs::path& file) {
@@ -89,11 +89,11 @@ InstallReport InstallerCore::install(const Progress& progress) {
     originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
     (void)originals.save(log_, paths);
     bookkeeping.add(log_.take());
-    // Kept ahead for a file that the run then left as it was: written and put back, no change.
-    const auto originalsAfter = system_.readFile(OriginalConfigs::location(paths));
-    if (originalsAfter.ok() == originalsBefore.ok() &&
-        (!originalsAfter.ok() || originalsAfter.value() == originalsBefore.value()))
-        std::erase(bookkeeping.paths, OriginalConfigs::location(paths));
+    // Written ahead of what the run then did not do, and put back as it was: no change.
+    const ConfigContents bookkeepingAfter = OriginalConfigs::read(system_, bookkeepingFiles());
+    for (const auto& file : bookkeepingFiles())
+        if (bookkeepingAfter.at(file) == bookkeepingBefore.at(file))
+            std::erase(bookkeeping.paths, file);
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     system_.makeDurable();
     return report;
@@ -178,6 +178,10 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
 
 fs::path InstallerCore::lockFile(const InstallPaths& paths) {
     return paths.home / ".morlune-installer.lock";
+}
+
+std::vector<fs::path> InstallerCore::bookkeepingFiles() const {
+    return {InstallRecord::location(paths), OriginalConfigs::location(paths)};
 }
 
 std::vector<fs::path> InstallerCore::configFiles() const {

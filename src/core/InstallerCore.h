@@ -84,6 +84,9 @@ class InstallerCore : public Installer {
     void closeStep();
     // Adds what this install created to the record of earlier ones.
     void recordCreations();
+    // The files of the installer's own that a run keeps beside the user's: the record and the
+    // originals.
+    std::vector<fs::path> bookkeepingFiles() const;
     // The user's config files that a run rewrites.
     std::vector<fs::path> configFiles() const;
     // `bookkeeping` without the paths the steps of the last run already tell of.

@@ -92,8 +92,9 @@ std::vector<fs::path> ExtensionsStep::expectedCreations() const {
         const fs::path folder = context_.paths.home / editor.folder;
         if (!context_.system.exists(folder)) continue;
         const fs::path copy = folder / "extensions" / copyNameOf(version);
-        created.insert(created.end(), {StagedReplacement::stagedFor(copy), copy,
-                                       folder / "extensions" / "extensions.json"});
+        // A copy not there yet is certainly made, beside its place first.
+        if (!context_.system.exists(copy)) created.push_back(StagedReplacement::stagedFor(copy));
+        created.insert(created.end(), {copy, folder / "extensions" / "extensions.json"});
     }
     return created;
 }

@@ -28,7 +28,8 @@ class ExtensionsStep {
     // "editor extension" when a copy or an entry was there.
     Uninstalled uninstall();
     // The folders and indexes an install makes where they are missing, in each editor present:
-    // its extensions folder, the copy's folder (and the one it is made in) and extensions.json.
+    // its extensions folder, the copy's folder (and, when it is new, the one it is made in) and
+    // extensions.json.
     std::vector<fs::path> expectedCreations() const;
 
   private:

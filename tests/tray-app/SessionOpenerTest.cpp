@@ -75,16 +75,18 @@ TEST_F(SessionOpenerTest, OpensInTheFirstWiredEditorOnPathElseInTheDesktopsHandl
         EXPECT_EQ(SessionOpener::Result::opened, SessionOpener(home.path()).open(folder));
         if (*c.expected) {
             const auto record = bin / (std::string(c.expected) + ".called");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(record); }, 5000));
-            QTest::qWaitFor([&] { return contents(record) == folder + "\n"; }, 1000);
-            EXPECT_EQ(folder + "\n", contents(record));
+            // Made empty first, then written: waits for the whole line.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return contents(record) == folder + "\n"; }, 5000))
+                << contents(record);
             EXPECT_TRUE(handler.opened.isEmpty());
         } else {
             EXPECT_EQ(QStringList{QString::fromStdString(folder)}, handler.opened);
         }
-        for (const char* launcher : c.launchers)
-            if (launcher != std::string(c.expected))
+        for (const char* launcher : c.launchers) {
+            if (launcher != std::string(c.expected)) {
                 EXPECT_FALSE(fs::exists(bin / (std::string(launcher) + ".called"))) << launcher;
+            }
+        }
     }
     QDesktopServices::unsetUrlHandler("file");
 }
@@ -93,7 +95,7 @@ TEST_F(SessionOpenerTest, AFolderThatIsGoneOrNotAbsoluteIsNotOpened) {
     FolderHandler handler;
     QDesktopServices::setUrlHandler("file", &handler, "open");
     TempFolder home;
-    for (const std::string folder :
+    for (const std::string& folder :
          {(home / "gone").string(), std::string("relative/web"), std::string("")}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(SessionOpener::Result::folderMissing, SessionOpener(home.path()).open(folder));
