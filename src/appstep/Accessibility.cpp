@@ -4,6 +4,7 @@
 #include <set>
 
 #include "appstep/AppIdentity.h"
+#include "engine/Bundle.h"
 #include "engine/Utf8.h"
 
 namespace morlune {
@@ -18,7 +19,7 @@ std::string trimBlanks(const std::string& line) {
 
 // The designated requirement of the code signature of `of`; none when it cannot be read.
 std::optional<std::string> designatedRequirement(System& system, const fs::path& of) {
-    const ToolRun run = system.runTool(system.codesignTool(), {"-d", "-r-", of.string()}, true);
+    const ToolRun run = system.askTool(system.codesignTool(), {"-d", "-r-", of.string()});
     if (!run.started || run.exitStatus != 0 || !utf8::isWellFormed(run.output)) return std::nullopt;
     size_t start = 0;
     while (start < run.output.size()) {
@@ -53,14 +54,14 @@ void resetAccessibilityIfSignatureChanged(const StepContext& context, const fs::
 void resetAppAccessibility(System& system, const std::vector<fs::path>& bundles) {
     std::set<std::string> identifiers{appBundleIdentifier()};
     for (const auto& bundle : bundles)
-        if (const auto identifier = system.bundleIdentifier(bundle);
+        if (const auto identifier = bundleIdentifier(system, bundle);
             identifier && isAppIdentifier(*identifier))
             identifiers.insert(*identifier);
     for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
 }
 
 void resetAccessibility(System& system, const std::string& bundleIdentifier) {
-    (void)system.runTool(system.tccutilTool(), {"reset", "Accessibility", bundleIdentifier}, false);
+    (void)system.runTool(system.tccutilTool(), {"reset", "Accessibility", bundleIdentifier});
 }
 
 }  // namespace morlune

@@ -12,6 +12,10 @@ namespace morlune {
 
 namespace {
 
+// The attribute a download marks files with, kept where it is stored on Linux: as a user
+// attribute, which a copy carries along.
+constexpr const char* quarantineAttribute = "user.com.apple.quarantine";
+
 StepResult appResult(bool ok, std::string detail) {
     return {.step = InstallStep::app, .ok = ok, .detail = std::move(detail)};
 }
@@ -93,7 +97,7 @@ void AppStep::stripQuarantine(const fs::path& at) {
     std::vector<fs::path> items{at};
     const auto below = context_.system.walk(at);
     items.insert(items.end(), below.begin(), below.end());
-    for (const auto& item : items) context_.system.clearQuarantine(item);
+    for (const auto& item : items) context_.system.removeAttribute(item, quarantineAttribute);
 }
 
 }  // namespace morlune

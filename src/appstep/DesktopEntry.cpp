@@ -1,4 +1,5 @@
 #include "appstep/DesktopEntry.h"
+#include "engine/Bundle.h"
 
 #include <sstream>
 #include <vector>
@@ -84,7 +85,7 @@ bool isOwnIcon(const StepContext& context, const InstallRecord& record, const fs
 // needs a refresh where there is one; a folder without it is left without it.
 void refreshDesktopDatabase(System& system, const fs::path& folder) {
     if (system.exists(folder / "mimeinfo.cache"))
-        (void)system.runTool(databaseTool, {folder.string()}, false);
+        (void)system.runTool(databaseTool, {folder.string()});
 }
 
 // Puts a file of ours in place, replacing a link rather than writing through it. True when it
@@ -162,7 +163,7 @@ std::string desktopEntry(const fs::path& program, std::optional<bool> autostartE
 void installDesktopEntry(const StepContext& context) {
     System& system = context.system;
     const InstallPaths& paths = context.paths;
-    const auto program = system.bundleExecutable(paths.installedApp());
+    const auto program = bundleExecutable(system, paths.installedApp());
     // No desktop can start an entry that is not UTF-8, and an icon without its entry is clutter.
     if (!program || !utf8::isWellFormed(program->string())) return;
 

@@ -1,6 +1,7 @@
 #include "appstep/LegacyRetirement.h"
 
 #include "appstep/Accessibility.h"
+#include "engine/Bundle.h"
 
 namespace morlune {
 
@@ -19,7 +20,7 @@ void retireLegacyInstall(const StepContext& context) {
         // Every identifier is read before any bundle goes away.
         std::vector<std::string> identifiers;
         for (const auto& place : candidates)
-            if (auto identifier = system.bundleIdentifier(place))
+            if (auto identifier = bundleIdentifier(system, place))
                 identifiers.push_back(std::move(*identifier));
         for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
     }

@@ -133,10 +133,9 @@ Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {
     return written;
 }
 
-ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                           bool captureOutput) {
-    ToolRun run = SystemWrapper::runTool(tool, arguments, captureOutput);
-    if (!onlyReads(tool) && run.started) {
+ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>& arguments) {
+    ToolRun run = SystemWrapper::runTool(tool, arguments);
+    if (run.started) {
         std::string action = "run " + tool.string();
         for (const auto& argument : arguments) action += " " + argument;
         addOnce(changes_.actions, action);

@@ -62,9 +62,8 @@ class ChangeLog final : public SystemWrapper {
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
     Status replaceFiles(const std::vector<FileToPlace>& files) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
-    // codesign only reads; every other tool counts as a change.
-    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                    bool captureOutput) override;
+    // A tool run as an action counts as a change once it started; a query does not.
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     void terminate(const RunningApp& app) override;
     void forceTerminate(const RunningApp& app) override;
     Status launchApplication(const fs::path& bundle, const Environment& overrides) override;

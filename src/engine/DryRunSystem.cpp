@@ -280,23 +280,7 @@ Result<std::unique_ptr<HeldLock>> DryRunSystem::tryLockExclusively(const fs::pat
     return std::unique_ptr<HeldLock>(std::make_unique<NoLockNeeded>());
 }
 
-std::optional<std::string> DryRunSystem::bundleIdentifier(const fs::path& bundle) {
-    const Place at = place(bundle);
-    return at.real ? SystemWrapper::bundleIdentifier(*at.real) : std::nullopt;
-}
-
-std::optional<fs::path> DryRunSystem::bundleExecutable(const fs::path& bundle) {
-    const Place at = place(bundle);
-    if (!at.real) return std::nullopt;
-    // Named where the bundle is in the dry run's view, not where its content is read from.
-    const auto executable = SystemWrapper::bundleExecutable(*at.real);
-    if (!executable) return std::nullopt;
-    return key(bundle) / executable->lexically_relative(*at.real);
-}
-
-ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                              bool captureOutput) {
-    if (onlyReads(tool)) return SystemWrapper::runTool(tool, arguments, captureOutput);
+ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::string>&) {
     // Taken as done where the real run could start it: a program is there to run. A tool the
     // machine lacks is as absent here as in the real run, which then notes nothing.
     // A link there is taken to lead to one.

@@ -37,11 +37,9 @@ class DryRunSystem final : public SystemWrapper {
     void removeLeftoverTemporaries(const fs::path&,
                                    std::chrono::system_clock::time_point) override {}
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
-    void clearQuarantine(const fs::path&) override {}
-    std::optional<std::string> bundleIdentifier(const fs::path& bundle) override;
-    std::optional<fs::path> bundleExecutable(const fs::path& bundle) override;
-    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                    bool captureOutput) override;
+    void removeAttribute(const fs::path&, const std::string&) override {}
+    // Taken as done where the real run could start it; a query (askTool) is really asked.
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     void terminate(const RunningApp&) override {}
     void forceTerminate(const RunningApp&) override {}
     bool isTerminated(const RunningApp&) override { return true; }

@@ -12,8 +12,15 @@ enum Decision { undecided, english, chinese };
 std::atomic<Decision> decision{undecided};
 }  // namespace
 
+std::vector<std::string> Language::preferredIn(const Environment& environment) {
+    return languages::preferredLanguages([&environment](const char* name) -> const char* {
+        const auto variable = environment.find(name);
+        return variable == environment.end() ? nullptr : variable->second.c_str();
+    });
+}
+
 void Language::decide(System& system) {
-    decision = languages::prefersChinese(system.preferredLanguages()) ? chinese : english;
+    decision = languages::prefersChinese(preferredIn(system.environment())) ? chinese : english;
 }
 
 bool Language::isChinese() {

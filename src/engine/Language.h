@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,13 @@ namespace morlune {
 class System;
 
 namespace Language {
+// The user's preferred languages, most preferred first, as the variables of `environment` name
+// them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+std::vector<std::string> preferredIn(const std::map<std::string, std::string>& environment);
 // True when the user's first preferred language is Chinese, as `decide` found; English until
 // then.
 bool isChinese();
-// Decides the language from `system`'s preferred languages. The entry does this once at start;
+// Decides the language from the languages `system`'s environment prefers. The entry does this once at start;
 // a test does it again to read the other language's texts.
 void decide(System& system);
 }  // namespace Language

@@ -153,24 +153,21 @@ class System {
     // removed meanwhile takes the new one instead, so two holders never run at once. Made by
     // root in a folder of another user, it belongs to that user.
     virtual Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) = 0;
-    // Removes the quarantine attribute from `path` itself, not following a link. Never fails.
-    virtual void clearQuarantine(const fs::path& path) = 0;
+    // Removes the extended attribute `name` from `path` itself, not following a link. Never
+    // fails: an attribute that is not there, or a file system without them, is no error.
+    virtual void removeAttribute(const fs::path& path, const std::string& name) = 0;
 
-    // --- Bundles -------------------------------------------------------------------------
-    // CFBundleIdentifier of the bundle at `bundle`; none when it is not a folder, has no
-    // readable Contents/Info.plist or no identifier there.
-    virtual std::optional<std::string> bundleIdentifier(const fs::path& bundle) = 0;
-    // The program the bundle runs: Contents/MacOS/ and its CFBundleExecutable, a plain file
-    // name; none when the bundle names no such program.
-    virtual std::optional<fs::path> bundleExecutable(const fs::path& bundle) = 0;
+    // --- The installer itself ---------------------------------------------------------------
     // The installer's own resources folder, where its payload lies; none when it cannot be found.
     virtual std::optional<fs::path> resourcesFolder() = 0;
 
     // --- Processes -----------------------------------------------------------------------
-    // Runs `tool` with `arguments` and waits for it to exit. Standard output is captured when
-    // `captureOutput` is true and discarded otherwise; standard error is always discarded.
-    virtual ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                            bool captureOutput) = 0;
+    // Runs `tool` with `arguments`, a query that only reads (a signature shown, say), and waits
+    // for it to exit. Standard output is captured, standard error discarded. Changes nothing.
+    virtual ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) = 0;
+    // Runs `tool` with `arguments`, an action that changes something, and waits for it to exit.
+    // Its output is discarded.
+    virtual ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) = 0;
     // The current user's processes that run an application bundle's executable.
     virtual std::vector<RunningApp> runningApplications() = 0;
     // The id of the process that started this one, as it stands now: once that process has
@@ -200,7 +197,6 @@ class System {
     // The process environment as it is now.
     virtual Environment environment() = 0;
     // The user's preferred languages as tags ("zh-CN", "en"), most preferred first.
-    virtual std::vector<std::string> preferredLanguages() = 0;
     // Wall-clock time, for dated names.
     virtual std::chrono::system_clock::time_point now() = 0;
     // A clock that never jumps, for measuring waits, and sleeping on it.

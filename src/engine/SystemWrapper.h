@@ -54,17 +54,15 @@ class SystemWrapper : public System {
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override {
         return target_.tryLockExclusively(path);
     }
-    void clearQuarantine(const fs::path& path) override { target_.clearQuarantine(path); }
-    std::optional<std::string> bundleIdentifier(const fs::path& bundle) override {
-        return target_.bundleIdentifier(bundle);
-    }
-    std::optional<fs::path> bundleExecutable(const fs::path& bundle) override {
-        return target_.bundleExecutable(bundle);
+    void removeAttribute(const fs::path& path, const std::string& name) override {
+        target_.removeAttribute(path, name);
     }
     std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
-    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                    bool captureOutput) override {
-        return target_.runTool(tool, arguments, captureOutput);
+    ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return target_.askTool(tool, arguments);
+    }
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return target_.runTool(tool, arguments);
     }
     std::vector<RunningApp> runningApplications() override { return target_.runningApplications(); }
     pid_t parentProcess() override { return target_.parentProcess(); }
@@ -80,7 +78,6 @@ class SystemWrapper : public System {
     }
     fs::path home() override { return target_.home(); }
     Environment environment() override { return target_.environment(); }
-    std::vector<std::string> preferredLanguages() override { return target_.preferredLanguages(); }
     std::chrono::system_clock::time_point now() override { return target_.now(); }
     std::chrono::steady_clock::time_point steadyNow() override { return target_.steadyNow(); }
     void sleepFor(std::chrono::milliseconds duration) override { target_.sleepFor(duration); }
@@ -89,9 +86,6 @@ class SystemWrapper : public System {
     fs::path tccutilTool() override { return target_.tccutilTool(); }
 
   protected:
-    // For the wrappers that tell changes from reads. True for a tool that only reads: codesign,
-    // which shows a signature.
-    bool onlyReads(const fs::path& tool) { return tool == codesignTool(); }
     // True when `path` lies strictly inside `folder`, both as written (not looked up).
     static bool isBelow(const fs::path& path, const fs::path& folder) {
         const fs::path relative = path.lexically_relative(folder);

@@ -151,13 +151,13 @@ TEST_F(ChangeLogTest, NotesWhatEachCallChangedCreatedAndAnnounced) {
 TEST_F(ChangeLogTest, NotesWhatWasDoneToOtherProcessesOnceAndOnlyWhatHappened) {
     const RunningApp app{
         .pid = 0, .bundle = "/Applications/Morlune.app", .bundleIdentifier = {}, .handle = {}};
-    (void)log.runTool(machine.codesignTool(), {"-d", "-r-", "x"}, true);
-    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "com.example.morlune"}, false);
+    (void)log.askTool(machine.codesignTool(), {"-d", "-r-", "x"});
+    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "com.example.morlune"});
     log.terminate(app);
     log.forceTerminate(app);
     (void)log.launchApplication(temp / "Missing.app", {});
     machine.onTool = [](const std::string&, const std::vector<std::string>&) { return ToolRun{}; };
-    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "other"}, false);
+    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "other"});
 
     const Changes changes = log.take();
     EXPECT_EQ((std::vector<std::string>{

@@ -104,12 +104,12 @@ TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {
     writeFile(system.tccutilTool(), "#!/bin/sh\n");
     fs::permissions(system.tccutilTool(), fs::perms(0755));
     EXPECT_EQ(0,
-              dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).exitStatus);
+              dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}).exitStatus);
     fs::remove_all(system.tccutilTool().parent_path());
-    EXPECT_FALSE(dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}, false).started);
+    EXPECT_FALSE(dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}).started);
     EXPECT_TRUE(system.runsOf("tccutil").empty());
     // codesign only reads: its answer is the real one.
-    EXPECT_EQ("designated => x\n", dry.runTool(system.codesignTool(), {"-d"}, true).output);
+    EXPECT_EQ("designated => x\n", dry.askTool(system.codesignTool(), {"-d"}).output);
     EXPECT_TRUE(dry.launchApplication(temp / "a", {}).ok());
 
     {

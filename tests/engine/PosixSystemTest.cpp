@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/Bundle.h"
+#include "engine/Language.h"
 #include "engine/System.h"
 #include "support/Eventually.h"
 #include "support/RealSystem.h"
@@ -312,21 +314,21 @@ TEST(PosixSystem, BundleIdentifiers) {
     free(bytes);
     plist_free(dict);
 
-    EXPECT_EQ("com.example.morlune", real.bundleIdentifier(temp / "Xml.app"));
-    EXPECT_EQ("com.example.binary", real.bundleIdentifier(temp / "Bin.app"));
+    EXPECT_EQ("com.example.morlune", bundleIdentifier(real, temp / "Xml.app"));
+    EXPECT_EQ("com.example.binary", bundleIdentifier(real, temp / "Bin.app"));
     for (const char* none : {"NoId.app", "File.app", "Broken.app", "Missing.app"}) {
         SCOPED_TRACE(none);
-        EXPECT_EQ(std::nullopt, real.bundleIdentifier(temp / none));
+        EXPECT_EQ(std::nullopt, bundleIdentifier(real, temp / none));
     }
 }
 
 TEST(PosixSystem, RunsTools) {
-    const ToolRun printed = real.runTool("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, true);
+    const ToolRun printed = real.askTool("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"});
     EXPECT_TRUE(printed.started);
     EXPECT_EQ(3, printed.exitStatus);
     EXPECT_EQ("out\n", printed.output);
-    EXPECT_EQ("", real.runTool("/bin/echo", {"quiet"}, false).output);
-    EXPECT_FALSE(real.runTool("/nonexistent/tool", {}, true).started);
+    EXPECT_EQ("", real.runTool("/bin/echo", {"quiet"}).output);
+    EXPECT_FALSE(real.askTool("/nonexistent/tool", {}).started);
 }
 
 TEST(PosixSystem, LaunchesAnAppDetachedInASessionOfItsOwn) {
@@ -396,7 +398,7 @@ TEST(PosixSystem, PreferredLanguagesFromTheLocale) {
                                           {"LC_MESSAGES", c.messages},
                                           {"LANG", c.lang}})
             value ? setenv(name, value, 1) : unsetenv(name);
-        EXPECT_EQ(c.expected, real.preferredLanguages());
+        EXPECT_EQ(c.expected, Language::preferredIn(real.environment()));
     }
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const auto found = saved.find(name);

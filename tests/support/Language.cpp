@@ -12,7 +12,7 @@ class PrefersLanguage : public SystemWrapper {
   public:
     explicit PrefersLanguage(std::string tag)
         : SystemWrapper(test::realSystem()), tag_(std::move(tag)) {}
-    std::vector<std::string> preferredLanguages() override { return {tag_}; }
+    Environment environment() override { return {{"LANGUAGE", tag_}}; }
 
   private:
     std::string tag_;

@@ -26,7 +26,7 @@ std::vector<std::vector<std::string>> TestSystem::runsOf(const std::string& name
     return runs;
 }
 
-ToolRun TestSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments, bool) {
+ToolRun TestSystem::record(const fs::path& tool, const std::vector<std::string>& arguments) {
     std::vector<std::string> run{tool.filename().string()};
     run.insert(run.end(), arguments.begin(), arguments.end());
     toolRuns.push_back(run);

@@ -37,13 +37,20 @@ class TestSystem : public SystemWrapper {
     // In the test's folder, where none is unless a test puts one there.
     fs::path codesignTool() override { return root_ / "tools" / "codesign"; }
     fs::path tccutilTool() override { return root_ / "tools" / "tccutil"; }
-    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                    bool captureOutput) override;
+    ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return record(tool, arguments);
+    }
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return record(tool, arguments);
+    }
     // Only the applications that run from bundles inside this test's folder, so that tests
     // running side by side never quit each other's processes.
     std::vector<RunningApp> runningApplications() override;
 
   private:
+    // Notes the run in toolRuns and answers as onTool says.
+    ToolRun record(const fs::path& tool, const std::vector<std::string>& arguments);
+
     fs::path root_;
 };
 

@@ -21,8 +21,6 @@ namespace morlune {
 
 namespace {
 
-constexpr const char* quarantineAttribute = "user.com.apple.quarantine";
-
 Status lastError(const fs::path& path) {
     return Status::fromErrno(errno, path.string());
 }
@@ -406,8 +404,8 @@ void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
     }
 }
 
-void PosixSystem::clearQuarantine(const fs::path& path) {
-    (void)::lremovexattr(path.c_str(), quarantineAttribute);
+void PosixSystem::removeAttribute(const fs::path& path, const std::string& name) {
+    (void)::lremovexattr(path.c_str(), name.c_str());
 }
 
 }  // namespace morlune

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "engine/Bundle.h"
 #include "engine/posix/PosixSystem.h"
 
 extern char** environ;
@@ -67,8 +68,16 @@ ProcessHandle::~ProcessHandle() {
     ::close(descriptor_);
 }
 
-ToolRun PosixSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                             bool captureOutput) {
+ToolRun PosixSystem::askTool(const fs::path& tool, const std::vector<std::string>& arguments) {
+    return spawnTool(tool, arguments, true);
+}
+
+ToolRun PosixSystem::runTool(const fs::path& tool, const std::vector<std::string>& arguments) {
+    return spawnTool(tool, arguments, false);
+}
+
+ToolRun PosixSystem::spawnTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                               bool captureOutput) {
     ToolRun run;
     int pipeEnds[2] = {-1, -1};
     if (captureOutput && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
@@ -138,7 +147,7 @@ std::vector<RunningApp> PosixSystem::runningApplications() {
         } else if (errno == ESRCH) {
             continue;
         }
-        apps.push_back({pid, *bundle, bundleIdentifier(*bundle), std::move(handle)});
+        apps.push_back({pid, *bundle, bundleIdentifier(*this, *bundle), std::move(handle)});
     }
     return apps;
 }
@@ -156,7 +165,7 @@ void PosixSystem::forceTerminate(const RunningApp& app) {
 }
 
 Status PosixSystem::launchApplication(const fs::path& bundle, const Environment& overrides) {
-    const auto executable = bundleExecutable(bundle);
+    const auto executable = bundleExecutable(*this, bundle);
     if (!executable)
         return Status::failure(
             ENOENT, (bundle / "Contents" / "Info.plist").string() + ": no CFBundleExecutable");

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/PreferredLanguages.h"
 
 extern char** environ;
 
@@ -27,10 +26,6 @@ Environment PosixSystem::environment() {
             environment.emplace(pair.substr(0, equals), pair.substr(equals + 1));
     }
     return environment;
-}
-
-std::vector<std::string> PosixSystem::preferredLanguages() {
-    return languages::preferredLanguages(std::getenv);
 }
 
 std::chrono::system_clock::time_point PosixSystem::now() {

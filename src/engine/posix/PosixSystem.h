@@ -37,14 +37,12 @@ class PosixSystem final : public System {
                                    std::chrono::system_clock::time_point olderThan) override;
     void makeDurable() override;
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
-    void clearQuarantine(const fs::path& path) override;
+    void removeAttribute(const fs::path& path, const std::string& name) override;
 
-    std::optional<std::string> bundleIdentifier(const fs::path& bundle) override;
-    std::optional<fs::path> bundleExecutable(const fs::path& bundle) override;
     std::optional<fs::path> resourcesFolder() override;
 
-    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments,
-                    bool captureOutput) override;
+    ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     std::vector<RunningApp> runningApplications() override;
     pid_t parentProcess() override;
     void terminate(const RunningApp& app) override;
@@ -56,7 +54,6 @@ class PosixSystem final : public System {
 
     fs::path home() override;
     Environment environment() override;
-    std::vector<std::string> preferredLanguages() override;
     std::chrono::system_clock::time_point now() override;
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::milliseconds duration) override;
@@ -66,13 +63,14 @@ class PosixSystem final : public System {
     fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
 
   private:
+    // Runs `tool` and waits for it, its standard output captured when `captureOutput`.
+    ToolRun spawnTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                      bool captureOutput);
     // Notes that a rename changed the folder holding `path`, to be flushed by makeDurable().
     void renamedIn(const fs::path& path);
 
     std::mutex flushing_;
     std::set<fs::path> unflushedFolders_;
-    // A string value of the bundle's Contents/Info.plist.
-    std::optional<std::string> bundleString(const fs::path& bundle, const char* key);
 };
 
 }  // namespace morlune

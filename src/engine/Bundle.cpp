@@ -1,15 +1,17 @@
+#include "engine/Bundle.h"
+
 #include <plist/plist.h>
 
+#include <cstdlib>
 #include <memory>
-
-#include "engine/posix/PosixSystem.h"
 
 namespace morlune {
 
-std::optional<std::string> PosixSystem::bundleString(const fs::path& bundle, const char* key) {
-    std::error_code error;
-    if (!fs::is_directory(bundle, error)) return std::nullopt;
-    const auto contents = readFile(bundle / "Contents" / "Info.plist");
+namespace {
+
+// A string value of the bundle's Contents/Info.plist.
+std::optional<std::string> bundleString(System& system, const fs::path& bundle, const char* key) {
+    const auto contents = system.readFile(bundle / "Contents" / "Info.plist");
     if (!contents.ok() || contents.value().empty()) return std::nullopt;
 
     // Reads XML and binary property lists alike.
@@ -24,16 +26,18 @@ std::optional<std::string> PosixSystem::bundleString(const fs::path& bundle, con
     plist_get_string_val(item, &value);
     if (!value) return std::nullopt;
     std::string result = value;
-    free(value);
+    std::free(value);
     return result;
 }
 
-std::optional<std::string> PosixSystem::bundleIdentifier(const fs::path& bundle) {
-    return bundleString(bundle, "CFBundleIdentifier");
+}  // namespace
+
+std::optional<std::string> bundleIdentifier(System& system, const fs::path& bundle) {
+    return bundleString(system, bundle, "CFBundleIdentifier");
 }
 
-std::optional<fs::path> PosixSystem::bundleExecutable(const fs::path& bundle) {
-    const auto name = bundleString(bundle, "CFBundleExecutable");
+std::optional<fs::path> bundleExecutable(System& system, const fs::path& bundle) {
+    const auto name = bundleString(system, bundle, "CFBundleExecutable");
     // A name that climbs out of Contents/MacOS would make us run or advertise a stranger.
     if (!name || name->empty() || name->find('/') != std::string::npos || *name == "." ||
         *name == "..")
