@@ -95,8 +95,7 @@ bool writeEntry(System& system, const fs::path& path, const std::string& text) {
     const perms mode =
         perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
     if (holdsAlready(system, path, text, mode)) return false;
-    return system.makeFolder(path.parent_path()).ok() &&
-           system.replaceFile(path, text, mode).ok();
+    return system.makeFolder(path.parent_path()).ok() && system.replaceFile(path, text, mode).ok();
 }
 
 }  // namespace
@@ -171,8 +170,7 @@ void installDesktopEntry(const StepContext& context) {
     const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
     for (const auto& icon : iconsIn(system, carriedIcons)) {
         // An icon of the user's own under our name stays as the user made it.
-        if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon))
-            continue;
+        if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon)) continue;
         const auto drawing = system.readFile(carriedIcons / icon);
         if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
     }
@@ -204,12 +202,10 @@ Removal removeDesktopEntry(const StepContext& context) {
         if (removed && removed->ok()) refreshDesktopDatabase(system, menuFolder(paths));
     }
     if (ownEntry(system, autostartEntry(paths)))
-        removal.add(
-            context.removeIfPresent(autostartEntry(paths), paths.configHome()));
+        removal.add(context.removeIfPresent(autostartEntry(paths), paths.configHome()));
     for (const auto& icon : iconsIn(system, iconTheme(paths)))
         if (isOwnIcon(context, record, icon))
-            removal.add(
-                context.removeIfPresent(iconTheme(paths) / icon, paths.dataHome()));
+            removal.add(context.removeIfPresent(iconTheme(paths) / icon, paths.dataHome()));
     return removal;
 }
 
@@ -222,11 +218,9 @@ std::vector<fs::path> desktopEntryCreations(const StepContext& context) {
 }
 
 std::vector<fs::path> desktopEntryFolders(System& system, const InstallPaths& paths) {
-    std::vector<fs::path> folders{menuFolder(paths),
-                                  autostartEntry(paths).parent_path()};
+    std::vector<fs::path> folders{menuFolder(paths), autostartEntry(paths).parent_path()};
     if (const auto sizes = system.list(iconTheme(paths)); sizes.ok())
-        for (const auto& size : sizes.value())
-            folders.push_back(iconTheme(paths) / size / "apps");
+        for (const auto& size : sizes.value()) folders.push_back(iconTheme(paths) / size / "apps");
     return folders;
 }
 

@@ -6,8 +6,8 @@
 #include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
 #include "engine/InstallRecord.h"
-#include "engine/OriginalConfigs.h"
 #include "engine/Language.h"
+#include "engine/OriginalConfigs.h"
 
 namespace morlune {
 
@@ -58,19 +58,14 @@ InstallReport InstallerCore::install(const Progress& progress) {
     const ConfigContents bookkeepingBefore = OriginalConfigs::read(system_, bookkeepingFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
     // A file the install made has nothing to give back: the record has it.
-    if (originals.keepAhead(configsBefore, [&ahead](const fs::path& file) {
-            return ahead.holds(file);
-        }))
+    if (originals.keepAhead(configsBefore,
+                            [&ahead](const fs::path& file) { return ahead.holds(file); }))
         // On disk before any file it keeps is rewritten: the app step, which rewrites none,
         // flushes it at its end.
         (void)originals.save(log_, paths);
     bookkeeping.add(log_.take());
     // One record, flushed, ahead of what all three steps make.
-    std::vector<fs::path> expected{paths.applications};
-    for (const auto& step : {app_.expectedCreations(), hooks_.expectedCreations(),
-                      extensions_.expectedCreations()})
-        expected.insert(expected.end(), step.begin(), step.end());
-    log_.expect(expected);
+    log_.expect(expectedCreations());
     InstallReport report;
     progress(InstallStep::app);
     // Made through the log, so that a ~/Applications of the install's making goes with the
@@ -97,6 +92,14 @@ InstallReport InstallerCore::install(const Progress& progress) {
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     system_.makeDurable();
     return report;
+}
+
+std::vector<fs::path> InstallerCore::expectedCreations() const {
+    std::vector<fs::path> expected{paths.applications};
+    for (const auto& step :
+         {app_.expectedCreations(), hooks_.expectedCreations(), extensions_.expectedCreations()})
+        expected.insert(expected.end(), step.begin(), step.end());
+    return expected;
 }
 
 void InstallerCore::closeStep() {
@@ -192,12 +195,18 @@ std::vector<fs::path> InstallerCore::configFiles() const {
 }
 
 std::vector<fs::path> InstallerCore::placesReached(System& system, const InstallPaths& paths) {
-    std::vector<fs::path> places{paths.applications, paths.home,
-                                 paths.claudeDir(),  paths.hooksDir(),
-                                 paths.settings(),   paths.stateDir(),
-                                 paths.legacyStateDir(), paths.codexDir(),
-                                 paths.codexHooks(), paths.codexConfig(),
-                                 InstallRecord::location(paths), lockFile(paths)};
+    std::vector<fs::path> places{paths.applications,
+                                 paths.home,
+                                 paths.claudeDir(),
+                                 paths.hooksDir(),
+                                 paths.settings(),
+                                 paths.stateDir(),
+                                 paths.legacyStateDir(),
+                                 paths.codexDir(),
+                                 paths.codexHooks(),
+                                 paths.codexConfig(),
+                                 InstallRecord::location(paths),
+                                 lockFile(paths)};
     for (const auto& editor : editors()) {
         const fs::path extensions = paths.home / editor.folder / "extensions";
         places.insert(places.end(), {extensions, extensions / "extensions.json"});

@@ -9,8 +9,8 @@
 #include "core/InstallReport.h"
 #include "core/Installer.h"
 #include "engine/ChangeLog.h"
-#include "engine/InstallRecord.h"
 #include "engine/InstallPaths.h"
+#include "engine/InstallRecord.h"
 #include "engine/StepResult.h"
 #include "engine/System.h"
 #include "extension/ExtensionsStep.h"
@@ -46,9 +46,7 @@ class InstallerCore : public Installer {
     // touches nothing and says why in `notRun`.
     Uninstalled uninstall(const Progress& progress = {}) override;
     // Asked, on the running thread, before each pause of a run's wait for another installer.
-    void setKeepWaiting(KeepWaiting keepWaiting) override {
-        keepWaiting_ = std::move(keepWaiting);
-    }
+    void setKeepWaiting(KeepWaiting keepWaiting) override { keepWaiting_ = std::move(keepWaiting); }
     bool isSandboxed() const override { return paths.isSandboxed; }
     // True when the app is in the applications folder.
     bool isAlreadyInstalled() override;
@@ -80,6 +78,8 @@ class InstallerCore : public Installer {
     // created; the writes are told in `bookkeeping`.
     void recordAhead(const std::vector<fs::path>& created, InstallRecord& record,
                      Changes& bookkeeping);
+    // What the three steps make where it is missing, the applications folder first.
+    std::vector<fs::path> expectedCreations() const;
     // Notes what the step that just ran changed, and flushes the folders it renamed into.
     void closeStep();
     // Adds what this install created to the record of earlier ones.

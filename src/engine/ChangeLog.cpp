@@ -19,8 +19,7 @@ void addOnce(std::vector<T>& list, const T& item) {
 fs::path knownAs(const fs::path& path) {
     fs::path known;
     for (const auto& part : path) {
-        if (const auto item = StagedReplacement::swappedItemOf(part.string()))
-            return known / *item;
+        if (const auto item = StagedReplacement::swappedItemOf(part.string())) return known / *item;
         known /= part;
     }
     return known;

@@ -286,11 +286,10 @@ ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::strin
     // A link there is taken to lead to one.
     constexpr auto executable =
         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    const bool runnable =
-        SystemWrapper::exists(tool) &&
-        (!SystemWrapper::isPlainFile(tool) ||
-         (SystemWrapper::permissionsOf(tool).value_or(fs::perms::none) & executable) !=
-             fs::perms::none);
+    const bool runnable = SystemWrapper::exists(tool) &&
+                          (!SystemWrapper::isPlainFile(tool) ||
+                           (SystemWrapper::permissionsOf(tool).value_or(fs::perms::none) &
+                            executable) != fs::perms::none);
     return ToolRun{.started = runnable, .exitStatus = runnable ? 0 : -1, .output = {}};
 }
 

@@ -15,8 +15,8 @@ std::vector<std::string> preferredIn(const std::map<std::string, std::string>& e
 // True when the user's first preferred language is Chinese, as `decide` found; English until
 // then.
 bool isChinese();
-// Decides the language from the languages `system`'s environment prefers. The entry does this once at start;
-// a test does it again to read the other language's texts.
+// Decides the language from the languages `system`'s environment prefers. The entry does this once
+// at start; a test does it again to read the other language's texts.
 void decide(System& system);
 }  // namespace Language
 

@@ -31,7 +31,8 @@ Status placeScripts(System& system, const std::vector<std::string>& names, const
         Result<std::string> script = system.readFile(from / name);
         if (!script.ok()) return script.status();
         if (!holdsAlready(system, to / name, script.value(), mode))
-            scripts.push_back({.path = to / name, .bytes = std::move(script.value()), .mode = mode});
+            scripts.push_back(
+                {.path = to / name, .bytes = std::move(script.value()), .mode = mode});
     }
     return scripts.empty() ? Status::success() : system.replaceFiles(scripts);
 }

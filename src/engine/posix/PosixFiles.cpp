@@ -252,7 +252,8 @@ Status PosixSystem::exchange(const fs::path& first, const fs::path& second) {
 
 Status PosixSystem::remove(const fs::path& path, const fs::path& within) {
     if (isPlainFile(path))
-        if (const int protection = protectionOf(path)) return Status::fromErrno(protection, path.string());
+        if (const int protection = protectionOf(path))
+            return Status::fromErrno(protection, path.string());
     return posix::removeBelow(within, path);
 }
 
@@ -320,7 +321,8 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     if (const int protection = replacing ? protectionOf(target) : 0)
         return Status::fromErrno(protection, path.string());
     const mode_t mode = replacing ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
-    const auto temporary = TemporaryFile::write(target, bytes, mode, replacing ? &existing : nullptr);
+    const auto temporary =
+        TemporaryFile::write(target, bytes, mode, replacing ? &existing : nullptr);
     if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
     Status placed = temporary.value()->flush(path);
     if (placed.ok()) placed = temporary.value()->renameOver(target, path);
@@ -341,7 +343,8 @@ Status PosixSystem::replaceFiles(const std::vector<FileToPlace>& files) {
     // leaves each file old or new, and those before a failure in place.
     std::vector<std::unique_ptr<TemporaryFile>> written;
     for (const auto& file : files) {
-        auto temporary = TemporaryFile::write(file.path, file.bytes, static_cast<mode_t>(file.mode));
+        auto temporary =
+            TemporaryFile::write(file.path, file.bytes, static_cast<mode_t>(file.mode));
         if (!temporary.ok()) return temporary.status();
         written.push_back(std::move(temporary.value()));
     }
