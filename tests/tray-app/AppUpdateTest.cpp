@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempFolder;
 
-constexpr int patience = 5000;
-
 TEST(InstallerVersion, ComparesDottedNumbersNumberByNumber) {
     struct Case {
         const char* version;

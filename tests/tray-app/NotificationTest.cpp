@@ -15,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempFolder;
 
-constexpr int patience = 5000;
-
 // True once the radar has taken in what the record `id` says now: any notification it was to
 // give for it has gone out, ahead of any given for a later change.
 bool took(const Radar& radar, const std::string& id, SessionState state, const std::string& event) {

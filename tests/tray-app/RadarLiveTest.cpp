@@ -14,8 +14,6 @@ using test::TempFolder;
 
 // How long a change may take to show before the test gives up; the app settles within a
 // quarter of a second, the rest is room for a busy machine.
-constexpr int patience = 5000;
-
 std::vector<std::string> shownLines(const Radar& radar) {
     std::vector<std::string> texts;
     for (const auto& line : radar.overview().lines) texts.push_back(line.text);

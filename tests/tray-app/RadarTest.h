@@ -13,6 +13,9 @@
 
 namespace morlune::tray_app {
 
+// How long, in milliseconds, a test waits for the radar to see what it is waiting for.
+inline constexpr int patience = 5000;
+
 // Base of the tests that need Qt: one application for the whole program.
 class RadarTest : public testing::Test {
   protected:

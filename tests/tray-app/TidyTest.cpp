@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempFolder;
 
-constexpr int patience = 5000;
-
 using Tidy = RadarTest;
 
 SessionRow* rowOf(SessionWindow& window, const std::string& record) {
