@@ -10,8 +10,8 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/QuitRunningApp.h"
-#include "engine/SystemWrapper.h"
-#include "engine/posix/PosixSystem.h"
+#include "platform/SystemWrapper.h"
+#include "platform/posix/PosixSystem.h"
 
 namespace morlune {
 namespace {
@@ -54,12 +54,11 @@ PosixSystem& machine() {
 class OnlyTheStandIn : public SystemWrapper {
   public:
     OnlyTheStandIn() : SystemWrapper(machine()) {}
-    std::vector<RunningApp> runningApplications() override {
-        auto apps = SystemWrapper::runningApplications();
-        std::erase_if(apps, [](const RunningApp& app) {
-            return app.bundle.parent_path() != bundle().folder();
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
+        return SystemWrapper::runningPrograms([&](const fs::path& executable) {
+            return executable.string().starts_with(bundle().folder().string() + "/") &&
+                   wanted(executable);
         });
-        return apps;
     }
 };
 
@@ -67,7 +66,8 @@ class OnlyTheStandIn : public SystemWrapper {
 // second, whenever the app exits in between.
 class Polling : public OnlyTheStandIn {
   public:
-    bool waitForExit(const std::vector<RunningApp>&, std::chrono::milliseconds atMost) override {
+    bool waitForExit(const std::vector<RunningProgram>&,
+                     std::chrono::milliseconds atMost) override {
         sleepFor(atMost);
         return false;
     }

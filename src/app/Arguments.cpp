@@ -1,6 +1,6 @@
 #include "app/Arguments.h"
 
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Status.h"
+#include "platform/Status.h"
 
 namespace morlune {
 

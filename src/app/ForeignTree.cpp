@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune {
 

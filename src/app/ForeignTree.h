@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/InstallPaths.h"
+#include "install/InstallPaths.h"
 
 namespace morlune {
 

@@ -2,7 +2,7 @@
 
 #include "app/JsonReport.h"
 #include "core/UninstallReport.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 
 #include <utility>
 

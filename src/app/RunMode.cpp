@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune {
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "core/InstallerCore.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "ui/InstallerUI.h"
 
 namespace morlune {

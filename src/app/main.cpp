@@ -6,9 +6,9 @@
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
 #include "core/InstallerCore.h"
-#include "engine/DryRunSystem.h"
-#include "engine/Language.h"
-#include "engine/posix/PosixSystem.h"
+#include "platform/DryRunSystem.h"
+#include "install/Language.h"
+#include "platform/posix/PosixSystem.h"
 
 int main(int argc, char** argv) {
     using namespace morlune;

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "appstep/AppIdentity.h"
-#include "engine/Bundle.h"
-#include "engine/Utf8.h"
+#include "install/Bundle.h"
+#include "contract/Utf8.h"
 
 namespace morlune {
 

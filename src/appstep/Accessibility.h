@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 
 namespace morlune {
 

@@ -4,9 +4,9 @@
 #include "appstep/DesktopEntry.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
-#include "engine/Language.h"
-#include "engine/SameContent.h"
-#include "engine/StagedReplacement.h"
+#include "install/Language.h"
+#include "install/SameContent.h"
+#include "install/StagedReplacement.h"
 
 namespace morlune {
 

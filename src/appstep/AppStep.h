@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/StepContext.h"
-#include "engine/StepResult.h"
-#include "engine/Uninstalled.h"
+#include "install/StepContext.h"
+#include "install/StepResult.h"
+#include "install/Uninstalled.h"
 
 namespace morlune {
 

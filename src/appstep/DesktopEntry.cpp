@@ -1,21 +1,22 @@
 #include "appstep/DesktopEntry.h"
-#include "engine/Bundle.h"
+#include "install/Bundle.h"
 
 #include <sstream>
 #include <vector>
 
-#include "engine/InstallRecord.h"
-#include "engine/SameContent.h"
-#include "engine/Utf8.h"
+#include "contract/DesktopEntry.h"
+#include "install/InstallRecord.h"
+#include "install/SameContent.h"
+#include "contract/Utf8.h"
 
 namespace morlune {
 
 namespace {
 
-constexpr const char* entryName = "morlune.desktop";
-constexpr const char* iconName = "morlune";
-constexpr const char* ownMark = "X-Morlune-Installed=true";
-constexpr const char* autostartKey = "X-GNOME-Autostart-enabled";
+using desktop::autostartKey;
+using desktop::entryName;
+using desktop::iconName;
+using desktop::ownMark;
 constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 
 fs::path menuFolder(const InstallPaths& paths) {
@@ -25,7 +26,7 @@ fs::path iconTheme(const InstallPaths& paths) {
     return paths.dataHome() / "icons" / "hicolor";
 }
 fs::path autostartEntry(const InstallPaths& paths) {
-    return paths.configHome() / "autostart" / entryName;
+    return desktop::autostartEntry(paths.configHome());
 }
 
 bool hasLine(const std::string& text, const std::string& line) {

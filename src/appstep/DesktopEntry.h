@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
-#include "engine/Uninstalled.h"
+#include "install/StepContext.h"
+#include "install/Uninstalled.h"
 
 namespace morlune {
 

@@ -1,7 +1,7 @@
 #include "appstep/LegacyRetirement.h"
 
 #include "appstep/Accessibility.h"
-#include "engine/Bundle.h"
+#include "install/Bundle.h"
 
 namespace morlune {
 

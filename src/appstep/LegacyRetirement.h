@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 
 namespace morlune {
 

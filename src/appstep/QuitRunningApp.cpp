@@ -1,6 +1,7 @@
 #include "appstep/QuitRunningApp.h"
 
 #include "appstep/AppIdentity.h"
+#include "install/Bundle.h"
 
 namespace morlune {
 
@@ -8,21 +9,21 @@ namespace {
 
 // The copies of the app but the one that started this installer: an app that runs its update
 // stays until the installer is done, and then starts the new copy itself.
-std::vector<RunningApp> runningCopies(System& system) {
-    std::vector<RunningApp> copies;
-    for (auto& app : system.runningApplications())
+std::vector<RunningProgram> runningCopies(System& system) {
+    std::vector<RunningProgram> copies;
+    for (auto& app : runningApps(system))
         if (app.bundleIdentifier && isAppIdentifier(*app.bundleIdentifier))
-            copies.push_back(std::move(app));
+            copies.push_back(std::move(app.process));
     // Asked after the listing, which holds each process: a parent still named now is the one
     // held, never a process that took over its id after it exited.
     const pid_t parent = system.parentProcess();
-    std::erase_if(copies, [parent](const RunningApp& app) { return app.pid == parent; });
+    std::erase_if(copies, [parent](const RunningProgram& copy) { return copy.pid == parent; });
     return copies;
 }
 
-std::vector<RunningApp> stillRunning(System& system) {
+std::vector<RunningProgram> stillRunning(System& system) {
     auto copies = runningCopies(system);
-    std::erase_if(copies, [&](const RunningApp& app) { return system.isTerminated(app); });
+    std::erase_if(copies, [&](const RunningProgram& copy) { return system.isTerminated(copy); });
     return copies;
 }
 
@@ -36,7 +37,7 @@ void quitRunningApp(System& system) {
     using std::chrono::milliseconds;
     const auto copies = runningCopies(system);
     if (copies.empty()) return;
-    for (const auto& app : copies) system.terminate(app);
+    for (const auto& copy : copies) system.terminate(copy);
 
     // A tenth of a second is the longest gap between two checks: an exit ends the wait at once.
     const auto deadline = system.steadyNow() + std::chrono::seconds(3);
@@ -46,7 +47,7 @@ void quitRunningApp(System& system) {
         (void)system.waitForExit(
             running, std::min(milliseconds(100), std::chrono::ceil<milliseconds>(deadline - now)));
     }
-    for (const auto& app : stillRunning(system)) system.forceTerminate(app);
+    for (const auto& copy : stillRunning(system)) system.forceTerminate(copy);
 }
 
 }  // namespace morlune

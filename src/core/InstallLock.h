@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/System.h"
+#include "platform/System.h"
 
 namespace morlune {
 

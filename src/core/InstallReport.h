@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepResult.h"
+#include "install/StepResult.h"
 #include "extension/ExtensionsStep.h"
 #include "wiring/HooksStep.h"
 

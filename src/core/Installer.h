@@ -4,8 +4,8 @@
 
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
-#include "engine/Status.h"
-#include "engine/Uninstalled.h"
+#include "platform/Status.h"
+#include "install/Uninstalled.h"
 
 namespace morlune {
 

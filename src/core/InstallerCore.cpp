@@ -5,9 +5,10 @@
 #include "appstep/DesktopEntry.h"
 #include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
-#include "engine/InstallRecord.h"
-#include "engine/Language.h"
-#include "engine/OriginalConfigs.h"
+#include "install/Bundle.h"
+#include "install/InstallRecord.h"
+#include "install/Language.h"
+#include "install/OriginalConfigs.h"
 
 namespace morlune {
 
@@ -252,7 +253,7 @@ bool InstallerCore::quitsRunningApp() {
 Status InstallerCore::launchApp() {
     Environment overrides;
     if (paths.isSandboxed) overrides["HOME"] = paths.home.string();
-    return system_.launchApplication(paths.installedApp(), overrides);
+    return launchBundle(system_, paths.installedApp(), overrides);
 }
 
 }  // namespace morlune

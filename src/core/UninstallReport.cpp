@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Uninstalled.h"
+#include "install/Uninstalled.h"
 
 namespace morlune {
 

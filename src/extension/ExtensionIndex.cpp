@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Json.h"
-#include "engine/Language.h"
+#include "install/Json.h"
+#include "install/Language.h"
 
 namespace morlune {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/System.h"
+#include "platform/System.h"
 
 namespace morlune {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Json.h"
-#include "engine/Language.h"
-#include "engine/SameContent.h"
-#include "engine/StagedReplacement.h"
+#include "install/Json.h"
+#include "install/Language.h"
+#include "install/SameContent.h"
+#include "install/StagedReplacement.h"
 #include "extension/ExtensionIndex.h"
 
 namespace morlune {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
-#include "engine/StepResult.h"
-#include "engine/Uninstalled.h"
-#include "extension/Editors.h"
+#include "install/StepContext.h"
+#include "install/StepResult.h"
+#include "install/Uninstalled.h"
+#include "contract/Editors.h"
 
 namespace morlune {
 

@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "engine/System.h"
+#include "platform/System.h"
 
 namespace morlune {
 

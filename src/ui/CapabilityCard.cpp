@@ -6,8 +6,8 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ui/Fonts.h"
-#include "ui/RoundedBox.h"
+#include "theme/Fonts.h"
+#include "theme/RoundedBox.h"
 #include "ui/Symbols.h"
 
 namespace morlune {

@@ -4,7 +4,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune {
 

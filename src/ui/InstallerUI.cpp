@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <iostream>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "ui/BundleIcon.h"
 #include "ui/WindowedRun.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "ui/LayoutReport.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 #include "ui/Text.h"
 
 namespace morlune {

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
-#include "ui/RoundedBox.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
+#include "theme/RoundedBox.h"
 
 namespace morlune {
 

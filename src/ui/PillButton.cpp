@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "ui/Fonts.h"
-#include "ui/RoundedBox.h"
+#include "theme/Fonts.h"
+#include "theme/RoundedBox.h"
 
 namespace morlune {
 

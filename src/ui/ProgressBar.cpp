@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "ui/AccessibleProgressBar.h"
-#include "ui/Palette.h"
-#include "ui/RoundedBox.h"
+#include "theme/Palette.h"
+#include "theme/RoundedBox.h"
 
 namespace morlune {
 

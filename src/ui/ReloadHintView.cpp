@@ -6,10 +6,10 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "engine/Language.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
-#include "ui/RoundedBox.h"
+#include "install/Language.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
+#include "theme/RoundedBox.h"
 #include "ui/Symbols.h"
 
 namespace morlune {

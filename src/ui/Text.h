@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune {
 

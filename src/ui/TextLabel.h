@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune {
 

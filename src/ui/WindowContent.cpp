@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 #include "ui/Text.h"
 #include "ui/UninstallConfirmation.h"
 

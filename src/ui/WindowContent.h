@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <map>
 
-#include "engine/StepResult.h"
+#include "install/StepResult.h"
 #include "ui/ButtonSlot.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/InstallReport.h"
-#include "engine/Uninstalled.h"
+#include "install/Uninstalled.h"
 #include "ui/InstallerWindow.h"
 
 namespace morlune {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "engine/Json.h"
-#include "engine/Language.h"
+#include "install/Json.h"
+#include "install/Language.h"
 
 namespace morlune {
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Status.h"
-#include "engine/System.h"
+#include "platform/Status.h"
+#include "platform/System.h"
 #include "wiring/ConfigDocument.h"
 
 namespace morlune {

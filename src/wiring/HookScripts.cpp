@@ -1,6 +1,6 @@
 #include "wiring/HookScripts.h"
 
-#include "engine/SameContent.h"
+#include "install/SameContent.h"
 
 namespace morlune {
 

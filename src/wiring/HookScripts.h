@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Status.h"
-#include "engine/System.h"
+#include "platform/Status.h"
+#include "platform/System.h"
 
 namespace morlune {
 

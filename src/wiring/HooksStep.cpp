@@ -1,6 +1,6 @@
 #include "wiring/HooksStep.h"
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/HookScripts.h"
 #include "wiring/SettingsWiring.h"

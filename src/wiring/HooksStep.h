@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/StepContext.h"
-#include "engine/StepResult.h"
-#include "engine/Uninstalled.h"
+#include "install/StepContext.h"
+#include "install/StepResult.h"
+#include "install/Uninstalled.h"
 #include "wiring/CodexWiring.h"
 
 namespace morlune {

@@ -1,6 +1,6 @@
 #include "wiring/SettingsWiring.h"
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 
 namespace morlune {
 

@@ -1,6 +1,6 @@
 #include "wiring/Unwiring.h"
 
-#include "engine/Json.h"
+#include "install/Json.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"

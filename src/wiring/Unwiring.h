@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "engine/Status.h"
-#include "engine/System.h"
+#include "platform/Status.h"
+#include "platform/System.h"
 
 namespace morlune {
 

@@ -4,7 +4,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/AppStep.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/Language.h"

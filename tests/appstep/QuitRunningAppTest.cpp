@@ -65,7 +65,7 @@ class App {
     bool started() const { return started_; }
     pid_t pid() const { return pid_; }
     bool alive() const {
-        RunningApp byId;
+        RunningProgram byId;
         byId.pid = pid_;
         return !test::realSystem().isTerminated(byId);
     }
@@ -88,7 +88,8 @@ class FakeClockSystem : public TestSystem {
   public:
     using TestSystem::TestSystem;
     std::chrono::steady_clock::time_point steadyNow() override { return now_; }
-    bool waitForExit(const std::vector<RunningApp>&, std::chrono::milliseconds atMost) override {
+    bool waitForExit(const std::vector<RunningProgram>&,
+                     std::chrono::milliseconds atMost) override {
         sleeps.push_back(atMost);
         now_ += atMost;
         return false;
@@ -168,9 +169,9 @@ TEST_F(QuitRunningApp, LeavesTheCopyThatStartedTheInstallerAndQuitsTheOthers) {
 class WaitRecorder : public TestSystem {
   public:
     using TestSystem::TestSystem;
-    bool waitForExit(const std::vector<RunningApp>& apps,
+    bool waitForExit(const std::vector<RunningProgram>& processes,
                      std::chrono::milliseconds atMost) override {
-        endedByExit.push_back(TestSystem::waitForExit(apps, atMost));
+        endedByExit.push_back(TestSystem::waitForExit(processes, atMost));
         return endedByExit.back();
     }
     std::vector<bool> endedByExit;
@@ -207,14 +208,14 @@ std::optional<pid_t> startStrangerAs(pid_t pid) {
 class IdReusedAfterScan : public TestSystem {
   public:
     IdReusedAfterScan(const fs::path& root, pid_t app) : TestSystem(root), app_(app) {}
-    std::vector<RunningApp> runningApplications() override {
-        auto apps = TestSystem::runningApplications();
-        if (!stranger && !apps.empty()) {
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
+        auto programs = TestSystem::runningPrograms(wanted);
+        if (!stranger && !programs.empty()) {
             kill(app_, SIGKILL);
             waitpid(app_, nullptr, 0);
             stranger = startStrangerAs(app_).value_or(-1);
         }
-        return apps;
+        return programs;
     }
     std::optional<pid_t> stranger;
 

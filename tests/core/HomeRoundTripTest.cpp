@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/InstallerCore.h"
-#include "engine/InstallRecord.h"
-#include "engine/SystemWrapper.h"
+#include "install/InstallRecord.h"
+#include "platform/SystemWrapper.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/TempFolder.h"

@@ -53,17 +53,19 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
 class AppProcesses : public SystemWrapper {
   public:
     using SystemWrapper::SystemWrapper;
-    std::vector<RunningApp> runningApplications() override {
-        return {RunningApp{.pid = 0,
-                           .bundle = "/elsewhere/Morlune.app",
-                           .bundleIdentifier = appBundleIdentifier(),
-                           .handle = nullptr}};
+    AppProcesses(System& target, const fs::path& copy) : SystemWrapper(target), copy_(copy) {}
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
+        if (!wanted(copy_)) return {};
+        return {RunningProgram{.pid = 0, .executable = copy_, .handle = nullptr}};
     }
-    Status launchApplication(const fs::path& bundle, const Environment& overrides) override {
-        launched.push_back({bundle, overrides});
+    Status launch(const fs::path& program, const Environment& overrides) override {
+        launched.push_back({program, overrides});
         return Status::success();
     }
     std::vector<std::pair<fs::path, Environment>> launched;
+
+  private:
+    fs::path copy_;
 };
 
 // A sandboxed app looks at the sandbox's home, as everything the install wrote there, and a
@@ -74,14 +76,17 @@ TEST(InstallerCoreApp, LaunchAndQuitFollowTheSandbox) {
         SCOPED_TRACE(sandboxed ? "sandboxed" : "not sandboxed");
         TempFolder temp;
         TestSystem system(temp.path());
-        AppProcesses processes(system);
+        makeBundle(temp / "elsewhere" / "Morlune.app", appBundleIdentifier(), "morlune");
+        makeBundle(temp / "Applications" / "Morlune.app", appBundleIdentifier(), "morlune");
+        AppProcesses processes(system, temp / "elsewhere/Morlune.app/Contents/MacOS/morlune");
         InstallerCore core(InstallPaths{temp / "Applications", temp / "home", sandboxed},
                            processes);
         EXPECT_EQ(!sandboxed, core.quitsRunningApp());
         EXPECT_TRUE(core.launchApp().ok());
         const Environment home{{"HOME", (temp / "home").string()}};
         const std::vector<std::pair<fs::path, Environment>> launched = {
-            {temp / "Applications" / "Morlune.app", sandboxed ? home : Environment{}}};
+            {temp / "Applications/Morlune.app/Contents/MacOS/morlune",
+             sandboxed ? home : Environment{}}};
         EXPECT_EQ(launched, processes.launched);
     }
 }

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/InstallerCore.h"
-#include "engine/Json.h"
+#include "install/Json.h"
 #include "support/HookEntries.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/Language.h"
 
 namespace morlune::test {

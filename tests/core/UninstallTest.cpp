@@ -7,7 +7,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/Language.h"
 #include "support/RequiresRoot.h"
 #include "support/TempFolder.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "extension/Sandbox.h"
 #include "support/Language.h"
 

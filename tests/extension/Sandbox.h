@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 #include "extension/ExtensionIndex.h"
 #include "extension/ExtensionsStep.h"
 #include "support/FaultySystem.h"

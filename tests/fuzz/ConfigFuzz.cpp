@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "engine/Json.h"
+#include "install/Json.h"
 #include "support/HookEntries.h"
 #include "support/RealSystem.h"
 #include "wiring/HookTable.h"

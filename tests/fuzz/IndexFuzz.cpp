@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "engine/Json.h"
+#include "install/Json.h"
 #include "extension/ExtensionIndex.h"
 #include "support/RealSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/SystemWrapper.h"
+#include "platform/SystemWrapper.h"
 
 namespace morlune::test {
 

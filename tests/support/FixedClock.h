@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SystemWrapper.h"
+#include "platform/SystemWrapper.h"
 
 namespace morlune::test {
 

@@ -1,7 +1,7 @@
 #include "support/Language.h"
 
-#include "engine/Language.h"
-#include "engine/SystemWrapper.h"
+#include "install/Language.h"
+#include "platform/SystemWrapper.h"
 #include "support/RealSystem.h"
 
 namespace morlune::test {

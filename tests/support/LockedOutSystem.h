@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/SystemWrapper.h"
+#include "platform/SystemWrapper.h"
 #include "support/RealSystem.h"
 
 namespace morlune::test {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/posix/PosixSystem.h"
+#include "platform/posix/PosixSystem.h"
 
 namespace morlune::test {
 

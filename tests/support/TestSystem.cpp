@@ -10,13 +10,11 @@ TestSystem::TestSystem(const fs::path& root)
       resources(root / "Resources"),
       root_(root) {}
 
-std::vector<RunningApp> TestSystem::runningApplications() {
-    auto apps = SystemWrapper::runningApplications();
-    std::erase_if(apps, [this](const RunningApp& app) {
-        const auto relative = app.bundle.lexically_relative(root_);
-        return relative.empty() || *relative.begin() == "..";
+std::vector<RunningProgram> TestSystem::runningPrograms(const ProgramFilter& wanted) {
+    return SystemWrapper::runningPrograms([&](const fs::path& executable) {
+        const auto relative = executable.lexically_relative(root_);
+        return !relative.empty() && *relative.begin() != ".." && wanted(executable);
     });
-    return apps;
 }
 
 std::vector<std::vector<std::string>> TestSystem::runsOf(const std::string& name) const {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SystemWrapper.h"
+#include "platform/SystemWrapper.h"
 
 namespace morlune::test {
 
@@ -43,9 +43,9 @@ class TestSystem : public SystemWrapper {
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
         return record(tool, arguments);
     }
-    // Only the applications that run from bundles inside this test's folder, so that tests
-    // running side by side never quit each other's processes.
-    std::vector<RunningApp> runningApplications() override;
+    // Only the programs inside this test's folder, so that tests running side by side never
+    // quit each other's processes.
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override;
 
   private:
     // Notes the run in toolRuns and answers as onTool says.

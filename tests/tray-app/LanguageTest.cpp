@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Language.h"
-#include "engine/System.h"
+#include "install/Language.h"
+#include "platform/System.h"
 #include "support/RealSystem.h"
 
 namespace morlune::tray_app {

@@ -13,7 +13,7 @@
 #include "SessionWindow.h"
 #include "Texts.h"
 #include "TrayRadar.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune::tray_app {
 namespace {

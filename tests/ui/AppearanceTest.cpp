@@ -5,7 +5,7 @@
 #include "UiTest.h"
 #include "ui/CapabilityCard.h"
 #include "ui/KeyCap.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
 

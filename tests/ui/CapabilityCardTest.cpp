@@ -3,8 +3,8 @@
 
 #include "UiTest.h"
 #include "ui/CapabilityCard.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 
 namespace morlune::test {
 namespace {

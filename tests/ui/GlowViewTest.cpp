@@ -5,7 +5,7 @@
 
 #include "UiTest.h"
 #include "ui/GlowView.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 #include "ui/BundleIcon.h"
-#include "ui/Fonts.h"
+#include "theme/Fonts.h"
 #include "ui/LayoutReport.h"
 #include "ui/Text.h"
 

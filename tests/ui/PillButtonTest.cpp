@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "UiTest.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/Language.h"
-#include "ui/Fonts.h"
+#include "theme/Fonts.h"
 #include "ui/PillButton.h"
 
 namespace morlune::test {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "UiTest.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 #include "ui/ProgressBar.h"
 
 namespace morlune::test {

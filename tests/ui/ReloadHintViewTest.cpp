@@ -1,11 +1,11 @@
 #include <QFontMetrics>
 
 #include "UiTest.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/Language.h"
-#include "ui/Fonts.h"
+#include "theme/Fonts.h"
 #include "ui/KeyCap.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 #include "ui/ReloadHintView.h"
 
 namespace morlune::test {

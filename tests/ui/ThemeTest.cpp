@@ -10,8 +10,8 @@
 
 #include "Appearance.h"
 #include "UiTest.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 
 namespace morlune::test {
 namespace {

@@ -1,7 +1,7 @@
 // What the window shows for each report an install can end with, and what its button does next.
 #include <gtest/gtest.h>
 
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/Language.h"
 #include "ui/WindowPresenter.h"
 

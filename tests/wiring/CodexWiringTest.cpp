@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 
 namespace morlune::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "engine/Language.h"
+#include "install/Language.h"
 #include "support/RequiresRoot.h"
 
 namespace morlune::test {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/StepContext.h"
+#include "install/StepContext.h"
 #include "support/FaultySystem.h"
 #include "support/FixedClock.h"
 #include "support/Language.h"

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "engine/posix/Descriptor.h"
+#include "contract/Descriptor.h"
+#include "contract/StateFolder.h"
 
 namespace morlune::hook {
 
@@ -84,8 +85,8 @@ int openStateFolder(const char* home) {
     if (!home || home[0] != '/') return -1;
     const Descriptor homeFolder(ownFolder(::open(home, O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
     if (!homeFolder.valid()) return -1;
-    const Descriptor claude(openOwnFolder(homeFolder.get(), ".claude"));
-    return claude.valid() ? openOwnFolder(claude.get(), "morlune") : -1;
+    const Descriptor agent(openOwnFolder(homeFolder.get(), state::agentFolderName));
+    return agent.valid() ? openOwnFolder(agent.get(), state::folderName) : -1;
 }
 
 std::string readRecord(int folder, const std::string& name) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Utf8.h"
+#include "contract/Utf8.h"
 
 namespace morlune::hook {
 

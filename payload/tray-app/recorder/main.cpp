@@ -17,7 +17,7 @@
 
 #include "StateFolder.h"
 #include "StatusRecord.h"
-#include "engine/posix/Descriptor.h"
+#include "contract/Descriptor.h"
 
 namespace {
 

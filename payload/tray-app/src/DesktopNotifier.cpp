@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QVariantMap>
 
+#include "contract/DesktopEntry.h"
+
 namespace morlune::tray_app {
 
 namespace {
@@ -25,7 +27,7 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
 void DesktopNotifier::notify(const std::string& title, const std::string& body,
                              const std::string& folder) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, "Notify");
-    const QVariantMap hints{{"desktop-entry", "morlune"},
+    const QVariantMap hints{{"desktop-entry", morlune::desktop::appId},
                             {"urgency", QVariant::fromValue(uchar(1))}};
     call << QString("Morlune") << uint(0) << QString("morlune") << QString::fromStdString(title)
          << QString::fromStdString(body) << QStringList{"default", QString::fromStdString(title)}

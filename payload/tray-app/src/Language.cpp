@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/PreferredLanguages.h"
+#include "contract/PreferredLanguages.h"
 
 namespace morlune::tray_app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Overview.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 
 namespace morlune::tray_app {
 

@@ -5,9 +5,9 @@
 
 #include "RadarIcon.h"
 #include "RadarPalette.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
-#include "ui/RoundedBox.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
+#include "theme/RoundedBox.h"
 
 namespace morlune::tray_app {
 

@@ -10,8 +10,8 @@
 #include "RadarIcon.h"
 #include "RadarPalette.h"
 #include "Texts.h"
-#include "ui/Fonts.h"
-#include "ui/Palette.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 
 namespace morlune::tray_app {
 

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "contract/DesktopEntry.h"
+
 namespace morlune::tray_app {
 
 namespace {
 
-const QByteArray ownMark = "X-Morlune-Installed=true";
+const QByteArray ownMark = desktop::ownMark;
 
 // The lines of the entry at `path` when it is ours: a plain file, not a link (which could lead
 // anywhere), that carries our mark. None otherwise.
@@ -31,23 +33,16 @@ bool isTaken(const QString& path) {
     return info.isSymLink() || info.exists();
 }
 
-// The desktop's folder that `variable` names when it holds an absolute path, where the installer
-// also looks, else the usual one under the home.
-std::filesystem::path desktopFolder(const char* variable, const std::filesystem::path& usual) {
-    const char* value = std::getenv(variable);
-    return value && *value == '/' ? std::filesystem::path(value) : usual;
-}
-
-QString entryIn(const std::filesystem::path& folder) {
-    return QString::fromStdString((folder / "morlune.desktop").string());
+QString pathOf(const std::filesystem::path& entry) {
+    return QString::fromStdString(entry.string());
 }
 
 }  // namespace
 
 StartAtLogin::StartAtLogin(const std::filesystem::path& home)
-    : menuEntry_(
-          entryIn(desktopFolder("XDG_DATA_HOME", home / ".local" / "share") / "applications")),
-      autostartEntry_(entryIn(desktopFolder("XDG_CONFIG_HOME", home / ".config") / "autostart")) {}
+    : menuEntry_(pathOf(desktop::menuEntry(desktop::dataHome(home, std::getenv("XDG_DATA_HOME"))))),
+      autostartEntry_(pathOf(
+          desktop::autostartEntry(desktop::configHome(home, std::getenv("XDG_CONFIG_HOME"))))) {}
 
 bool StartAtLogin::isAvailable() const {
     return ownEntry(menuEntry_).has_value();
@@ -55,7 +50,7 @@ bool StartAtLogin::isAvailable() const {
 
 bool StartAtLogin::isOn() const {
     const auto lines = ownEntry(autostartEntry_);
-    return lines && !lines->contains("X-GNOME-Autostart-enabled=false");
+    return lines && !lines->contains(QByteArray(desktop::autostartKey) + "=false");
 }
 
 bool StartAtLogin::set(bool on) {
@@ -68,7 +63,7 @@ bool StartAtLogin::set(bool on) {
     if (!isAvailable() || !menu.open(QIODevice::ReadOnly)) return false;
     QByteArray entry = menu.readAll();
     if (!entry.endsWith('\n')) entry += '\n';
-    entry += "X-GNOME-Autostart-enabled=true\n";
+    entry += QByteArray(desktop::autostartKey) + "=true\n";
     QDir().mkpath(QFileInfo(autostartEntry_).absolutePath());
     QSaveFile autostart(autostartEntry_);
     return autostart.open(QIODevice::WriteOnly) && autostart.write(entry) == entry.size() &&

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "extension/Editors.h"
+#include "contract/Editors.h"
 
 namespace morlune::tray_app {
 

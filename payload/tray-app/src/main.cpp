@@ -1,8 +1,5 @@
 // Morlune: a radar of the user's Claude Code and Codex sessions in the desktop's tray, as the
 // status hook records them in ~/.claude/morlune, one file per session.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,16 +15,9 @@
 #include "Radar.h"
 #include "SingleInstance.h"
 #include "StartAtLogin.h"
-
-namespace {
-
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "/";
-}
-
-}  // namespace
+#include "contract/DesktopEntry.h"
+#include "contract/Home.h"
+#include "contract/StateFolder.h"
 
 int main(int argc, char** argv) {
     using namespace morlune::tray_app;
@@ -51,10 +41,11 @@ int main(int argc, char** argv) {
     // The tray's menu is no window whose closing should end the app; the fallback window is.
     app.setQuitOnLastWindowClosed(!trayAvailable);
     // The menu entry's name, so that the desktop shows the app's window under its icon.
-    QGuiApplication::setDesktopFileName("morlune");
-    Radar radar(homeFolder() / ".claude" / "morlune", preferredLanguage(), trayAvailable);
-    radar.offerStartAtLogin(StartAtLogin(homeFolder()));
-    radar.openSessionsWith(SessionOpener(homeFolder()));
+    QGuiApplication::setDesktopFileName(morlune::desktop::appId);
+    const std::filesystem::path home = morlune::userHome(std::getenv("HOME"));
+    Radar radar(morlune::state::folderIn(home), preferredLanguage(), trayAvailable);
+    radar.offerStartAtLogin(StartAtLogin(home));
+    radar.openSessionsWith(SessionOpener(home));
     DesktopNotifier notifier(QDBusConnection::sessionBus());
     radar.offerNotifications(
         &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

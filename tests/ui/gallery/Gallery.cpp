@@ -22,12 +22,12 @@
 #include <string>
 
 #include "Appearance.h"
-#include "engine/Language.h"
-#include "engine/posix/PosixSystem.h"
+#include "install/Language.h"
+#include "platform/posix/PosixSystem.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
 #include "ui/InstallerWindow.h"
-#include "ui/Palette.h"
+#include "theme/Palette.h"
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"

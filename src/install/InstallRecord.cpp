@@ -1,0 +1,95 @@
+#include "install/InstallRecord.h"
+
+#include "install/Json.h"
+
+namespace morlune {
+
+namespace {
+
+// The tree of `paths.ownTrees()` that `path` lies strictly below; the home when none.
+fs::path treeOf(const fs::path& path, const InstallPaths& paths) {
+    for (const auto& tree : paths.ownTrees()) {
+        const fs::path relative = path.lexically_relative(tree);
+        if (!relative.empty() && relative != "." && *relative.begin() != "..") return tree;
+    }
+    return paths.home;
+}
+
+// A path of the record file: relative to the home, or absolute below one of the desktop's
+// folders outside it, and never climbing out of either.
+std::optional<fs::path> entryOf(const fs::path& written, const InstallPaths& paths) {
+    if (written.empty()) return std::nullopt;
+    for (const auto& part : written.relative_path())
+        if (part == ".." || part == ".") return std::nullopt;
+    if (!written.is_absolute()) return paths.home / written;
+    for (const auto& tree : paths.ownTrees())
+        if (tree != paths.home && treeOf(written, paths) == tree) return written;
+    return std::nullopt;
+}
+
+// What is at `path` holds nothing: an empty folder, or a plain file that is an empty JSON object
+// or array, as unwiring leaves a config file that held only our entries.
+bool holdsNothing(System& system, const fs::path& path) {
+    if (const auto names = system.list(path); names.ok()) return names.value().empty();
+    if (!system.isPlainFile(path)) return false;
+    const auto bytes = system.readFile(path);
+    if (!bytes.ok()) return false;
+    const auto document = parseJson(bytes.value());
+    return document && (document->is_object() || document->is_array()) && document->empty();
+}
+
+}  // namespace
+
+fs::path InstallRecord::location(const InstallPaths& paths) {
+    // Beside the agent's own files, where every install writes anyway; hidden, as nothing the
+    // user reads.
+    return paths.claudeDir() / ".morlune-install-record.json";
+}
+
+std::optional<InstallRecord> InstallRecord::load(System& system, const InstallPaths& paths) {
+    const auto bytes = system.readFile(location(paths));
+    if (!bytes.ok()) return std::nullopt;
+    const auto document = parseJson(bytes.value());
+    if (!document || !document->is_object()) return std::nullopt;
+    const auto created = document->find("created");
+    if (created == document->end() || !created->is_array()) return std::nullopt;
+    InstallRecord record;
+    for (const auto& entry : *created) {
+        if (!entry.is_string()) continue;
+        if (const auto path = entryOf(entry.get<std::string>(), paths))
+            record.created_.insert(*path);
+    }
+    return record;
+}
+
+Status InstallRecord::save(System& system, const InstallPaths& paths) {
+    // The folder first: after an uninstall that swept it, it is among what the record holds.
+    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
+    std::erase_if(created_, [&](const fs::path& path) { return !system.exists(path); });
+    return saveAhead(system, paths);
+}
+
+Status InstallRecord::saveAhead(System& system, const InstallPaths& paths) const {
+    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
+    nlohmann::json created = nlohmann::json::array();
+    for (const auto& path : created_)
+        created.push_back(treeOf(path, paths) == paths.home
+                              ? path.lexically_relative(paths.home).string()
+                              : path.string());
+    // A reinstall that created nothing leaves the record as it was, its time included.
+    return writeJsonFile(system, location(paths), {{"created", std::move(created)}}, 2);
+}
+
+void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
+    // A folder sorts before everything in it.
+    const auto sweepOnce = [&] {
+        for (auto path = created_.rbegin(); path != created_.rend(); ++path)
+            if (system.exists(*path) && holdsNothing(system, *path))
+                (void)system.remove(*path, treeOf(*path, paths));
+    };
+    sweepOnce();
+    if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);
+    sweepOnce();
+}
+
+}  // namespace morlune

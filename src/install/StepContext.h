@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "install/InstallPaths.h"
+#include "platform/System.h"
+
+namespace morlune {
+
+// What every install step works with: where things go, and the machine to reach them through.
+struct StepContext {
+    InstallPaths paths;
+    System& system;
+    // A dry run: the steps tell what they would do, not what they did.
+    bool forecast = false;
+
+    // The step's own words for what it did (`did`) or, in a dry run, would do (`would`), each
+    // as localized() takes them, Chinese first.
+    std::string told(const std::string& didChinese, const std::string& didEnglish,
+                     const std::string& wouldChinese, const std::string& wouldEnglish) const;
+
+    // What the installer carries, each found in its resources folder; none when it is not there.
+    // The app bundle.
+    std::optional<fs::path> payloadApp() const;
+    // The folder of the hook scripts and the status hook's recorder, which the app carries.
+    std::optional<fs::path> payloadHooks() const;
+    // The editor extension.
+    std::optional<fs::path> payloadExtension() const;
+
+    // The uninstall's removal of `path` below `within` (see System::remove): none when nothing
+    // was at `path`, else how taking it away went.
+    std::optional<Status> removeIfPresent(const fs::path& path, const fs::path& within) const;
+};
+
+}  // namespace morlune

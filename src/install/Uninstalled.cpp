@@ -1,0 +1,40 @@
+#include "install/Uninstalled.h"
+
+#include "install/Language.h"
+
+namespace morlune {
+
+void Removal::add(const std::optional<Status>& outcome) {
+    if (!outcome) return;
+    found = true;
+    if (!outcome->ok() && !failure) failure = *outcome;
+}
+
+void Removal::add(const Removal& part) {
+    if (part.found) add(part.failure.value_or(Status::success()));
+}
+
+void Uninstalled::record(const std::string& item, const Removal& removal) {
+    if (!removal.found) return;
+    if (!removal.failure) {
+        removed.push_back(item);
+        return;
+    }
+    failed.push_back(item + localized("（", " (") + removal.failure->description() +
+                     localized("）", ")"));
+}
+
+void Uninstalled::append(InstallStep step, const Uninstalled& part) {
+    removed.insert(removed.end(), part.removed.begin(), part.removed.end());
+    failed.insert(failed.end(), part.failed.begin(), part.failed.end());
+    parts.push_back({.step = step, .removed = part.removed, .failed = part.failed});
+}
+
+std::vector<InstallStep> Uninstalled::left() const {
+    std::vector<InstallStep> steps;
+    for (const Part& part : parts)
+        if (!part.failed.empty()) steps.push_back(part.step);
+    return steps;
+}
+
+}  // namespace morlune

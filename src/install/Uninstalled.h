@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Status.h"
+#include "install/StepResult.h"
+
+namespace morlune {
+
+// What became of one item of the uninstall's report (the app, the hook files, a wiring...),
+// gathered over the removals that make it up.
+struct Removal {
+    bool found = false;             // something of it was there
+    std::optional<Status> failure;  // the first removal that did not work
+
+    // Counts one removal: none when nothing was there, else how removing it went.
+    void add(const std::optional<Status>& outcome);
+    // Counts the removals that make up `part`.
+    void add(const Removal& part);
+};
+
+// What an uninstall did, as short texts in the user's language, in step order.
+struct Uninstalled {
+    std::vector<std::string> removed;  // found and taken away
+    std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
+
+    // What each step's part did, in step order, as `append` was given them.
+    struct Part {
+        InstallStep step;
+        std::vector<std::string> removed, failed;
+    };
+    std::vector<Part> parts;
+    // Why nothing was looked at: another installer kept the lock. Everything else is then empty.
+    std::optional<std::string> notRun;
+
+    // Files `item` under `removed` or `failed`; nothing when none of it was found.
+    void record(const std::string& item, const Removal& removal);
+    // Adds what the uninstall of `step` did as that step's part.
+    void append(InstallStep step, const Uninstalled& part);
+    // The steps of which something found is still there, in step order.
+    std::vector<InstallStep> left() const;
+};
+
+}  // namespace morlune

@@ -1,0 +1,296 @@
+#include "platform/DryRunSystem.h"
+
+#include <set>
+
+namespace morlune {
+
+namespace {
+
+// Stands for the lock where there is no home folder to hold its file: nobody else can be
+// installing into a home that is not there.
+class NoLockNeeded final : public HeldLock {};
+
+fs::path key(const fs::path& path) {
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+constexpr fs::perms newFolderMode = fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec;
+constexpr fs::perms newFileMode =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+
+}  // namespace
+
+DryRunSystem::Place DryRunSystem::place(const fs::path& path) {
+    const fs::path wanted = key(path);
+    for (fs::path at = wanted;; at = at.parent_path()) {
+        if (const auto found = nodes_.find(at); found != nodes_.end()) {
+            const Node& node = found->second;
+            const bool itself = at == wanted;
+            switch (node.kind) {
+                case Node::Kind::absent:
+                    return {};
+                case Node::Kind::file:
+                case Node::Kind::folder:
+                    // What was under a folder the dry run made or replaced has its own nodes.
+                    return itself ? Place{.node = &node, .real = std::nullopt} : Place{};
+                case Node::Kind::copyOf: {
+                    const fs::path real =
+                        itself ? node.source : node.source / wanted.lexically_relative(at);
+                    if (!SystemWrapper::exists(real)) return {};
+                    return {.node = itself && node.mode ? &node : nullptr, .real = real};
+                }
+            }
+        }
+        if (at == at.parent_path() || at.empty()) break;
+    }
+    if (!SystemWrapper::exists(wanted)) return {};
+    return {.real = wanted};
+}
+
+bool DryRunSystem::isFolder(const fs::path& path, bool throughLink) {
+    const Place at = place(path);
+    if (at.real) {
+        // As the disk does: a link to a folder is entered like the folder (dotfiles), except
+        // where a walk down a tree passes it.
+        std::error_code ignored;
+        return fs::is_directory(throughLink ? fs::status(*at.real, ignored)
+                                            : fs::symlink_status(*at.real, ignored));
+    }
+    return at.node && at.node->kind == Node::Kind::folder;
+}
+
+std::map<fs::path, DryRunSystem::Node> DryRunSystem::capture(const fs::path& path) {
+    const fs::path at = key(path);
+    std::map<fs::path, Node> tree;
+    const Place self = place(at);
+    if (self.real)
+        tree[""] = Node{.kind = Node::Kind::copyOf,
+                        .mode = self.node ? self.node->mode : std::nullopt,
+                        .source = *self.real};
+    else if (self.node)
+        tree[""] = *self.node;
+    for (const auto& [item, node] : nodes_)
+        if (isBelow(item, at)) tree[item.lexically_relative(at)] = node;
+    return tree;
+}
+
+void DryRunSystem::drop(const fs::path& path) {
+    const fs::path at = key(path);
+    std::erase_if(nodes_, [&](const auto& entry) { return isBelow(entry.first, at); });
+    nodes_[at] = Node{.kind = Node::Kind::absent};
+}
+
+void DryRunSystem::put(const fs::path& path, std::map<fs::path, Node> tree) {
+    const fs::path at = key(path);
+    drop(at);
+    for (auto& [relative, node] : tree) nodes_[relative.empty() ? at : at / relative] = node;
+}
+
+Status DryRunSystem::needsParentFolder(const fs::path& path) {
+    const fs::path parent = key(path).parent_path();
+    if (!exists(parent)) return Status::fromErrno(ENOENT, path.string());
+    if (!isFolder(parent)) return Status::fromErrno(ENOTDIR, path.string());
+    return Status::success();
+}
+
+Status DryRunSystem::putFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
+    if (isFolder(path)) return Status::fromErrno(EISDIR, path.string());
+    if (Status parent = needsParentFolder(path); !parent.ok()) return parent;
+    put(path, {{"", Node{.kind = Node::Kind::file, .bytes = bytes, .mode = mode}}});
+    return Status::success();
+}
+
+bool DryRunSystem::exists(const fs::path& path) {
+    return place(path).there();
+}
+
+bool DryRunSystem::isPlainFile(const fs::path& path) {
+    const Place at = place(path);
+    if (at.real) return SystemWrapper::isPlainFile(*at.real);
+    return at.node && at.node->kind == Node::Kind::file;
+}
+
+std::optional<fs::perms> DryRunSystem::permissionsOf(const fs::path& path) {
+    const Place at = place(path);
+    if (at.node && at.node->mode) return at.node->mode;
+    if (at.real) return SystemWrapper::permissionsOf(*at.real);
+    return std::nullopt;
+}
+
+bool DryRunSystem::isWritable(const fs::path& path) {
+    const Place at = place(path);
+    // What the dry run made would be the user's own.
+    return at.real ? SystemWrapper::isWritable(*at.real) : at.there();
+}
+
+bool DryRunSystem::isProtected(const fs::path& path) {
+    const Place at = place(path);
+    // What the dry run wrote would be the user's own, written anew.
+    return !at.node && at.real && SystemWrapper::isProtected(*at.real);
+}
+
+Status DryRunSystem::makeFolder(const fs::path& path) {
+    std::vector<fs::path> lineage;
+    for (fs::path at = key(path); !at.empty() && at != at.parent_path(); at = at.parent_path())
+        lineage.push_back(at);
+    for (auto at = lineage.rbegin(); at != lineage.rend(); ++at) {
+        if (exists(*at)) {
+            if (!isFolder(*at))
+                return Status::fromErrno(*at == key(path) ? EEXIST : ENOTDIR, path.string());
+            continue;
+        }
+        put(*at, {{"", Node{.kind = Node::Kind::folder, .mode = newFolderMode}}});
+    }
+    return Status::success();
+}
+
+Status DryRunSystem::copy(const fs::path& from, const fs::path& to) {
+    if (!exists(from)) return Status::fromErrno(ENOENT, from.string());
+    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
+    if (Status parent = needsParentFolder(to); !parent.ok()) return parent;
+    put(to, capture(from));
+    return Status::success();
+}
+
+Status DryRunSystem::move(const fs::path& from, const fs::path& to) {
+    if (!exists(from)) return Status::fromErrno(ENOENT, from.string());
+    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
+    if (Status parent = needsParentFolder(to); !parent.ok()) return parent;
+    auto tree = capture(from);
+    drop(from);
+    put(to, std::move(tree));
+    return Status::success();
+}
+
+Status DryRunSystem::exchange(const fs::path& first, const fs::path& second) {
+    if (!exists(first)) return Status::fromErrno(ENOENT, first.string());
+    if (!exists(second)) return Status::fromErrno(ENOENT, second.string());
+    auto firstTree = capture(first);
+    auto secondTree = capture(second);
+    put(first, std::move(secondTree));
+    put(second, std::move(firstTree));
+    return Status::success();
+}
+
+Status DryRunSystem::remove(const fs::path& path, const fs::path& within) {
+    if (!exists(path)) return Status::fromErrno(ENOENT, path.string());
+    if (isPlainFile(path) && isProtected(path)) return Status::fromErrno(EACCES, path.string());
+    // The real removal finds its way from `within` without leaving it through a link; the folders
+    // on the way are real ones here whenever they hold a link.
+    std::error_code error;
+    const fs::path way = fs::weakly_canonical(key(path).parent_path(), error);
+    const fs::path base = fs::weakly_canonical(within, error);
+    if (!error && way != base && !isBelow(way, base))
+        return Status::failure(EXDEV, path.string() + ": the way there leads out of " +
+                                          within.string() + " through a symbolic link");
+    drop(path);
+    return Status::success();
+}
+
+Result<std::vector<std::string>> DryRunSystem::list(const fs::path& folder) {
+    const Place at = place(folder);
+    if (!at.there()) return Status::fromErrno(ENOENT, folder.string());
+    if (!isFolder(folder)) return Status::fromErrno(ENOTDIR, folder.string());
+    std::set<std::string> names;
+    if (at.real) {
+        const auto real = SystemWrapper::list(*at.real);
+        if (!real.ok()) return real.status();
+        names.insert(real.value().begin(), real.value().end());
+    }
+    const fs::path parent = key(folder);
+    for (const auto& [item, node] : nodes_) {
+        if (item.parent_path() != parent) continue;
+        if (node.kind == Node::Kind::absent || !place(item).there())
+            names.erase(item.filename().string());
+        else
+            names.insert(item.filename().string());
+    }
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+Status DryRunSystem::setMode(const fs::path& path, fs::perms mode) {
+    auto tree = capture(path);
+    if (tree.empty() || !exists(path)) return Status::fromErrno(ENOENT, path.string());
+    tree[""].mode = mode;
+    put(path, std::move(tree));
+    return Status::success();
+}
+
+std::vector<fs::path> DryRunSystem::walk(const fs::path& folder) {
+    std::vector<fs::path> items;
+    const auto names = list(folder);
+    if (!names.ok()) return items;
+    for (const auto& name : names.value()) {
+        const fs::path item = folder / name;
+        items.push_back(item);
+        if (isFolder(item, false)) {
+            const auto below = walk(item);
+            items.insert(items.end(), below.begin(), below.end());
+        }
+    }
+    return items;
+}
+
+Result<std::string> DryRunSystem::readFile(const fs::path& path) {
+    const Place at = place(path);
+    if (at.real) return SystemWrapper::readFile(*at.real);
+    if (!at.node) return Status::fromErrno(ENOENT, path.string());
+    if (at.node->kind == Node::Kind::folder) return Status::fromErrno(EISDIR, path.string());
+    return at.node->bytes;
+}
+
+Status DryRunSystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    // A link stays; the file it leads to is what changes. As on the disk, a chain of links is
+    // followed so far and no further, so a loop ends at the name reached.
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const Place at = place(target);
+        std::error_code error;
+        if (!at.real || !fs::is_symlink(fs::symlink_status(*at.real, error))) break;
+        const fs::path next = fs::read_symlink(*at.real, error);
+        if (error) break;
+        target = key(target).parent_path() / next;
+    }
+    if (isProtected(target)) return Status::fromErrno(EACCES, path.string());
+    const auto mode = isPlainFile(target) ? permissionsOf(target) : std::nullopt;
+    return putFile(target, bytes, mode.value_or(newFileMode));
+}
+
+Status DryRunSystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    for (const auto& file : files) {
+        if (isPlainFile(file.path) && isProtected(file.path))
+            return Status::fromErrno(EACCES, file.path.string());
+        if (Status put = putFile(file.path, file.bytes, file.mode); !put.ok()) return put;
+    }
+    return Status::success();
+}
+
+Status DryRunSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
+    if (exists(path)) return Status::fromErrno(EEXIST, path.string());
+    return putFile(path, bytes, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+Result<std::unique_ptr<HeldLock>> DryRunSystem::tryLockExclusively(const fs::path& path) {
+    if (SystemWrapper::exists(path.parent_path())) return SystemWrapper::tryLockExclusively(path);
+    return std::unique_ptr<HeldLock>(std::make_unique<NoLockNeeded>());
+}
+
+ToolRun DryRunSystem::runTool(const fs::path& tool, const std::vector<std::string>&) {
+    // Taken as done where the real run could start it: a program is there to run. A tool the
+    // machine lacks is as absent here as in the real run, which then notes nothing.
+    // A link there is taken to lead to one.
+    constexpr auto executable =
+        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const bool runnable = SystemWrapper::exists(tool) &&
+                          (!SystemWrapper::isPlainFile(tool) ||
+                           (SystemWrapper::permissionsOf(tool).value_or(fs::perms::none) &
+                            executable) != fs::perms::none);
+    return ToolRun{.started = runnable, .exitStatus = runnable ? 0 : -1, .output = {}};
+}
+
+}  // namespace morlune

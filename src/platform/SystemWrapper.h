@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/System.h"
+
+namespace morlune {
+
+// Forwards every call to another System, so that a test overrides only what it must replace.
+class SystemWrapper : public System {
+  public:
+    explicit SystemWrapper(System& target) : target_(target) {}
+
+    bool exists(const fs::path& path) override { return target_.exists(path); }
+    bool isPlainFile(const fs::path& path) override { return target_.isPlainFile(path); }
+    std::optional<fs::perms> permissionsOf(const fs::path& path) override {
+        return target_.permissionsOf(path);
+    }
+    bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
+    bool isProtected(const fs::path& path) override { return target_.isProtected(path); }
+    Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
+    Status copy(const fs::path& from, const fs::path& to) override {
+        return target_.copy(from, to);
+    }
+    Status move(const fs::path& from, const fs::path& to) override {
+        return target_.move(from, to);
+    }
+    Status exchange(const fs::path& first, const fs::path& second) override {
+        return target_.exchange(first, second);
+    }
+    Status remove(const fs::path& path, const fs::path& within) override {
+        return target_.remove(path, within);
+    }
+    Result<std::vector<std::string>> list(const fs::path& folder) override {
+        return target_.list(folder);
+    }
+    Status setMode(const fs::path& path, fs::perms mode) override {
+        return target_.setMode(path, mode);
+    }
+    std::vector<fs::path> walk(const fs::path& folder) override { return target_.walk(folder); }
+    Result<std::string> readFile(const fs::path& path) override { return target_.readFile(path); }
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
+        return target_.writeFileAtomically(path, bytes);
+    }
+    Status replaceFiles(const std::vector<FileToPlace>& files) override {
+        return target_.replaceFiles(files);
+    }
+    Status writeNewFile(const fs::path& path, const std::string& bytes) override {
+        return target_.writeNewFile(path, bytes);
+    }
+    void removeLeftoverTemporaries(const fs::path& folder,
+                                   std::chrono::system_clock::time_point olderThan) override {
+        target_.removeLeftoverTemporaries(folder, olderThan);
+    }
+    void makeDurable() override { target_.makeDurable(); }
+    Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override {
+        return target_.tryLockExclusively(path);
+    }
+    void removeAttribute(const fs::path& path, const std::string& name) override {
+        target_.removeAttribute(path, name);
+    }
+    std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
+    ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return target_.askTool(tool, arguments);
+    }
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
+        return target_.runTool(tool, arguments);
+    }
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
+        return target_.runningPrograms(wanted);
+    }
+    pid_t parentProcess() override { return target_.parentProcess(); }
+    void terminate(const RunningProgram& process) override { target_.terminate(process); }
+    void forceTerminate(const RunningProgram& process) override {
+        target_.forceTerminate(process);
+    }
+    bool isTerminated(const RunningProgram& process) override {
+        return target_.isTerminated(process);
+    }
+    bool waitForExit(const std::vector<RunningProgram>& processes,
+                     std::chrono::milliseconds atMost) override {
+        return target_.waitForExit(processes, atMost);
+    }
+    Status launch(const fs::path& program, const Environment& overrides) override {
+        return target_.launch(program, overrides);
+    }
+    fs::path home() override { return target_.home(); }
+    Environment environment() override { return target_.environment(); }
+    std::chrono::system_clock::time_point now() override { return target_.now(); }
+    std::chrono::steady_clock::time_point steadyNow() override { return target_.steadyNow(); }
+    void sleepFor(std::chrono::milliseconds duration) override { target_.sleepFor(duration); }
+    fs::path systemApplications() override { return target_.systemApplications(); }
+    fs::path codesignTool() override { return target_.codesignTool(); }
+    fs::path tccutilTool() override { return target_.tccutilTool(); }
+
+  protected:
+    // True when `path` lies strictly inside `folder`, both as written (not looked up).
+    static bool isBelow(const fs::path& path, const fs::path& folder) {
+        const fs::path relative = path.lexically_relative(folder);
+        return !relative.empty() && relative != "." && *relative.begin() != "..";
+    }
+
+  private:
+    System& target_;
+};
+
+}  // namespace morlune

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+
+#include "platform/System.h"
+
+namespace morlune {
+
+// The machine itself: POSIX files and processes, the process environment, libplist bundles.
+class PosixSystem final : public System {
+  public:
+    PosixSystem() = default;
+    PosixSystem(const PosixSystem&) = delete;
+    PosixSystem& operator=(const PosixSystem&) = delete;
+    // What is still to flush is flushed on the way out.
+    ~PosixSystem() override { makeDurable(); }
+
+    bool exists(const fs::path& path) override;
+    bool isPlainFile(const fs::path& path) override;
+    std::optional<fs::perms> permissionsOf(const fs::path& path) override;
+    bool isWritable(const fs::path& path) override;
+    bool isProtected(const fs::path& path) override;
+    Status makeFolder(const fs::path& path) override;
+    Status copy(const fs::path& from, const fs::path& to) override;
+    Status move(const fs::path& from, const fs::path& to) override;
+    Status exchange(const fs::path& first, const fs::path& second) override;
+    Status remove(const fs::path& path, const fs::path& within) override;
+    Result<std::vector<std::string>> list(const fs::path& folder) override;
+    Status setMode(const fs::path& path, fs::perms mode) override;
+    std::vector<fs::path> walk(const fs::path& folder) override;
+    Result<std::string> readFile(const fs::path& path) override;
+    Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    Status replaceFiles(const std::vector<FileToPlace>& files) override;
+    Status writeNewFile(const fs::path& path, const std::string& bytes) override;
+    void removeLeftoverTemporaries(const fs::path& folder,
+                                   std::chrono::system_clock::time_point olderThan) override;
+    void makeDurable() override;
+    Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
+    void removeAttribute(const fs::path& path, const std::string& name) override;
+
+    std::optional<fs::path> resourcesFolder() override;
+
+    ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
+    ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
+    std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override;
+    pid_t parentProcess() override;
+    void terminate(const RunningProgram& process) override;
+    void forceTerminate(const RunningProgram& process) override;
+    bool isTerminated(const RunningProgram& process) override;
+    bool waitForExit(const std::vector<RunningProgram>& processes,
+                     std::chrono::milliseconds atMost) override;
+    Status launch(const fs::path& program, const Environment& overrides) override;
+
+    fs::path home() override;
+    Environment environment() override;
+    std::chrono::system_clock::time_point now() override;
+    std::chrono::steady_clock::time_point steadyNow() override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+
+    fs::path systemApplications() override { return "/Applications"; }
+    fs::path codesignTool() override { return "/usr/bin/codesign"; }
+    fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
+
+  private:
+    // Runs `tool` and waits for it, its standard output captured when `captureOutput`.
+    ToolRun spawnTool(const fs::path& tool, const std::vector<std::string>& arguments,
+                      bool captureOutput);
+    // Notes that a rename changed the folder holding `path`, to be flushed by makeDurable().
+    void renamedIn(const fs::path& path);
+
+    std::mutex flushing_;
+    std::set<fs::path> unflushedFolders_;
+};
+
+}  // namespace morlune
