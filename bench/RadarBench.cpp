@@ -71,7 +71,7 @@ void waitFor(const Done& done) {
 
 int reaction(const fs::path& folder, int records, int trials) {
     fill(folder, records);
-    Radar radar(folder, Language::english, false);
+    Radar radar(folder, morlune::Language::english, false);
     waitFor([&] { return !radar.overview().lines.empty(); });
     QCoreApplication::processEvents();
     for (int trial = 0; trial < trials; ++trial) {
@@ -110,7 +110,7 @@ int churn(const fs::path& folder, int records, int seconds) {
         }
         _exit(0);
     }
-    Radar radar(folder, Language::english, false);
+    Radar radar(folder, morlune::Language::english, false);
     std::set<std::string> seen;
     double worst = 0;
     int late = 0;

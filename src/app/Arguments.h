@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/Language.h"
 #include "platform/Status.h"
 
 namespace morlune {
@@ -11,11 +12,8 @@ namespace morlune {
 // the two questions a user may ask any command are answered without touching anything.
 enum class Request { run, help, version };
 
-// A failure naming the first argument it does not know, for standard error.
-Result<Request> readArguments(const std::vector<std::string>& arguments);
-
-// What --help prints: what the installer does, the variables that steer it, where to read more.
-std::string usage();
+// A failure naming the first argument it does not know, for standard error, in `language`.
+Result<Request> readArguments(const std::vector<std::string>& arguments, Language language);
 
 // What --version prints.
 std::string versionLine();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "install/InstallPaths.h"
+#include "texts/Text.h"
 
 namespace morlune {
 
@@ -13,7 +14,7 @@ namespace morlune {
 // root put into such a tree would be out of that user's reach, and whatever that user links
 // there would steer root's writes and removals to files of root's. None when the run may go on:
 // not root, or every such folder that exists is root's own.
-std::optional<std::string> foreignTreeRefusal(const InstallPaths& paths,
+std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
                                               const std::vector<fs::path>& places);
 
 }  // namespace morlune

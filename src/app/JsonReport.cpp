@@ -53,26 +53,27 @@ nlohmann::json document(const InstallerCore& core, const char* action, bool dryR
 }  // namespace
 
 nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
-                                 bool dryRun) {
+                                 bool dryRun, Language language) {
     const auto results = report.steps();
     nlohmann::json steps = nlohmann::json::array();
     bool ok = true;
     for (size_t i = 0; i < results.size(); ++i) {
         const StepResult& result = results[i];
         const char* status = !result.ok ? "failed" : result.skipped ? "skipped" : "ok";
-        steps.push_back(stepEntry(result.step, status, result.detail, changesOf(core, i)));
+        steps.push_back(stepEntry(result.step, status, result.detail.in(language), changesOf(core, i)));
         ok = ok && result.ok;
     }
     return document(core, "install", dryRun, ok, std::move(steps));
 }
 
 nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
-                                   const UninstallReport& report, bool dryRun) {
+                                   const UninstallReport& report, bool dryRun,
+                                   Language language) {
     nlohmann::json steps = nlohmann::json::array();
     for (size_t i = 0; i < uninstalled.parts.size(); ++i) {
         const auto& part = uninstalled.parts[i];
         steps.push_back(stepEntry(part.step, part.failed.empty() ? "removed" : "notRemoved",
-                                  summarise(part), changesOf(core, i)));
+                                  summarise(part).in(language), changesOf(core, i)));
     }
     return document(core, "uninstall", dryRun, report.complete, std::move(steps));
 }

@@ -11,8 +11,9 @@ namespace morlune {
 // keys, step names and status words are fixed, only `detail` is in the user's language. Its
 // shape is deploy/report.schema.json.
 nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
-                                 bool dryRun);
+                                 bool dryRun, Language language);
 nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
-                                   const UninstallReport& report, bool dryRun);
+                                   const UninstallReport& report, bool dryRun,
+                                   Language language);
 
 }  // namespace morlune

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -24,21 +24,18 @@ std::optional<size_t> choice(const Environment& environment, const std::string& 
     return std::nullopt;
 }
 
-Status unknownValue(const std::string& name, const std::string& first, const std::string& second) {
-    return Status::failure(
-        EINVAL, localized("morlune-installer：" + name + " 只能是 “" + first + "” 或 “" + second +
-                              "”；什么都没有改动",
-                          "morlune-installer: " + name + " must be \"" + first + "\" or \"" +
-                              second + "\"; nothing was done"));
+Status unknownValue(const std::string& name, const std::string& first, const std::string& second,
+                    Language language) {
+    return Status::failure(EINVAL, texts::run::mustBeOneOf(name, first, second).in(language));
 }
 
 }  // namespace
 
-Result<HeadlessOptions> headlessOptions(const Environment& environment) {
+Result<HeadlessOptions> headlessOptions(const Environment& environment, Language language) {
     const auto report = choice(environment, "MORLUNE_INSTALL_REPORT", {"text", "json"});
-    if (!report) return unknownValue("MORLUNE_INSTALL_REPORT", "text", "json");
+    if (!report) return unknownValue("MORLUNE_INSTALL_REPORT", "text", "json", language);
     const auto dryRun = choice(environment, "MORLUNE_INSTALL_DRYRUN", {"0", "1"});
-    if (!dryRun) return unknownValue("MORLUNE_INSTALL_DRYRUN", "0", "1");
+    if (!dryRun) return unknownValue("MORLUNE_INSTALL_DRYRUN", "0", "1", language);
     return HeadlessOptions{.report = *report == 1 ? ReportFormat::json : ReportFormat::text,
                            .dryRun = *dryRun == 1};
 }

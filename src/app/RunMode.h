@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contract/Language.h"
 #include "platform/System.h"
 
 namespace morlune {
@@ -21,7 +22,7 @@ struct HeadlessOptions {
 // From MORLUNE_INSTALL_REPORT ("text" or "json") and MORLUNE_INSTALL_DRYRUN ("0" or "1"), each
 // absent meaning the first. A failure naming the variable and the values it takes when either
 // holds anything else: an admin's typo must not turn into a real run.
-Result<HeadlessOptions> headlessOptions(const Environment& environment);
+Result<HeadlessOptions> headlessOptions(const Environment& environment, Language language);
 
 // True when `environment` holds `name` with exactly `value`.
 bool holds(const Environment& environment, const std::string& name, const std::string& value);

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "core/InstallerCore.h"
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "ui/InstallerUI.h"
 
 namespace morlune {
@@ -18,11 +18,6 @@ bool isSet(const Environment& environment, const std::string& name) {
     return found != environment.end() && !found->second.empty();
 }
 
-std::string headlessHint() {
-    return localized("要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1",
-                     "To install without a window, set MORLUNE_INSTALL_HEADLESS=1");
-}
-
 }  // namespace
 
 Display displayFor(RunMode mode, const Environment& environment) {
@@ -32,15 +27,12 @@ Display displayFor(RunMode mode, const Environment& environment) {
     return mode == RunMode::layoutReport ? Display::offscreen : Display::missing;
 }
 
-int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::ostream& err) {
-    const std::string prefix = localized("morlune-installer：", "morlune-installer: ");
+int runWindowModule(RunMode mode, System& system, Language language, int argc, char** argv,
+                    std::ostream& err) {
     switch (displayFor(mode, system.environment())) {
         case Display::missing:
             // Qt would abort with a core dump here.
-            err << prefix
-                << localized("没有找到显示器（既没有 X11，也没有 Wayland）。",
-                             "no display found (neither X11 nor Wayland). ")
-                << headlessHint() << "\n";
+            err << texts::run::noDisplay().in(language) << "\n";
             return cannotShowWindow;
         case Display::offscreen:
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -58,25 +50,24 @@ int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::os
 
     const auto resources = system.resourcesFolder();
     void* module = nullptr;
-    std::string problem = localized("找不到安装器的程序包", "the installer bundle was not found");
+    Text problem = texts::run::bundleNotFound();
     if (resources) {
         const fs::path file = resources->parent_path() / "Frameworks" / windowModuleFile;
         module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) problem = dlerror();
+        if (!module) problem = Text::verbatim(dlerror());
     }
     const auto entry =
         module ? reinterpret_cast<WindowModuleMain>(dlsym(module, windowModuleEntry)) : nullptr;
-    if (module && !entry) problem = dlerror();
+    if (module && !entry) problem = Text::verbatim(dlerror());
     if (!entry) {
-        err << prefix << localized("无法加载窗口模块（", "cannot load the window module (")
-            << problem << localized("）。", "). ") << headlessHint() << "\n";
+        err << texts::run::cannotLoadWindow(problem).in(language) << "\n";
         return cannotShowWindow;
     }
     const WindowRun run =
         mode == RunMode::layoutReport ? WindowRun::layoutReport : WindowRun::window;
     // The window's engine, over the locations that `system` resolves to.
     InstallerCore core(system);
-    return entry(int(run), argc, argv, &system, &core);
+    return entry(int(run), int(language), argc, argv, &system, &core);
 }
 
 }  // namespace morlune

@@ -20,6 +20,8 @@ Display displayFor(RunMode mode, const Environment& environment);
 // loaded from the installer bundle only now, over an InstallerCore of `system` built here.
 // Without a display for the window, or without a module that loads, writes one line to `err`
 // saying so and returns 2; otherwise returns the module's exit status.
-int runWindowModule(RunMode mode, System& system, int argc, char** argv, std::ostream& err);
+// Its texts, and the window's, are in `language`.
+int runWindowModule(RunMode mode, System& system, Language language, int argc, char** argv,
+                    std::ostream& err);
 
 }  // namespace morlune

@@ -7,41 +7,43 @@
 #include "app/WindowModule.h"
 #include "core/InstallerCore.h"
 #include "platform/DryRunSystem.h"
-#include "install/Language.h"
+#include "install/UserLanguage.h"
+#include "texts/Catalogue.h"
 #include "platform/posix/PosixSystem.h"
 
 int main(int argc, char** argv) {
     using namespace morlune;
     // The machine itself; everything below reaches it through this one object.
     PosixSystem system;
-    Language::decide(system);
+    // Decided once, here: every text from now on is in this language.
+    const Language language = languageIn(system.environment());
     // A refusal is one line on standard error, before anything is touched; standard output
     // stays empty, so a script reading the report never mistakes it for one.
     const auto refuse = [](const std::string& why) {
         std::cerr << why << "\n";
         return 2;
     };
-    const auto request = readArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const auto request = readArguments(std::vector<std::string>(argv + 1, argv + argc), language);
     if (!request.ok()) return refuse(request.status().description());
-    if (request.value() == Request::help) return std::cout << usage(), 0;
+    if (request.value() == Request::help) return std::cout << texts::run::usage().in(language), 0;
     if (request.value() == Request::version) return std::cout << versionLine(), 0;
 
     const Environment environment = system.environment();
     const RunMode mode = chooseRunMode(environment);
-    const auto options = headlessOptions(environment);
+    const auto options = headlessOptions(environment, language);
     if (mode == RunMode::headless && !options.ok()) return refuse(options.status().description());
     // Before anything is resolved: finding the applications folder may create one in the home.
     const InstallPaths located = InstallPaths::locate(system);
     if (const auto refusal =
             foreignTreeRefusal(located, InstallerCore::placesReached(system, located)))
-        return refuse(*refusal);
+        return refuse(refusal->in(language));
     if (mode == RunMode::headless) {
         DryRunSystem dryRun(system);
         const bool forecast = options.value().dryRun;
         InstallerCore core(forecast ? static_cast<System&>(dryRun) : system, forecast);
-        const int status = runHeadless(core, environment, options.value(), std::cout, std::cerr);
+        const int status = runHeadless(core, environment, options.value(), language, std::cout, std::cerr);
         std::cout.flush();
         return status;
     }
-    return runWindowModule(mode, system, argc, argv, std::cerr);
+    return runWindowModule(mode, system, language, argc, argv, std::cerr);
 }

@@ -4,7 +4,7 @@
 #include "appstep/DesktopEntry.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "install/SameContent.h"
 #include "install/StagedReplacement.h"
 
@@ -16,7 +16,7 @@ namespace {
 // attribute, which a copy carries along.
 constexpr const char* quarantineAttribute = "user.com.apple.quarantine";
 
-StepResult appResult(bool ok, std::string detail) {
+StepResult appResult(bool ok, Text detail) {
     return {.step = InstallStep::app, .ok = ok, .detail = std::move(detail)};
 }
 
@@ -31,8 +31,7 @@ StepResult AppStep::install() {
     System& system = context_.system;
     const auto carried = context_.payloadApp();
     if (!carried)
-        return appResult(false, localized("安装包损坏：找不到内嵌的 Morlune.app",
-                                          "Broken package: bundled Morlune.app is missing"));
+        return appResult(false, texts::app::brokenPackage());
     const fs::path destination = paths.installedApp();
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
@@ -56,18 +55,13 @@ StepResult AppStep::install() {
             return copied;
         });
         if (!placed.ok())
-            return appResult(false,
-                             localized("拷贝失败：", "Copy failed: ") + placed.description());
+            return appResult(false, texts::app::copyFailed(placed.description()));
     }
     installDesktopEntry(context_);
-    std::string detail =
-        context_.told("已安装到 ", "Installed to ", "将安装到 ", "Would install to ") +
-        destination.string();
+    Text detail = texts::app::installedTo(destination.string(), context_.forecast);
     // The old copy does no harm under its hidden name, but it takes room: say where it lies.
     if (const Status dropped = replacement.dropOld(); !dropped.ok())
-        detail += localized("；旧的副本未能移除（下次运行时再移除）：",
-                            "; the old copy could not be removed (the next run removes it): ") +
-                  dropped.description();
+        detail += texts::app::oldCopyLeft(dropped.description());
     return appResult(true, detail);
 }
 
@@ -89,7 +83,7 @@ Uninstalled AppStep::uninstall() {
          {StagedReplacement::stagedFor(installed), StagedReplacement::retiredFor(installed)})
         app.add(context_.removeIfPresent(leftover, applications));
     Uninstalled uninstalled;
-    uninstalled.record("App", app);
+    uninstalled.record(texts::uninstall::appItem(), app);
     return uninstalled;
 }
 

@@ -16,7 +16,7 @@ struct InstallReport {
     HooksResult hooks;
     ExtensionsResult extensions;
     // Why no step ran at all: another installer kept the lock. The results are then empty.
-    std::optional<std::string> notRun;
+    std::optional<Text> notRun;
 
     // The three results as every step has them, in step order.
     std::vector<StepResult> steps() const { return {app, hooks, extensions}; }

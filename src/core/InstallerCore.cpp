@@ -7,8 +7,8 @@
 #include "core/InstallLock.h"
 #include "install/Bundle.h"
 #include "install/InstallRecord.h"
-#include "install/Language.h"
 #include "install/OriginalConfigs.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -216,21 +216,11 @@ std::vector<fs::path> InstallerCore::placesReached(System& system, const Install
     return places;
 }
 
-std::string InstallerCore::notLocked(const Status& failure) {
-    if (failure.osError() == ECANCELED)
-        return localized("已停止等待另一个安装程序", "Stopped waiting for another installer");
-    if (failure.osError() == EWOULDBLOCK)
-        return localized(
-            "另一个安装程序仍在运行，等了 60 秒后放弃；请等它结束后再试",
-            "Another installer is still running — gave up after waiting 60 s; try again "
-            "once it has finished");
-    if (failure.osError() == EEXIST)
-        return localized(
-            "~/.morlune-installer.lock 不是安装程序的锁文件，已原样保留；请把它移走后再试",
-            "~/.morlune-installer.lock is not the installer's lock file and was left as it "
-            "is — move it away and try again");
-    return localized("无法锁定安装：", "Could not take the installer's lock: ") +
-           failure.description();
+Text InstallerCore::notLocked(const Status& failure) {
+    if (failure.osError() == ECANCELED) return texts::lock::stoppedWaiting();
+    if (failure.osError() == EWOULDBLOCK) return texts::lock::gaveUpWaiting();
+    if (failure.osError() == EEXIST) return texts::lock::notALockFile();
+    return texts::lock::cannotLock(failure.description());
 }
 
 void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt) {

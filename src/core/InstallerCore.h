@@ -71,7 +71,7 @@ class InstallerCore : public Installer {
     // Where the lock lies: in the home folder, which the uninstall never removes.
     static fs::path lockFile(const InstallPaths& paths);
     // Why the run could not start, for the user: the wait ran out, or the lock failed.
-    static std::string notLocked(const Status& failure);
+    static Text notLocked(const Status& failure);
     // Removes what a run killed mid-write left in the folders the installer writes to.
     void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
     // Adds what the steps are about to create to `record` and writes it, before anything is

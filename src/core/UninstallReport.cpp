@@ -2,42 +2,41 @@
 
 #include <algorithm>
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
 namespace {
 
-std::string summarise(const std::vector<std::string>& removed,
-                      const std::vector<std::string>& failed) {
-    // Each item that stays carries its reason, which may hold commas of its own.
-    if (!failed.empty())
-        return localized("未能移除：", "Not removed: ") + joined(failed, localized("；", "; "));
-    if (removed.empty()) return localized("没找到已安装的内容", "Nothing was installed");
-    return localized("已移除：", "Removed: ") + joinNames(removed);
+Text summarise(const std::vector<Text>& removed, const std::vector<Text>& failed) {
+    if (!failed.empty()) return texts::uninstall::notRemoved(failed);
+    if (removed.empty()) return texts::uninstall::nothingInstalled();
+    return texts::uninstall::removed(removed);
 }
 
 }  // namespace
 
 UninstallReport reportUninstall(const Uninstalled& uninstalled) {
+    // The words scripts read stay as they are in every language; the items and reasons follow.
     UninstallReport report{
         .complete = uninstalled.failed.empty(),
-        .headline = localized("已卸载", "Uninstalled"),
+        .headline = texts::uninstall::done(),
         .summary = summarise(uninstalled.removed, uninstalled.failed),
         .left = uninstalled.left(),
-        .lines = {"uninstalled: " +
-                  (uninstalled.removed.empty() ? "(nothing)" : joined(uninstalled.removed, ", "))},
+        .lines = {Text::verbatim("uninstalled: ") +
+                  (uninstalled.removed.empty() ? Text::verbatim("(nothing)")
+                                               : joined(uninstalled.removed, Text::verbatim(", ")))},
         .exitStatus = 0};
     if (!report.complete) {
-        report.headline = localized("卸载未完成", "Uninstall incomplete");
-        // The words scripts read stay as they are in every language; the reasons follow it.
-        report.lines.push_back("not removed: " + joined(uninstalled.failed, "; "));
+        report.headline = texts::uninstall::incomplete();
+        report.lines.push_back(Text::verbatim("not removed: ") +
+                               joined(uninstalled.failed, Text::verbatim("; ")));
         report.exitStatus = 1;
     }
     return report;
 }
 
-std::string summarise(const Uninstalled::Part& part) {
+Text summarise(const Uninstalled::Part& part) {
     return summarise(part.removed, part.failed);
 }
 

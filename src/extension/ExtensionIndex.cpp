@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "install/Json.h"
-#include "install/Language.h"
 
 namespace morlune {
 
@@ -51,8 +50,9 @@ bool isMissing(const Status& read) {
 std::optional<Status> reindexExtensions(System& system, const fs::path& in,
                                         const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";
-    const auto refused = [&](const char* chinese, const char* english) {
-        return Status::failure(EINVAL, indexFile.string() + localized(chinese, english));
+    // Told as the system tells a failure, the path first: a reason among the others.
+    const auto refused = [&](const char* why) {
+        return Status::failure(EINVAL, indexFile.string() + why);
     };
     json listed = json::array();
     bool exact = true;
@@ -60,7 +60,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
         auto parsed = parseIndex(bytes.value());
         // What the editors cannot read as an index lists nothing of ours to take out.
         if (!parsed && !add) return std::nullopt;
-        if (!parsed) return refused("：不是扩展列表", ": not a list of extensions");
+        if (!parsed) return refused(": not a list of extensions");
         listed = std::move(*parsed);
         exact = writesBackExactly(bytes.value());
     } else if (isMissing(bytes.status())) {
@@ -77,8 +77,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
     // An index without our entries is the editor's own: it stays byte for byte as it is.
     if (!add && kept.size() == listed.size()) return std::nullopt;
     if (!exact)
-        return refused("：其中的数字无法原样写回",
-                       ": holds a number that would not be written back as it is");
+        return refused(": holds a number that would not be written back as it is");
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON (EILSEQ).

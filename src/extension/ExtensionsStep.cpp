@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "install/Json.h"
-#include "install/Language.h"
 #include "install/SameContent.h"
 #include "install/StagedReplacement.h"
 #include "extension/ExtensionIndex.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -43,13 +43,13 @@ struct EditorFailure {
 
 // Each distinct reason once (a payload file that is missing fails every editor alike), in the
 // order the editors failed.
-std::string reasonsOf(const std::vector<EditorFailure>& failed) {
-    std::vector<std::string> reasons;
+Text reasonsOf(const std::vector<EditorFailure>& failed) {
+    std::vector<Text> reasons;
     for (const auto& failure : failed)
-        if (std::find(reasons.begin(), reasons.end(), failure.reason.description()) ==
-            reasons.end())
-            reasons.push_back(failure.reason.description());
-    return joined(reasons, localized("；", "; "));
+        if (const Text why = Text::verbatim(failure.reason.description());
+            std::find(reasons.begin(), reasons.end(), why) == reasons.end())
+            reasons.push_back(why);
+    return joined(reasons, texts::partsSeparator());
 }
 
 ExtensionsResult extensionsResult(const StepContext& context, std::vector<std::string> installed,
@@ -59,24 +59,16 @@ ExtensionsResult extensionsResult(const StepContext& context, std::vector<std::s
     if (installed.empty() && failed.empty())
         return {{.step = InstallStep::extensions,
                  .ok = true,
-                 .detail = localized("没检测到 VS Code / Cursor / Windsurf，已跳过",
-                                     "No VS Code / Cursor / Windsurf found — skipped"),
+                 .detail = texts::extensions::noEditor(),
                  .skipped = true}};
     if (installed.empty())
         return {
             {.step = InstallStep::extensions,
              .ok = false,
-             .detail = localized("装入 ", "Could not install into ") + joinNames(failedNames) +
-                       localized(" 失败，跳转落点高亮不会出现", " — jump highlights won't appear") +
-                       localized("：", ": ") + reasonsOf(failed)}};
-    std::string detail =
-        context.told("已装入 ", "Installed into ", "将装入 ", "Would install into ") +
-        joinNames(installed) +
-        context.told("，重载窗口后生效", " — reload the window", "，重载窗口后生效",
-                     " — then reload the window");
+             .detail = texts::extensions::failedFor(texts::names(failedNames), reasonsOf(failed))}};
+    Text detail = texts::extensions::installedInto(texts::names(installed), context.forecast);
     if (!failed.empty())
-        detail += localized("；", "; failed for ") + joinNames(failedNames) +
-                  localized(" 失败：", ": ") + reasonsOf(failed);
+        detail += texts::extensions::alsoFailedFor(texts::names(failedNames), reasonsOf(failed));
     return {{.step = InstallStep::extensions, .ok = true, .detail = std::move(detail)},
             std::move(installed)};
 }
@@ -104,8 +96,7 @@ ExtensionsResult ExtensionsStep::install() {
     if (!payload)
         return {{.step = InstallStep::extensions,
                  .ok = false,
-                 .detail = localized("安装包损坏：找不到扩展文件",
-                                     "Broken package: extension files are missing")}};
+                 .detail = texts::extensions::brokenPackage()}};
     const std::string version = extensionVersion(*payload).value_or(fallbackVersion);
 
     std::vector<std::string> installed;
@@ -198,7 +189,7 @@ Uninstalled ExtensionsStep::uninstall() {
                     extension.add(context_.removeIfPresent(folder / name, context_.paths.home));
     }
     Uninstalled uninstalled;
-    uninstalled.record(localized("编辑器扩展", "editor extension"), extension);
+    uninstalled.record(texts::uninstall::extensionItem(), extension);
     return uninstalled;
 }
 

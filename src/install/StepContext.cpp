@@ -1,6 +1,5 @@
 #include "install/StepContext.h"
 
-#include "install/Language.h"
 
 namespace morlune {
 
@@ -16,12 +15,6 @@ std::optional<fs::path> payloadItem(System& system, const fs::path& relative) {
 }
 
 }  // namespace
-
-std::string StepContext::told(const std::string& didChinese, const std::string& didEnglish,
-                              const std::string& wouldChinese,
-                              const std::string& wouldEnglish) const {
-    return forecast ? localized(wouldChinese, wouldEnglish) : localized(didChinese, didEnglish);
-}
 
 std::optional<fs::path> StepContext::payloadApp() const {
     return payloadItem(system, "Morlune.app");

@@ -15,11 +15,6 @@ struct StepContext {
     // A dry run: the steps tell what they would do, not what they did.
     bool forecast = false;
 
-    // The step's own words for what it did (`did`) or, in a dry run, would do (`would`), each
-    // as localized() takes them, Chinese first.
-    std::string told(const std::string& didChinese, const std::string& didEnglish,
-                     const std::string& wouldChinese, const std::string& wouldEnglish) const;
-
     // What the installer carries, each found in its resources folder; none when it is not there.
     // The app bundle.
     std::optional<fs::path> payloadApp() const;

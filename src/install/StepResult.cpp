@@ -1,17 +1,17 @@
 #include "install/StepResult.h"
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
-std::string title(InstallStep step) {
+Text title(InstallStep step) {
     switch (step) {
         case InstallStep::app:
-            return "Morlune App";
+            return texts::steps::appTitle();
         case InstallStep::hooks:
-            return localized("状态 hook", "Status hook");
+            return texts::steps::hooksTitle();
         case InstallStep::extensions:
-            return localized("编辑器扩展", "Editor extension");
+            return texts::steps::extensionsTitle();
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "texts/Text.h"
 
 namespace morlune {
 
@@ -10,14 +10,14 @@ inline constexpr InstallStep allInstallSteps[] = {InstallStep::app, InstallStep:
                                                   InstallStep::extensions};
 
 // The step's name as the user reads it.
-std::string title(InstallStep step);
+Text title(InstallStep step);
 
-// What one install step achieved, in the user's language: what every step has. A step with
-// more to tell (how Codex fared, which editors got the extension) extends it in its own folder.
+// What one install step achieved, told in both languages: what every step has. A step with more
+// to tell (how Codex fared, which editors got the extension) extends it in its own folder.
 struct StepResult {
     InstallStep step;
     bool ok;
-    std::string detail;
+    Text detail;
     bool skipped = false;
 };
 

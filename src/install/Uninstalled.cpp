@@ -1,6 +1,6 @@
 #include "install/Uninstalled.h"
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -14,14 +14,13 @@ void Removal::add(const Removal& part) {
     if (part.found) add(part.failure.value_or(Status::success()));
 }
 
-void Uninstalled::record(const std::string& item, const Removal& removal) {
+void Uninstalled::record(const Text& item, const Removal& removal) {
     if (!removal.found) return;
     if (!removal.failure) {
         removed.push_back(item);
         return;
     }
-    failed.push_back(item + localized("（", " (") + removal.failure->description() +
-                     localized("）", ")"));
+    failed.push_back(texts::uninstall::notRemovedItem(item, removal.failure->description()));
 }
 
 void Uninstalled::append(InstallStep step, const Uninstalled& part) {

@@ -21,22 +21,22 @@ struct Removal {
     void add(const Removal& part);
 };
 
-// What an uninstall did, as short texts in the user's language, in step order.
+// What an uninstall did, as short texts in both languages, in step order.
 struct Uninstalled {
-    std::vector<std::string> removed;  // found and taken away
-    std::vector<std::string> failed;   // found but still there, each with why: "App (<reason>)"
+    std::vector<Text> removed;  // found and taken away
+    std::vector<Text> failed;   // found but still there, each with why: "App (<reason>)"
 
     // What each step's part did, in step order, as `append` was given them.
     struct Part {
         InstallStep step;
-        std::vector<std::string> removed, failed;
+        std::vector<Text> removed, failed;
     };
     std::vector<Part> parts;
     // Why nothing was looked at: another installer kept the lock. Everything else is then empty.
-    std::optional<std::string> notRun;
+    std::optional<Text> notRun;
 
     // Files `item` under `removed` or `failed`; nothing when none of it was found.
-    void record(const std::string& item, const Removal& removal);
+    void record(const Text& item, const Removal& removal);
     // Adds what the uninstall of `step` did as that step's part.
     void append(InstallStep step, const Uninstalled& part);
     // The steps of which something found is still there, in step order.

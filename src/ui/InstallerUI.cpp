@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <iostream>
 
-#include "install/Language.h"
 #include "ui/BundleIcon.h"
 #include "ui/WindowedRun.h"
 
@@ -23,8 +22,8 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
     qtMessages(type, context, message);
 }
 
-int runWindow(Installer& installer) {
-    WindowedRun windowed(installer);
+int runWindow(Installer& installer, Language language) {
+    WindowedRun windowed(installer, language);
     QApplication::setQuitOnLastWindowClosed(WindowedRun::quitsOnLastWindowClosed());
     // The window is built once the event loop runs, as an application finishes launching.
     QTimer::singleShot(0, &windowed, &WindowedRun::showWindow);
@@ -34,8 +33,8 @@ int runWindow(Installer& installer) {
     return 0;
 }
 
-int printLayoutReport(Installer& installer) {
-    const InstallerWindowController controller(installer);
+int printLayoutReport(Installer& installer, Language language) {
+    const InstallerWindowController controller(installer, language);
     std::cout << controller.layoutReport().toStdString() << "\n";
     std::cout.flush();
     return 0;
@@ -45,15 +44,14 @@ int printLayoutReport(Installer& installer) {
 
 }  // namespace morlune
 
-extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system,
-                                   morlune::Installer* installer) {
+extern "C" int morlune_window_main(int run, int language, int argc, char** argv,
+                                   morlune::System* system, morlune::Installer* installer) {
     using namespace morlune;
-    // The module holds its own copy of the language; the engine it drives is the entry's.
-    Language::decide(*system);
     qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morlune Installer"));
     QApplication::setWindowIcon(bundleIcon(*system));
-    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*installer)
-                                                     : runWindow(*installer);
+    const auto shownIn = static_cast<Language>(language);
+    return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*installer, shownIn)
+                                                     : runWindow(*installer, shownIn);
 }

@@ -19,12 +19,13 @@ enum class WindowRun : int {
 // The module's file, in the bundle's Contents/Frameworks folder, and its entry point.
 inline constexpr char windowModuleFile[] = "libmorlune-window.so";
 inline constexpr char windowModuleEntry[] = "morlune_window_main";
-using WindowModuleMain = int (*)(int run, int argc, char** argv, System* system,
+using WindowModuleMain = int (*)(int run, int language, int argc, char** argv, System* system,
                                  Installer* installer);
 
 }  // namespace morlune
 
-// Runs `run` (a WindowRun) with the process's arguments over the entry's `installer`, and
-// returns the exit status. `system` is the machine itself, where the bundle's icon is read.
-extern "C" int morlune_window_main(int run, int argc, char** argv, morlune::System* system,
-                                   morlune::Installer* installer);
+// Runs `run` (a WindowRun) with the process's arguments over the entry's `installer`, every text
+// in `language` (a Language, as the entry decided it), and returns the exit status. `system` is
+// the machine itself, where the bundle's icon is read.
+extern "C" int morlune_window_main(int run, int language, int argc, char** argv,
+                                   morlune::System* system, morlune::Installer* installer);

@@ -18,11 +18,11 @@ constexpr qreal startingProgress = 0.04;
 
 }  // namespace
 
-InstallerWindow::InstallerWindow(const QIcon& icon)
+InstallerWindow::InstallerWindow(const QIcon& icon, Language language)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      content_(new WindowContent(icon, this)) {
-    setWindowTitle(text("安装 Morlune", "Install Morlune"));
+      content_(new WindowContent(icon, language, this)) {
+    setWindowTitle(text(language, "安装 Morlune", "Install Morlune"));
     PillButton* primary = content_->primary();
     LinkButton* uninstall = content_->uninstallButton();
     connect(primary, &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);

@@ -49,7 +49,8 @@ class InstallerWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit InstallerWindow(const QIcon& icon);
+    // Its own words in `language`; what it shows of a run comes in words already.
+    InstallerWindow(const QIcon& icon, Language language);
 
     // The window as the user first sees it, installed or not.
     void showFirstState(const FirstState& state);

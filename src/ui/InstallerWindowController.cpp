@@ -11,11 +11,13 @@ constexpr int quitAfterLaunchMs = 400;
 
 }  // namespace
 
-InstallerWindowController::InstallerWindowController(Installer& installer,
+InstallerWindowController::InstallerWindowController(Installer& installer, Language language,
                                                      ConfirmUninstall confirm)
     : installer_(installer),
-      confirm_(std::move(confirm)),
-      window_(std::make_unique<InstallerWindow>(QApplication::windowIcon())),
+      presenter_(language),
+      confirm_(confirm ? std::move(confirm)
+                       : [language](QWidget* window) { return askToUninstall(window, language); }),
+      window_(std::make_unique<InstallerWindow>(QApplication::windowIcon(), language)),
       runner_(installer) {
     connect(window_.get(), &InstallerWindow::primaryClicked, this,
             &InstallerWindowController::onPrimaryClicked);
@@ -28,7 +30,7 @@ InstallerWindowController::InstallerWindowController(Installer& installer,
             &InstallerWindowController::finishInstall);
     connect(&runner_, &InstallRunner::uninstallEnded, this,
             &InstallerWindowController::finishUninstall);
-    window_->showFirstState(firstState(installer_.isAlreadyInstalled(), installer_.isSandboxed()));
+    window_->showFirstState(presenter_.firstState(installer_.isAlreadyInstalled(), installer_.isSandboxed()));
     window_->fitToContent();
     window_->centre();
 }
@@ -63,12 +65,12 @@ void InstallerWindowController::onUninstallClicked() {
 }
 
 void InstallerWindowController::runInstall() {
-    showRunStarting(installing());
+    showRunStarting(presenter_.installing());
     runner_.install();
 }
 
 void InstallerWindowController::runUninstall() {
-    showRunStarting(uninstalling());
+    showRunStarting(presenter_.uninstalling());
     runner_.uninstall();
 }
 
@@ -79,24 +81,24 @@ void InstallerWindowController::showRunStarting(const RunMessage& message) {
 }
 
 void InstallerWindowController::showWaiting() {
-    const RunMessage waiting = waitingForOtherInstaller();
+    const RunMessage waiting = presenter_.waitingForOtherInstaller();
     window_->showWaitingForOtherInstaller(waiting.headline, waiting.note);
 }
 
 void InstallerWindowController::showStepStarted(InstallStep step) {
     // The wait for another installer, if any, is over; the app step may quit the running app.
-    const StepStart start = stepStarted(step, quitsRunningApp_);
+    const StepStart start = presenter_.stepStarted(step, quitsRunningApp_);
     window_->showStepRunning(step, start.status, start.note);
 }
 
 void InstallerWindowController::finishInstall(const InstallReport& report) {
-    const RunOutcome outcome = installOutcome(report);
+    const RunOutcome outcome = presenter_.installOutcome(report);
     primaryAction_ = outcome.next;
     window_->showResults(outcome.end, outcome.allSet, outcome.editorsToReload);
 }
 
 void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {
-    const RunOutcome outcome = uninstallOutcome(uninstalled);
+    const RunOutcome outcome = presenter_.uninstallOutcome(uninstalled);
     primaryAction_ = outcome.next;
     window_->showUninstalled(outcome.end);
 }

@@ -21,8 +21,9 @@ class InstallerWindowController : public QObject {
   public:
     // The window in its first state, sized to fit and centred but not shown. Needs the
     // application object: the window shows the application's icon. `installer` outlives it.
-    explicit InstallerWindowController(Installer& installer,
-                                       ConfirmUninstall confirm = askToUninstall);
+    // Every text in `language`; `confirm` asks before an uninstall (by default, a dialog).
+    InstallerWindowController(Installer& installer, Language language,
+                              ConfirmUninstall confirm = {});
 
     InstallerWindow& window() const { return *window_; }
 
@@ -49,6 +50,7 @@ class InstallerWindowController : public QObject {
     void launchApp();
 
     Installer& installer_;
+    const WindowPresenter presenter_;
     ConfirmUninstall confirm_;
     std::unique_ptr<InstallerWindow> window_;
     // After the window, so that it goes first: its events reach no window that has gone.

@@ -6,11 +6,12 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/RoundedBox.h"
 #include "ui/Symbols.h"
+#include "ui/Text.h"
 
 namespace morlune {
 
@@ -34,8 +35,9 @@ constexpr qreal textSize = 11.5;
 
 }  // namespace
 
-ReloadHintView::ReloadHintView(QWidget* parent)
+ReloadHintView::ReloadHintView(Language language, QWidget* parent)
     : QWidget(parent),
+      language_(language),
       caps_{new KeyCap(QStringLiteral("Ctrl"), this), new KeyCap(QStringLiteral("Shift"), this),
             new KeyCap(QStringLiteral("P"), this)},
       regular_(Fonts::rounded(textSize)),
@@ -48,19 +50,17 @@ ReloadHintView::ReloadHintView(QWidget* parent)
 }
 
 void ReloadHintView::configure(const std::vector<std::string>& editors) {
-    const std::string names = joinNames(editors);
-    leadIn_ = QString::fromStdString(localized("还差一步 · ", "One step left · "));
-    const std::string zh = names + " 需要重载窗口，跳转高亮才会出现";
-    const std::string en = "reload " + names + " to get jump highlights";
-    body_ = QString::fromStdString(localized(zh, en));
-    instruction_ = QString::fromStdString(
-        localized("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"));
+    const std::string names = texts::names(editors).in(language_);
+    leadIn_ = text(language_, "还差一步 · ", "One step left · ");
+    body_ = QString::fromStdString(language_ == Language::chinese
+                                       ? names + " 需要重载窗口，跳转高亮才会出现"
+                                       : "reload " + names + " to get jump highlights");
+    instruction_ = text(language_, "选 Reload Window，或重启编辑器", "→ Reload Window, or restart it");
     // A screen reader hears the whole instruction, keys included, which the strip shows in
     // pieces.
     setAccessibleName(line1());
-    setAccessibleDescription(QString::fromStdString(
-        localized("按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
-                  "Press Ctrl+Shift+P, then choose Reload Window, or restart it")));
+    setAccessibleDescription(text(language_, "按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
+                                  "Press Ctrl+Shift+P, then choose Reload Window, or restart it"));
     placeCaps();
     updateGeometry();
     update();

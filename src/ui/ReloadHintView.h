@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/Language.h"
 #include "ui/KeyCap.h"
 
 namespace morlune {
@@ -20,7 +21,8 @@ class ReloadHintView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ReloadHintView(QWidget* parent = nullptr);
+    // Its texts in `language`.
+    explicit ReloadHintView(Language language, QWidget* parent = nullptr);
 
     // Names `editors`, in the order given, in both texts; replaces what an earlier call set.
     void configure(const std::vector<std::string>& editors);
@@ -40,6 +42,7 @@ class ReloadHintView : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
+    Language language_;
     void recolor();
     void placeCaps();
     qreal line1Width(qreal width) const;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
-#include "install/Language.h"
+#include "contract/Language.h"
 
 namespace morlune {
 
-// A text for a view, in the user's language.
-inline QString text(const std::string& zh, const std::string& en) {
-    return QString::fromStdString(localized(zh, en));
+// A text for a view, in the window's language.
+inline QString text(Language language, const char* chinese, const char* english) {
+    return QString::fromUtf8(language == Language::chinese ? chinese : english);
 }
 
 }  // namespace morlune

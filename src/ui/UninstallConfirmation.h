@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "contract/Language.h"
+
 class QWidget;
 
 namespace morlune {
@@ -11,10 +13,10 @@ namespace morlune {
 using ConfirmUninstall = std::function<bool(QWidget* window)>;
 
 // What an uninstall removes and what it leaves, in a sentence.
-QString uninstallWarning();
+QString uninstallWarning(Language language);
 
 // The warning dialog with "Uninstall", the default button that Return answers, and "Cancel",
 // which Escape and closing the dialog answer too. Runs modally until answered.
-bool askToUninstall(QWidget* window);
+bool askToUninstall(QWidget* window, Language language);
 
 }  // namespace morlune

@@ -50,25 +50,25 @@ struct WindowContent::Frames {
     int height;
 };
 
-WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
+WindowContent::WindowContent(const QIcon& icon, Language language, QWidget* parent)
     : QWidget(parent),
       glow_(new GlowView(this)),
       icon_(new IconView(icon, this)),
       headline_(new TextLabel(Fonts::rounded(21, QFont::Bold), Palette::text(), 1, this)),
       subhead_(new TextLabel(Fonts::rounded(12.5), Palette::text2(), 2, this)),
       cardRow_(new QWidget(this)),
-      reloadHint_(new ReloadHintView(this)),
+      reloadHint_(new ReloadHintView(language, this)),
       primary_(new PillButton(QString())),
       progress_(new ProgressBar),
       slot_(new ButtonSlot(primary_, progress_, this)),
-      uninstallButton_(new LinkButton(text("卸载 Morlune", "Uninstall Morlune"), this)) {
+      uninstallButton_(new LinkButton(text(language, "卸载 Morlune", "Uninstall Morlune"), this)) {
     const CardFace faces[] = {
         {InstallStep::app, "macwindow", Palette::working(), QStringLiteral("App"),
-         text("应用程序", "Applications")},
+         text(language, "应用程序", "Applications")},
         {InstallStep::hooks, "link", Palette::done(), QStringLiteral("hook"),
-         text("自动接线", "Auto-wired")},
+         text(language, "自动接线", "Auto-wired")},
         {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", Palette::iris(),
-         text("扩展", "Extension"), text("精准跳转", "Precise jump")},
+         text(language, "扩展", "Extension"), text(language, "精准跳转", "Precise jump")},
     };
     auto* row = new QHBoxLayout(cardRow_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +76,7 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
     for (const CardFace& face : faces) {
         auto* card =
             new CapabilityCard(QString::fromLatin1(face.symbol), face.tint, face.name, face.status);
-        card->setAccessibleDescription(QString::fromStdString(title(face.step)));
+        card->setAccessibleDescription(QString::fromStdString(title(face.step).in(language)));
         // Equal stretch and no say of their own: the three share the row's width equally.
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         row->addWidget(card, 1);
@@ -85,8 +85,8 @@ WindowContent::WindowContent(const QIcon& icon, QWidget* parent)
     progress_->hide();
     uninstallButton_->hide();
     reloadHint_->hide();
-    progress_->setAccessibleName(text("安装进度", "Install progress"));
-    uninstallButton_->setAccessibleDescription(uninstallWarning());
+    progress_->setAccessibleName(text(language, "安装进度", "Install progress"));
+    uninstallButton_->setAccessibleDescription(uninstallWarning(language));
     resize(sizeHint());
     layOut();
 }

@@ -25,7 +25,7 @@ class WindowContent : public QWidget {
     Q_OBJECT
 
   public:
-    explicit WindowContent(const QIcon& icon, QWidget* parent = nullptr);
+    WindowContent(const QIcon& icon, Language language, QWidget* parent = nullptr);
 
     TextLabel* headline() const { return headline_; }
     TextLabel* subhead() const { return subhead_; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/UninstallReport.h"
-#include "ui/Text.h"
 
 namespace morlune {
 
@@ -14,8 +13,10 @@ CapabilityCard::State cardState(const StepResult& result) {
     return result.skipped ? CapabilityCard::State::skipped : CapabilityCard::State::ok;
 }
 
+}  // namespace
+
 // A card's word after the install; the hooks card tells how Codex fared.
-QString cardStatus(const StepResult& result, const InstallReport& report) {
+QString WindowPresenter::cardStatus(const StepResult& result, const InstallReport& report) const {
     if (!result.ok) return text("失败", "Failed");
     if (result.skipped) return text("已跳过", "Skipped");
     switch (result.step) {
@@ -38,7 +39,7 @@ QString cardStatus(const StepResult& result, const InstallReport& report) {
 }
 
 // The subhead after an install without failures, chosen by how Codex fared.
-QString doneSubhead(const HooksResult& hooks) {
+QString WindowPresenter::doneSubhead(const HooksResult& hooks) const {
     switch (hooks.codex.outcome) {
         case CodexOutcome::wired:
             return text(
@@ -46,7 +47,7 @@ QString doneSubhead(const HooksResult& hooks) {
                 "Restart your session to see it light up. In Codex, run /hooks once to approve — "
                 "until then it stays inert.");
         case CodexOutcome::failed:
-            return QString::fromStdString(hooks.codex.note);
+            return shown(hooks.codex.note);
         case CodexOutcome::absent:
             break;
     }
@@ -54,16 +55,16 @@ QString doneSubhead(const HooksResult& hooks) {
                 "Restart a Claude Code session to see it light up");
 }
 
-QString fewSeconds() {
+QString WindowPresenter::fewSeconds() const {
     return text("大约需要几秒钟", "This takes a few seconds");
 }
 
 // The end of a run that another installer kept from starting: says why, and offers `action`,
 // which does `next`. No card is named: nothing ran, so each stays as the run found it.
-RunOutcome notStarted(const std::string& why, const QString& headline, const QString& action,
-                      PrimaryAction next) {
+RunOutcome WindowPresenter::notStarted(const Text& why, const QString& headline,
+                                       const QString& action, PrimaryAction next) const {
     return {.end = {.headline = headline,
-                    .subhead = QString::fromStdString(why),
+                    .subhead = shown(why),
                     .cards = {},
                     .action = action},
             .allSet = false,
@@ -71,9 +72,15 @@ RunOutcome notStarted(const std::string& why, const QString& headline, const QSt
             .next = next};
 }
 
-}  // namespace
+QString WindowPresenter::text(const char* chinese, const char* english) const {
+    return QString::fromUtf8(language_ == Language::chinese ? chinese : english);
+}
 
-FirstState firstState(bool installed, bool sandboxed) {
+QString WindowPresenter::shown(const Text& words) const {
+    return QString::fromStdString(words.in(language_));
+}
+
+FirstState WindowPresenter::firstState(bool installed, bool sandboxed) const {
     QString subhead =
         text("⚠︎ 测试模式：只会写入沙箱目录", "⚠︎ Test mode: writes to a sandbox directory only");
     if (!sandboxed) {
@@ -94,27 +101,27 @@ FirstState firstState(bool installed, bool sandboxed) {
     return state;
 }
 
-RunMessage installing() {
+RunMessage WindowPresenter::installing() const {
     return {text("正在安装", "Installing"), fewSeconds()};
 }
 
-RunMessage uninstalling() {
+RunMessage WindowPresenter::uninstalling() const {
     return {text("正在卸载", "Uninstalling"), fewSeconds()};
 }
 
-RunMessage waitingForOtherInstaller() {
+RunMessage WindowPresenter::waitingForOtherInstaller() const {
     return {text("正在等待", "Waiting"),
             text("正在等待另一个安装程序结束…", "Waiting for another installer to finish…")};
 }
 
-StepStart stepStarted(InstallStep step, bool quitsRunningApp) {
+StepStart WindowPresenter::stepStarted(InstallStep step, bool quitsRunningApp) const {
     return {text("进行中", "Working"),
             step == InstallStep::app && quitsRunningApp
                 ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
                 : fewSeconds()};
 }
 
-RunOutcome installOutcome(const InstallReport& report) {
+RunOutcome WindowPresenter::installOutcome(const InstallReport& report) const {
     if (report.notRun) {
         return notStarted(*report.notRun, text("没有开始安装", "Install not started"),
                           text("重试", "Try again"), PrimaryAction::install);
@@ -137,21 +144,21 @@ RunOutcome installOutcome(const InstallReport& report) {
         outcome.next = PrimaryAction::launch;
     } else {
         outcome.end.headline = text("安装未完成", "Install incomplete");
-        outcome.end.subhead = QString::fromStdString(failed->detail);
+        outcome.end.subhead = shown(failed->detail);
         outcome.end.action = text("重试", "Try again");
         outcome.next = PrimaryAction::install;
     }
     return outcome;
 }
 
-RunOutcome uninstallOutcome(const Uninstalled& uninstalled) {
+RunOutcome WindowPresenter::uninstallOutcome(const Uninstalled& uninstalled) const {
     if (uninstalled.notRun) {
         return notStarted(*uninstalled.notRun, text("没有开始卸载", "Uninstall not started"),
                           text("再次卸载", "Uninstall again"), PrimaryAction::uninstallAgain);
     }
     const UninstallReport report = reportUninstall(uninstalled);
-    RunOutcome outcome{.end = {.headline = QString::fromStdString(report.headline),
-                               .subhead = QString::fromStdString(report.summary),
+    RunOutcome outcome{.end = {.headline = shown(report.headline),
+                               .subhead = shown(report.summary),
                                .cards = {},
                                .action = report.complete ? text("重新安装", "Reinstall")
                                                          : text("再次卸载", "Uninstall again")},

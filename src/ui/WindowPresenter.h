@@ -10,31 +10,23 @@
 
 namespace morlune {
 
-// What the installer window shows at each point of its flows, worked out from where the install
-// stands or from what a run reported, in the user's language. Touches no view and no engine.
+// What the installer window shows at each point of its flows (worked out from where the install
+// stands or from what a run reported) is told by WindowPresenter below, in the user's language.
 
 // What the primary button does next.
 enum class PrimaryAction { install, launch, uninstallAgain };
-
-// The window before any run: the app `installed` or not, the run `sandboxed` or not.
-FirstState firstState(bool installed, bool sandboxed);
 
 // The headline and the note under it while a run goes on.
 struct RunMessage {
     QString headline;
     QString note;
 };
-RunMessage installing();
-RunMessage uninstalling();
-RunMessage waitingForOtherInstaller();
 
 // A step that has just started: its card's status, and the note under the headline.
 struct StepStart {
     QString status;
     QString note;
 };
-// The app step tells when it quits the running app first.
-StepStart stepStarted(InstallStep step, bool quitsRunningApp);
 
 // The window at the end of a run, and what the primary button does then.
 struct RunOutcome {
@@ -45,7 +37,35 @@ struct RunOutcome {
     std::vector<std::string> editorsToReload{};
     PrimaryAction next = PrimaryAction::install;
 };
-RunOutcome installOutcome(const InstallReport& report);
-RunOutcome uninstallOutcome(const Uninstalled& uninstalled);
+
+// Works out what the window shows, in one language; touches no view and no engine.
+class WindowPresenter {
+  public:
+    explicit WindowPresenter(Language language) : language_(language) {}
+
+    // The window before any run: the app `installed` or not, the run `sandboxed` or not.
+    FirstState firstState(bool installed, bool sandboxed) const;
+    RunMessage installing() const;
+    RunMessage uninstalling() const;
+    RunMessage waitingForOtherInstaller() const;
+    // The app step tells when it quits the running app first.
+    StepStart stepStarted(InstallStep step, bool quitsRunningApp) const;
+    RunOutcome installOutcome(const InstallReport& report) const;
+    RunOutcome uninstallOutcome(const Uninstalled& uninstalled) const;
+
+    // The window's own words, and the engine's, in the window's language.
+    QString text(const char* chinese, const char* english) const;
+    QString shown(const Text& words) const;
+    Language language() const { return language_; }
+
+  private:
+    QString cardStatus(const StepResult& result, const InstallReport& report) const;
+    QString doneSubhead(const HooksResult& hooks) const;
+    QString fewSeconds() const;
+    RunOutcome notStarted(const Text& why, const QString& headline, const QString& action,
+                          PrimaryAction next) const;
+
+    Language language_;
+};
 
 }  // namespace morlune

@@ -3,7 +3,7 @@
 namespace morlune {
 
 void WindowedRun::showWindow() {
-    controller_ = std::make_unique<InstallerWindowController>(installer_);
+    controller_ = std::make_unique<InstallerWindowController>(installer_, language_);
     controller_->show();
 }
 

@@ -13,7 +13,8 @@ class WindowedRun : public QObject {
     Q_OBJECT
 
   public:
-    explicit WindowedRun(Installer& installer) : installer_(installer) {}
+    WindowedRun(Installer& installer, Language language)
+        : installer_(installer), language_(language) {}
 
     // Builds the controller, replacing any earlier one, and shows its window.
     void showWindow();
@@ -22,6 +23,7 @@ class WindowedRun : public QObject {
 
   private:
     Installer& installer_;
+    Language language_;
     std::unique_ptr<InstallerWindowController> controller_;
 };
 

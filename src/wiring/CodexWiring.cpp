@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
@@ -48,24 +48,18 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
     if (!system.exists(paths.codexDir()))
-        return {CodexOutcome::absent,
-                localized("未检测到 Codex，已跳过", "No Codex found — skipped")};
+        return {CodexOutcome::absent, texts::hooks::noCodex()};
     if (!system.exists(from / statusScriptName))
-        return {CodexOutcome::failed,
-                localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
-                          "Broken package: hook script missing — Codex not wired")};
+        return {CodexOutcome::failed, texts::hooks::codexBrokenPackage()};
 
     const fs::path script = paths.codexHooks() / statusScriptName;
     Status placed = system.makeFolder(paths.codexHooks());
     if (placed.ok()) placed = placeScripts(system, statusHookFiles(), from, paths.codexHooks());
     if (!placed.ok())
-        return {CodexOutcome::failed,
-                localized("写入 ~/.codex/hooks 失败：", "Writing ~/.codex/hooks failed: ") +
-                    placed.description()};
+        return {CodexOutcome::failed, texts::hooks::writingCodexHooksFailed(placed.description())};
 
-    const CodexWiringResult tableFailure{
-        CodexOutcome::failed,
-        localized("写入 ~/.codex/hooks.json 失败", "Writing ~/.codex/hooks.json failed")};
+    const CodexWiringResult tableFailure{CodexOutcome::failed,
+                                         texts::hooks::writingCodexTableFailed()};
     Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
     if (!loaded.ok()) return tableFailure;
     ConfigDocument& document = loaded.value();
@@ -75,14 +69,9 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
         return tableFailure;
 
-    // Codex runs a new hook only once the user has approved it there.
-    const std::string wired = context.told(
-        "已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
-        "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it",
-        "将接线 ~/.codex/hooks.json，之后还需在 Codex 里跑一次 /hooks 批准",
-        "Would wire into ~/.codex/hooks.json — then run /hooks in Codex to approve it");
+    const Text wired = texts::hooks::codexWired(context.forecast);
     if (!document.backupNote) return {CodexOutcome::wired, wired};
-    return {CodexOutcome::wired, *document.backupNote + localized("；", "; ") + wired};
+    return {CodexOutcome::wired, *document.backupNote + texts::partsSeparator() + wired};
 }
 
 }  // namespace morlune

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "install/StepContext.h"
+#include "texts/Text.h"
 #include "wiring/HookTable.h"
 
 namespace morlune {
@@ -14,7 +15,7 @@ enum class CodexOutcome { absent, wired, failed };
 // The outcome of wiring Codex, and a line for the user.
 struct CodexWiringResult {
     CodexOutcome outcome;
-    std::string note;
+    Text note;
 };
 
 // The events Codex runs the status hook for: those of Claude Code that Codex has.

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "install/Json.h"
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -61,8 +61,7 @@ Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
     const std::string& backupName = backup.value();
     return ConfigDocument{
         nlohmann::json::object(),
-        localized("原 " + name + " 无法解析，已备份为 " + backupName + " 后重建",
-                  name + " was unreadable — backed up as " + backupName + ", rebuilt"),
+        texts::hooks::rebuiltConfig(name, backupName),
         {},
         true};
 }

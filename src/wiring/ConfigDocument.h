@@ -7,6 +7,7 @@
 
 #include "platform/Status.h"
 #include "platform/System.h"
+#include "texts/Text.h"
 
 namespace morlune {
 
@@ -14,7 +15,7 @@ namespace morlune {
 // file could not be parsed and was copied aside.
 struct ConfigDocument {
     nlohmann::json root = nlohmann::json::object();
-    std::optional<std::string> backupNote;
+    std::optional<Text> backupNote;
     // The file as read, kept for a backup ahead of a rewrite; empty when it was rebuilt.
     std::string bytes;
     // Its numbers come back as written; otherwise any rewrite needs a backup first.

@@ -1,6 +1,6 @@
 #include "wiring/HooksStep.h"
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/HookScripts.h"
 #include "wiring/SettingsWiring.h"
@@ -10,7 +10,7 @@ namespace morlune {
 
 namespace {
 
-HooksResult hooksFailure(std::string detail) {
+HooksResult hooksFailure(Text detail) {
     return {{.step = InstallStep::hooks, .ok = false, .detail = std::move(detail)}};
 }
 
@@ -27,23 +27,19 @@ std::vector<fs::path> HooksStep::expectedCreations() const {
 HooksResult HooksStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;
-    const std::string brokenPackage =
-        localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing");
     const auto source = context_.payloadHooks();
-    if (!source) return hooksFailure(brokenPackage);
+    if (!source) return hooksFailure(texts::hooks::brokenPackage());
 
     Status placed = system.makeFolder(paths.hooksDir());
     if (placed.ok()) placed = placeScripts(system, hookScripts(), *source, paths.hooksDir());
     if (!placed.ok())
-        return hooksFailure(
-            localized("写入 ~/.claude/hooks 失败：", "Writing ~/.claude/hooks failed: ") +
-            placed.description());
+        return hooksFailure(texts::hooks::writingHooksFailed(placed.description()));
 
     const SettingsWiring settings = wireSettings(context_);
     const CodexWiringResult codex = wireCodex(context_, *source);
     return {{.step = InstallStep::hooks,
              .ok = settings.ok,
-             .detail = settings.note + localized("；", "; ") + codex.note},
+             .detail = settings.note + texts::partsSeparator() + codex.note},
             codex};
 }
 
@@ -58,18 +54,18 @@ Uninstalled HooksStep::uninstall() {
             files.add(context_.removeIfPresent(paths.hooksDir() / script, paths.home));
     for (const auto& state : {paths.stateDir(), paths.legacyStateDir()})
         files.add(context_.removeIfPresent(state, paths.home));
-    uninstalled.record(localized("hook 与状态文件", "hook & state files"), files);
+    uninstalled.record(texts::uninstall::hookFilesItem(), files);
 
     Removal settings;
     settings.add(unwireConfig(system, paths.settings(), settingsOwnCommands()));
-    uninstalled.record(localized("settings.json 接线", "settings.json wiring"), settings);
+    uninstalled.record(texts::uninstall::settingsItem(), settings);
 
     // The status hook goes before the table is rewritten.
     Removal codex;
     for (const auto& name : statusHookFiles())
         codex.add(context_.removeIfPresent(paths.codexHooks() / name, paths.home));
     codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
-    uninstalled.record(localized("Codex 接线", "Codex wiring"), codex);
+    uninstalled.record(texts::uninstall::codexItem(), codex);
     return uninstalled;
 }
 

@@ -1,6 +1,6 @@
 #include "wiring/SettingsWiring.h"
 
-#include "install/Language.h"
+#include "texts/Catalogue.h"
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookTable.h"
@@ -13,8 +13,7 @@ namespace {
 constexpr const char* settingsHookCommand = "~/.claude/hooks/morlune-status.sh";
 
 SettingsWiring writeFailure(const Status& failure) {
-    return {false, localized("写入 settings.json 失败：", "Writing settings.json failed: ") +
-                       failure.description()};
+    return {false, texts::hooks::writingSettingsFailed(failure.description())};
 }
 
 }  // namespace
@@ -29,9 +28,7 @@ SettingsWiring wireSettings(const StepContext& context) {
     Result<ConfigDocument> loaded = loadConfig(system, paths.settings());
     if (!loaded.ok()) return writeFailure(loaded.status());
     ConfigDocument& document = loaded.value();
-    const std::string note = document.backupNote.value_or(
-        context.told("已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json",
-                     "将接线 ~/.claude/settings.json", "Would wire into ~/.claude/settings.json"));
+    const Text note = document.backupNote.value_or(texts::hooks::settingsWired(context.forecast));
 
     nlohmann::json merged = document.root;
     merged["hooks"] =

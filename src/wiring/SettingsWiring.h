@@ -4,13 +4,14 @@
 #include <string>
 
 #include "install/StepContext.h"
+#include "texts/Text.h"
 
 namespace morlune {
 
 // The outcome of wiring Claude Code: whether it worked, and a line for the user.
 struct SettingsWiring {
     bool ok;
-    std::string note;
+    Text note;
 };
 
 // Merges the status hook into the hook table of ~/.claude/settings.json, keeping the rest.

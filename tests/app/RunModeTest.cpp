@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "support/Language.h"
 #include "support/LockedOutSystem.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
@@ -75,19 +76,18 @@ TEST(RunMode, DisplayForTheWindowRuns) {
 
 TEST(HeadlessReport, LinesAlignTheirTags) {
     const std::string dash = "\xE2\x80\x94";  // the em dash, U+2014
-    StepResult failed{InstallStep::app, false, "Copy failed: x"};
-    StepResult skipped{InstallStep::extensions, true, "none"};
+    StepResult failed{InstallStep::app, false, Text::verbatim("Copy failed: x")};
+    StepResult skipped{InstallStep::extensions, true, Text::verbatim("none")};
     skipped.skipped = true;
     StepResult failedAndSkipped = skipped;
     failedAndSkipped.ok = false;
-    StepResult done{InstallStep::hooks, true, "wired"};
+    StepResult done{InstallStep::hooks, true, Text::verbatim("wired")};
+    const Language english = Language::english;
 
-    EXPECT_EQ("[FAIL] Morlune App " + dash + " Copy failed: x", reportLine(failed));
-    EXPECT_EQ("[skip] " + title(InstallStep::extensions) + " " + dash + " none",
-              reportLine(skipped));
-    EXPECT_EQ("[FAIL] " + title(InstallStep::extensions) + " " + dash + " none",
-              reportLine(failedAndSkipped));
-    EXPECT_EQ("[ok  ] " + title(InstallStep::hooks) + " " + dash + " wired", reportLine(done));
+    EXPECT_EQ("[FAIL] Morlune App " + dash + " Copy failed: x", reportLine(failed, english));
+    EXPECT_EQ("[skip] Editor extension " + dash + " none", reportLine(skipped, english));
+    EXPECT_EQ("[FAIL] Editor extension " + dash + " none", reportLine(failedAndSkipped, english));
+    EXPECT_EQ("[ok  ] Status hook " + dash + " wired", reportLine(done, english));
 }
 
 TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) {
@@ -104,7 +104,8 @@ TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) 
             InstallerCore core(paths, system);
             std::ostringstream out, err;
             const int status = runHeadless(core, {{"MORLUNE_INSTALL_ACTION", action}},
-                                           HeadlessOptions{.report = report}, out, err);
+                                           HeadlessOptions{.report = report}, language(), out,
+                                           err);
             EXPECT_EQ(2, status);
             EXPECT_EQ("", out.str());
             EXPECT_EQ(

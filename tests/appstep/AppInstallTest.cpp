@@ -4,7 +4,6 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/AppStep.h"
-#include "install/Language.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/Language.h"
@@ -70,7 +69,7 @@ TEST_P(BilingualAppInstall, MissingPayloadFailsWithoutTouchingAnything) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(localized("安装包损坏：找不到内嵌的 Morlune.app",
                         "Broken package: bundled Morlune.app is missing"),
-              result.detail);
+              shown(result.detail));
     EXPECT_TRUE(fs::exists(temp / "sbx" / "Applications" / "QuillHaven.app"));
 }
 
@@ -88,7 +87,7 @@ TEST_P(BilingualAppInstall, CopiesWithoutQuarantineAndReplacesOlderCopy) {
     const StepResult result = AppStep(core).install();
     ASSERT_TRUE(result.ok) << result.detail;
     EXPECT_EQ(localized("已安装到 ", "Installed to ") + core.paths.installedApp().string(),
-              result.detail);
+              shown(result.detail));
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
     EXPECT_FALSE(fs::exists(core.paths.installedApp() / "Contents" / "old-only"));
     EXPECT_TRUE(fs::is_symlink(core.paths.installedApp() / "Contents" / "link"));
@@ -133,8 +132,8 @@ TEST_P(BilingualAppInstall, FailedCopyKeepsTheInstalledApp) {
         const StepResult result = AppStep(core).install();
         c.undo();
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.detail.starts_with(localized("拷贝失败：", "Copy failed: ")))
-            << result.detail;
+        EXPECT_TRUE(shown(result.detail).starts_with(localized("拷贝失败：", "Copy failed: ")))
+            << shown(result.detail);
         EXPECT_EQ("old build",
                   readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
         EXPECT_TRUE(leftovers(core.paths.applications).empty());
@@ -203,7 +202,7 @@ TEST_P(BilingualAppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
                   localized("；旧的副本未能移除（下次运行时再移除）：",
                             "; the old copy could not be removed (the next run removes it): ") +
                   (left[0] / "Contents" / "stuck").string() + ": Operation not permitted",
-              result.detail);
+              shown(result.detail));
     EXPECT_EQ("new build", readFile(core.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
 
     ASSERT_TRUE(AppStep(core).install().ok);

@@ -10,6 +10,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/AppStep.h"
+#include "support/Language.h"
 #include "support/Eventually.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
@@ -230,14 +231,14 @@ TEST_F(DesktopEntryTest, UninstallTakesOutOurEntriesAndIconsAndLeavesTheUsers) {
     const StepContext context{pathsIn("Applications"), system};
     const StepResult result = AppStep(context).install();
     ASSERT_TRUE(result.ok) << result.detail;
-    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), result.detail);
+    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), shown(result.detail));
     EXPECT_TRUE(fs::exists(menuEntry()));
     EXPECT_TRUE(fs::exists(theme() / "scalable" / "apps" / "morlune.svg"));
     EXPECT_FALSE(fs::exists(autostartEntry())) << "start at login is the user's choice";
     // The user turns start at login on in the app.
     writeFile(autostartEntry(), readFile(menuEntry()) + "X-GNOME-Autostart-enabled=true\n");
 
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
+    EXPECT_EQ(std::vector<std::string>{"App"}, shown(AppStep(context).uninstall().removed));
     EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
     const std::vector<std::string> refresh{menuEntry().parent_path().string()};
     EXPECT_EQ(std::vector({refresh, refresh}), system.runsOf("update-desktop-database"));
@@ -245,7 +246,7 @@ TEST_F(DesktopEntryTest, UninstallTakesOutOurEntriesAndIconsAndLeavesTheUsers) {
     // An icon of ours left behind alone, the very one the installer carries, still counts as
     // the app.
     writeFile(theme() / "48x48" / "apps" / "morlune.png", "png");
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
+    EXPECT_EQ(std::vector<std::string>{"App"}, shown(AppStep(context).uninstall().removed));
     EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
 }
 
@@ -310,7 +311,7 @@ TEST_F(DesktopEntryTest, AnAppPathThatIsNotUtf8GetsNoEntryAndNoIcon) {
     const StepContext context{pathsIn("Apps \xff\xfe"), system};
     const StepResult result = AppStep(context).install();
     EXPECT_TRUE(result.ok) << result.detail;
-    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), result.detail);
+    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), shown(result.detail));
     EXPECT_TRUE(fs::exists(context.paths.installedApp() / "Contents" / "MacOS" / "morlune"));
     EXPECT_FALSE(fs::exists(temp / "home" / ".local"));
 }
@@ -364,8 +365,8 @@ TEST_F(DesktopEntryTest, ADesktopThatCannotTakeTheEntryLeavesTheAppStepAsItIs) {
     writeFile(theme(), "");
     const StepResult result = AppStep(context).install();
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), result.detail);
-    EXPECT_EQ(std::vector<std::string>{"App"}, AppStep(context).uninstall().removed);
+    EXPECT_EQ("Installed to " + context.paths.installedApp().string(), shown(result.detail));
+    EXPECT_EQ(std::vector<std::string>{"App"}, shown(AppStep(context).uninstall().removed));
     EXPECT_TRUE(fs::is_regular_file(theme()));
 }
 

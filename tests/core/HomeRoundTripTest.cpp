@@ -9,6 +9,7 @@
 #include "core/InstallerCore.h"
 #include "install/InstallRecord.h"
 #include "platform/SystemWrapper.h"
+#include "support/Language.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/TempFolder.h"
@@ -295,13 +296,14 @@ TEST_F(HomeRoundTrip, AnUninstallThatLeavesSomethingKeepsTheRecordForTheNextOne)
     faults.fail(FaultySystem::Operation::remove, 1, EACCES);
     const Uninstalled first = core.uninstall();
     ASSERT_EQ(1u, first.failed.size());
-    EXPECT_TRUE(first.failed.front().starts_with("App (")) << first.failed.front();
-    EXPECT_NE(std::string::npos, first.failed.front().find("morlune.desktop"));
+    const std::string failed = shown(first.failed.front());
+    EXPECT_TRUE(failed.starts_with("App (")) << failed;
+    EXPECT_NE(std::string::npos, failed.find("morlune.desktop"));
     EXPECT_TRUE(fs::exists(home(".local/share/applications/morlune.desktop")));
 
     const Uninstalled second = core.uninstall();
     EXPECT_TRUE(second.failed.empty());
-    EXPECT_EQ(std::vector<std::string>{"App"}, second.removed);
+    EXPECT_EQ(std::vector<std::string>{"App"}, shown(second.removed));
     EXPECT_EQ(before, snapshotOf(paths.home));
 }
 
@@ -324,8 +326,8 @@ TEST_F(HomeRoundTrip, SomethingElseAtTheLockPathIsLeftAloneAndNothingRuns) {
         const std::string why =
             "~/.morlune-installer.lock is not the installer's lock file and was left as it is — "
             "move it away and try again";
-        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(""));
-        EXPECT_EQ(why, core.uninstall().notRun.value_or(""));
+        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(Text()).in(language()));
+        EXPECT_EQ(why, core.uninstall().notRun.value_or(Text()).in(language()));
         EXPECT_EQ(before, snapshotOf(temp.path()));
     }
 }

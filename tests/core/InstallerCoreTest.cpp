@@ -2,6 +2,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
+#include "support/Language.h"
 #include "support/RealSystem.h"
 #include "support/TempFolder.h"
 #include "support/LockedOutSystem.h"
@@ -26,7 +27,7 @@ TEST_F(InstallerCoreTest, RunsTheThreeStepsInOrderAnnouncingEachJustBefore) {
     std::vector<std::string> seen;
     const auto announce = [&](InstallStep step) {
         // The app is not there yet when its step is announced, and is when the next one is.
-        seen.push_back(title(step) + (core.isAlreadyInstalled() ? " (app in place)" : ""));
+        seen.push_back(shown(title(step)) + (core.isAlreadyInstalled() ? " (app in place)" : ""));
     };
     const auto results = core.install(announce).steps();
     EXPECT_EQ((std::vector<std::string>{"Morlune App", "Status hook (app in place)",
@@ -119,10 +120,10 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
             "Another installer is still running — gave up after waiting 60 s; try again once it "
             "has finished";
         // Said once, as why nothing ran, not as three failed steps.
-        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(""));
+        EXPECT_EQ(why, core.install([](InstallStep) {}).notRun.value_or(Text()).in(language()));
         EXPECT_EQ(std::chrono::seconds(60), system.slept);
         const Uninstalled uninstalled = core.uninstall();
-        EXPECT_EQ(why, uninstalled.notRun.value_or(""));
+        EXPECT_EQ(why, uninstalled.notRun.value_or(Text()).in(language()));
         EXPECT_TRUE(uninstalled.removed.empty());
         EXPECT_TRUE(uninstalled.failed.empty());
         EXPECT_EQ(before, treeOf(temp.path()));
@@ -136,7 +137,7 @@ TEST(InstallerLock, ASecondRunWaitsForTheFirstAndGivesUpInTime) {
         core.setKeepWaiting([&asked] { return ++asked < 3; });
         const auto before = treeOf(temp.path());
         EXPECT_EQ("Stopped waiting for another installer",
-                  core.install([](InstallStep) {}).notRun.value_or(""));
+                  core.install([](InstallStep) {}).notRun.value_or(Text()).in(language()));
         EXPECT_EQ(3, asked);
         EXPECT_EQ(std::chrono::milliseconds(200), system.slept);
         EXPECT_EQ(before, treeOf(temp.path()));

@@ -8,6 +8,7 @@
 
 #include "core/InstallerCore.h"
 #include "install/Json.h"
+#include "support/Language.h"
 #include "support/HookEntries.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
@@ -105,8 +106,9 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
         const std::string installedSettings = readFile(settings);
         const std::string installedCodex = readFile(codex);
         const Uninstalled uninstalled = core.uninstall();
-        const bool unwired = std::find(uninstalled.removed.begin(), uninstalled.removed.end(),
-                                       "settings.json wiring") != uninstalled.removed.end();
+        const auto removed = shown(uninstalled.removed);
+        const bool unwired = std::find(removed.begin(), removed.end(), "settings.json wiring") !=
+                             removed.end();
         EXPECT_EQ(unwired, readFile(settings) != installedSettings)
             << "the report and the file disagree";
         if (unwired) {

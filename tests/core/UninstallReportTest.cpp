@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "install/Language.h"
 #include "support/Language.h"
 
 namespace morlune::test {
@@ -17,7 +16,7 @@ Uninstalled part(const std::string& item, const std::vector<Outcome>& removals) 
     Removal removal;
     for (const auto& outcome : removals) removal.add(outcome);
     Uninstalled uninstalled;
-    uninstalled.record(item, removal);
+    uninstalled.record(Text::verbatim(item), removal);
     return uninstalled;
 }
 
@@ -33,7 +32,14 @@ TEST_P(UninstallReportTest, TellsWhatWentAndWhatStaysWithWhy) {
     const struct {
         const char* name;
         std::vector<Outcome> app, hooks;
-        UninstallReport report;
+        // As the report tells it in the test's language.
+        struct {
+            bool complete;
+            std::string headline, summary;
+            std::vector<InstallStep> left;
+            std::vector<std::string> lines;
+            int exitStatus;
+        } report;
     } cases[] = {
         {"nothing found",
          {std::nullopt},
@@ -80,10 +86,12 @@ TEST_P(UninstallReportTest, TellsWhatWentAndWhatStaysWithWhy) {
         uninstalled.append(InstallStep::hooks, part("hooks", c.hooks));
         const UninstallReport report = reportUninstall(uninstalled);
         EXPECT_EQ(c.report.complete, report.complete);
-        EXPECT_EQ(c.report.headline, report.headline);
-        EXPECT_EQ(c.report.summary, report.summary);
+        EXPECT_EQ(c.report.headline, shown(report.headline));
+        EXPECT_EQ(c.report.summary, shown(report.summary));
         EXPECT_EQ(c.report.left, report.left);
-        EXPECT_EQ(c.report.lines, report.lines);
+        std::vector<std::string> lines;
+        for (const Text& line : report.lines) lines.push_back(shown(line));
+        EXPECT_EQ(c.report.lines, lines);
         EXPECT_EQ(c.report.exitStatus, report.exitStatus);
         for (const InstallStep step :
              {InstallStep::app, InstallStep::hooks, InstallStep::extensions})
@@ -94,13 +102,16 @@ TEST_P(UninstallReportTest, TellsWhatWentAndWhatStaysWithWhy) {
 TEST_P(UninstallReportTest, SumsUpEachStepsPartAsTheWholeIsSummedUp) {
     EXPECT_EQ(
         localized("已移除：App", "Removed: App"),
-        summarise(Uninstalled::Part{.step = InstallStep::app, .removed = {"App"}, .failed = {}}));
+        shown(summarise(
+            Uninstalled::Part{.step = InstallStep::app, .removed = {Text::verbatim("App")}, .failed = {}})));
     EXPECT_EQ(localized("未能移除：", "Not removed: ") + "hooks (x)",
-              summarise(Uninstalled::Part{
-                  .step = InstallStep::hooks, .removed = {"scripts"}, .failed = {"hooks (x)"}}));
+              shown(summarise(Uninstalled::Part{.step = InstallStep::hooks,
+                                                .removed = {Text::verbatim("scripts")},
+                                                .failed = {Text::verbatim("hooks (x)")}})));
     EXPECT_EQ(
         localized("没找到已安装的内容", "Nothing was installed"),
-        summarise(Uninstalled::Part{.step = InstallStep::extensions, .removed = {}, .failed = {}}));
+        shown(summarise(
+            Uninstalled::Part{.step = InstallStep::extensions, .removed = {}, .failed = {}})));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
-#include "install/Language.h"
 #include "support/Language.h"
 #include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
@@ -64,7 +63,7 @@ TEST_P(BilingualUninstall, RoundTripKeepsEverythingOfTheUser) {
                                         localized("settings.json 接线", "settings.json wiring"),
                                         localized("Codex 接线", "Codex wiring"),
                                         localized("编辑器扩展", "editor extension")}),
-              core.uninstall().removed);
+              shown(core.uninstall().removed));
 
     json expectedSettings = settings;
     expectedSettings["hooks"]["Stop"][0]["hooks"] = json::array({userEntry});
@@ -190,7 +189,7 @@ TEST_P(BilingualUninstall, EachItemByItself) {
 
         InstallerCore core(sandbox, system);
         const Uninstalled uninstalled = core.uninstall();
-        EXPECT_EQ(c.expected, uninstalled.removed);
+        EXPECT_EQ(c.expected, shown(uninstalled.removed));
         EXPECT_TRUE(uninstalled.failed.empty());
         for (const auto& relative : c.gone) EXPECT_FALSE(fs::exists(at(relative))) << relative;
         for (const auto& relative : c.kept) EXPECT_TRUE(fs::exists(at(relative))) << relative;
@@ -218,7 +217,7 @@ TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
     makeBundle(real.installedApp(), "com.example.morlune");
     makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
     InstallerCore core(real, system);
-    EXPECT_EQ(std::vector<std::string>{"App"}, core.uninstall().removed);
+    EXPECT_EQ(std::vector<std::string>{"App"}, shown(core.uninstall().removed));
 
     std::multiset<std::string> resets;
     for (const auto& run : system.runsOf("tccutil")) resets.insert(run.at(2));
@@ -243,7 +242,7 @@ TEST_P(BilingualUninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn
     setImmutable(home(".claude/settings.json"), false);
 
     EXPECT_EQ(std::vector<std::string>{localized("hook 与状态文件", "hook & state files")},
-              uninstalled.removed);
+              shown(uninstalled.removed));
     EXPECT_EQ(
         (std::vector<std::string>{localized("App（", "App (") +
                                       (paths.installedApp() / "Contents" / "Info.plist").string() +
@@ -251,7 +250,7 @@ TEST_P(BilingualUninstall, WhatCouldNotBeRemovedIsReportedAsSuchAndTheRestGoesOn
                                   localized("settings.json 接线（", "settings.json wiring (") +
                                       home(".claude/settings.json").string() +
                                       ": Operation not permitted" + localized("）", ")")}),
-        uninstalled.failed);
+        shown(uninstalled.failed));
     // The steps of what stays, among all three announced in order.
     EXPECT_EQ((std::vector<InstallStep>{InstallStep::app, InstallStep::hooks}), uninstalled.left());
     EXPECT_EQ(std::vector<InstallStep>(std::begin(allInstallSteps), std::end(allInstallSteps)),

@@ -4,7 +4,6 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "install/Language.h"
 #include "extension/Sandbox.h"
 #include "support/Language.h"
 
@@ -121,8 +120,9 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"Windsurf"},
+         // Why the index was refused is told as the system tells its reasons, the path first.
          localized("已装入 Windsurf，重载窗口后生效；VS Code 失败：$TMP/home/.vscode/extensions/"
-                   "extensions.json：不是扩展列表",
+                   "extensions.json: not a list of extensions",
                    "Installed into Windsurf — reload the window; failed for VS Code: "
                    "$TMP/home/.vscode/extensions/extensions.json: not a list of extensions")},
     };
@@ -139,7 +139,7 @@ TEST_P(ExtensionStepResults, InEveryCase) {
         EXPECT_EQ(c.ok, result.ok);
         EXPECT_EQ(c.skipped, result.skipped);
         EXPECT_EQ(c.editors, result.editors);
-        EXPECT_EQ(c.detail, withoutTemp(result.detail, box));
+        EXPECT_EQ(c.detail, withoutTemp(shown(result.detail), box));
         if (c.touchesNothing) {
             EXPECT_EQ(before, treeOf(box.home()));
         }
@@ -159,7 +159,7 @@ TEST(ExtensionStep, ACopyFailingInTheSecondEditorSparesTheOthers) {
         "Installed into VS Code, Windsurf — reload the window; failed for Cursor: "
         "$TMP/home/.cursor/extensions/morlune.focus-1.2.3/package.json: "
         "No space left on device",
-        withoutTemp(result.detail, box));
+        withoutTemp(shown(result.detail), box));
     EXPECT_TRUE(namesIn(box.home() / ".cursor" / "extensions").empty());
     EXPECT_TRUE(fs::exists(box.home() / ".windsurf" / "extensions" / "extensions.json"));
 }
@@ -333,7 +333,7 @@ TEST(ExtensionStep, AFailedReinstallLeavesTheOldCopyListedAndWhole) {
         const StepResult result = reinstall.box.install();
 
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.detail.ends_with(std::strerror(c.error))) << result.detail;
+        EXPECT_TRUE(shown(result.detail).ends_with(std::strerror(c.error))) << shown(result.detail);
         EXPECT_EQ(reinstall.before, treeOf(reinstall.extensions));
     }
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "extension/Sandbox.h"
+#include "support/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -61,9 +62,9 @@ TEST(ExtensionUninstall, ReportsWhatStaysAndNeverLeavesAnEntryWithoutItsCopy) {
 
         const Uninstalled uninstalled = ExtensionsStep(box.context).uninstall();
 
-        EXPECT_EQ(c.removed, uninstalled.removed);
+        EXPECT_EQ(c.removed, shown(uninstalled.removed));
         std::vector<std::string> failed;
-        for (const auto& item : uninstalled.failed) {
+        for (const auto& item : shown(uninstalled.failed)) {
             std::string text = item;
             const std::string temp = box.temp.path().string();
             text.replace(text.find(temp), temp.size(), "$TMP");

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "install/Language.h"
+#include "install/UserLanguage.h"
 #include "platform/System.h"
 #include "support/Eventually.h"
 #include "support/RealSystem.h"
@@ -328,7 +328,7 @@ TEST(PosixSystem, PreferredLanguagesFromTheLocale) {
                                           {"LC_MESSAGES", c.messages},
                                           {"LANG", c.lang}})
             value ? setenv(name, value, 1) : unsetenv(name);
-        EXPECT_EQ(c.expected, Language::preferredIn(real.environment()));
+        EXPECT_EQ(c.expected, preferredLanguagesIn(real.environment()));
     }
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const auto found = saved.find(name);

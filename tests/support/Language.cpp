@@ -1,35 +1,36 @@
 #include "support/Language.h"
 
-#include "install/Language.h"
-#include "platform/SystemWrapper.h"
-#include "support/RealSystem.h"
-
 namespace morlune::test {
 
 namespace {
-
-class PrefersLanguage : public SystemWrapper {
-  public:
-    explicit PrefersLanguage(std::string tag)
-        : SystemWrapper(test::realSystem()), tag_(std::move(tag)) {}
-    Environment environment() override { return {{"LANGUAGE", tag_}}; }
-
-  private:
-    std::string tag_;
-};
-
-void prefer(const std::string& tag) {
-    PrefersLanguage system(tag);
-    Language::decide(system);
-}
-
+Language reading = Language::english;
 }  // namespace
 
 UseLanguage::UseLanguage(const std::string& tag) {
-    prefer(tag);
+    reading = languageOf([&tag](const char* name) {
+        return std::string(name) == "LANGUAGE" ? tag.c_str() : nullptr;
+    });
 }
 UseLanguage::~UseLanguage() {
-    prefer("en");
+    reading = Language::english;
+}
+
+Language language() {
+    return reading;
+}
+
+std::string localized(const std::string& chinese, const std::string& english) {
+    return reading == Language::chinese ? chinese : english;
+}
+
+std::string shown(const Text& words) {
+    return words.in(reading);
+}
+
+std::vector<std::string> shown(const std::vector<Text>& words) {
+    std::vector<std::string> texts;
+    for (const Text& each : words) texts.push_back(shown(each));
+    return texts;
 }
 
 std::string languageName(const testing::TestParamInfo<const char*>& info) {

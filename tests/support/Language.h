@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
+
+#include "texts/Text.h"
 
 namespace morlune::test {
 
 // Reads the texts of one language until it goes out of scope, then goes back to English.
-// `tag` is a preferred-language tag such as "zh-CN" or "en".
+// `tag` is a preferred-language tag such as "zh-CN" or "en", read by the installer's own rule.
 class UseLanguage {
   public:
     explicit UseLanguage(const std::string& tag);
@@ -16,6 +20,14 @@ class UseLanguage {
     UseLanguage(const UseLanguage&) = delete;
     UseLanguage& operator=(const UseLanguage&) = delete;
 };
+
+// The language a test reads now: what it builds windows and renders reports in.
+Language language();
+// The Chinese text in a test that reads Chinese, else the English one.
+std::string localized(const std::string& chinese, const std::string& english);
+// Words of the installer as the test reads them.
+std::string shown(const Text& words);
+std::vector<std::string> shown(const std::vector<Text>& words);
 
 // Both languages, for tests that check every text in each.
 inline constexpr const char* bothLanguages[] = {"en", "zh-CN"};
@@ -36,6 +48,17 @@ class InBothLanguages : public testing::WithParamInterface<const char*> {
 class BilingualTest : public testing::Test, public InBothLanguages {};
 
 std::string languageName(const testing::TestParamInfo<const char*>& info);
+
+}  // namespace morlune::test
+
+namespace morlune {
+// How a test's message shows words of the installer: in English.
+inline std::ostream& operator<<(std::ostream& out, const Text& words) {
+    return out << words.in(Language::english);
+}
+}  // namespace morlune
+
+namespace morlune::test {
 
 #define MORLUNE_IN_BOTH_LANGUAGES(Fixture)                                                 \
     INSTANTIATE_TEST_SUITE_P(, Fixture, testing::ValuesIn(::morlune::test::bothLanguages), \

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "install/Language.h"
-#include "platform/System.h"
+#include "install/UserLanguage.h"
 #include "support/RealSystem.h"
 
 namespace morlune::tray_app {
@@ -27,7 +26,6 @@ class LocaleVariables {
     ~LocaleVariables() {
         for (size_t i = 0; i < std::size(variables); ++i)
             saved_[i] ? setenv(variables[i], saved_[i]->c_str(), 1) : unsetenv(variables[i]);
-        morlune::Language::decide(test::realSystem());
     }
     void set(const char* language, const char* all, const char* messages, const char* lang) {
         const char* values[] = {language, all, messages, lang};
@@ -67,9 +65,9 @@ TEST(PreferredLanguage, InstallerAndAppAgreeOnEveryEnvironment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         environment.set(c.language, c.all, c.messages, c.lang);
-        morlune::Language::decide(test::realSystem());
-        EXPECT_EQ(c.chinese, morlune::Language::isChinese()) << "installer";
-        EXPECT_EQ(c.chinese ? Language::chinese : Language::english, preferredLanguage()) << "app";
+        const Language expected = c.chinese ? Language::chinese : Language::english;
+        EXPECT_EQ(expected, languageIn(test::realSystem().environment())) << "installer";
+        EXPECT_EQ(expected, preferredLanguage()) << "app";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/KeyCap.h"
 #include "theme/Palette.h"
 #include "ui/ProgressBar.h"
+#include "support/Language.h"
 #include "ui/ReloadHintView.h"
 
 namespace morlune::test {
@@ -58,7 +59,7 @@ TEST_F(AppearanceTest, SwitchReresolvesThePiecesColours) {
          composed({Palette::card(), Palette::cardHi()})},
         {"key cap in the hint",
          [] {
-             auto hint = std::make_unique<ReloadHintView>();
+             auto hint = std::make_unique<ReloadHintView>(language());
              hint->resize(388, hint->heightForWidth(388));
              return hint;
          },

@@ -28,8 +28,8 @@ std::vector<std::string> statuses(const InstallerWindow::Views& views) {
 }
 
 TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
         const std::string banner =
             localized("⚠︎ 测试模式：只会写入沙箱目录",
                       "⚠︎ Test mode: writes to a sandbox directory only");
@@ -60,7 +60,7 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
              inPlace},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            SCOPED_TRACE(std::string(tag) + ", " + c.name);
             installer.installed = c.installed;
             installer.sandboxed = c.sandboxed;
             const auto controller = makeController();
@@ -89,10 +89,10 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
 TEST_F(WindowTest, LayoutReportIsExactAndMatchesTheWindow) {
     const int headline = QFontMetrics(Fonts::rounded(21, QFont::Bold)).height();
     const int height = 26 + 88 + 15 + headline + 263;
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
         for (const bool installed : {false, true}) {
-            SCOPED_TRACE(std::string(language) + (installed ? ", installed" : ", not installed"));
+            SCOPED_TRACE(std::string(tag) + (installed ? ", installed" : ", not installed"));
             installer.installed = installed;
             const auto controller = makeController();
             const InstallerWindow& window = controller->window();
@@ -183,7 +183,7 @@ TEST_F(WindowTest, IconIsTheBundlesOwn) {
 // The window as a passive view, driven by the keyboard.
 class WindowKeyboard : public UiTest {
   protected:
-    WindowKeyboard() : window(QIcon()) {
+    WindowKeyboard() : window(QIcon(), language()) {
         window.showFirstState(
             {.subhead = QString(), .action = QStringLiteral("Install"), .offersUninstall = true});
         QObject::connect(&window, &InstallerWindow::primaryClicked, [this] { ++primaryTaps; });
@@ -252,9 +252,9 @@ TEST_F(WindowKeyboard, TabMovesBetweenTheTwoControlsAndSpacePresses) {
 TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
     installer.installed = true;
     installer.sandboxed = false;
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
-        SCOPED_TRACE(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
+        SCOPED_TRACE(tag);
         const auto controller = makeController();
         InstallerWindow& window = controller->window();
         const InstallerWindow::Views views = window.views();
@@ -269,11 +269,11 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
                   read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(views.uninstallButton, QAccessible::Name));
-        EXPECT_EQ(uninstallWarning().toStdString(),
+        EXPECT_EQ(uninstallWarning(language()).toStdString(),
                   read(views.uninstallButton, QAccessible::Description));
         EXPECT_EQ(localized("App — 已就位", "App — In place"),
                   read(views.card(InstallStep::app), QAccessible::Name));
-        EXPECT_EQ(title(InstallStep::hooks),
+        EXPECT_EQ(shown(title(InstallStep::hooks)),
                   read(views.card(InstallStep::hooks), QAccessible::Description));
 
         QAccessibleInterface* bar =

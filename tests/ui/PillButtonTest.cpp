@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "UiTest.h"
-#include "install/Language.h"
 #include "support/Language.h"
 #include "theme/Fonts.h"
 #include "ui/PillButton.h"
@@ -56,9 +55,9 @@ TEST_F(PillButtonTest, IgnoresThePointerWhileTheApplicationIsInactive) {
 }
 
 TEST_F(PillButtonTest, IsItsTitleWidthPlus52WideAnd40HighWhateverTheTitle) {
-    for (const char* language : bothLanguages) {
-        SCOPED_TRACE(language);
-        UseLanguage use(language);
+    for (const char* tag : bothLanguages) {
+        SCOPED_TRACE(tag);
+        UseLanguage use(tag);
         QWidget window;
         auto* button = new PillButton(QString::fromStdString(localized("开始安装", "Install")));
         auto* row = new QHBoxLayout(&window);

@@ -1,7 +1,6 @@
 #include <QFontMetrics>
 
 #include "UiTest.h"
-#include "install/Language.h"
 #include "support/Language.h"
 #include "theme/Fonts.h"
 #include "ui/KeyCap.h"
@@ -20,10 +19,10 @@ QString text(const std::string& zh, const std::string& en) {
 }
 
 TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
-    for (const char* language : bothLanguages) {
-        SCOPED_TRACE(language);
-        UseLanguage use(language);
-        ReloadHintView hint;
+    for (const char* tag : bothLanguages) {
+        SCOPED_TRACE(tag);
+        UseLanguage use(tag);
+        ReloadHintView hint(language());
         EXPECT_EQ("", hint.line1());
         EXPECT_EQ("", hint.line2());
 
@@ -57,7 +56,7 @@ TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
 }
 
 TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
-    const ReloadHintView hint;
+    const ReloadHintView hint(language());
     QStringList keys;
     for (const KeyCap* cap : hint.findChildren<KeyCap*>()) {
         keys << cap->key();
@@ -67,7 +66,7 @@ TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
 }
 
 TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
-    ReloadHintView hint;
+    ReloadHintView hint(language());
     // Chinese lines take the height of the fallback font's glyphs, so measure the first line.
     const int line = QFontMetrics(Fonts::rounded(11.5), &hint).height();
     const std::vector<std::string> many = {"VS Code",          "Cursor",   "Windsurf",
@@ -95,7 +94,7 @@ TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
 }
 
 TEST_F(ReloadHintViewTest, LeadInIsAmberAndTheRestInTextColour) {
-    ReloadHintView hint;
+    ReloadHintView hint(language());
     hint.configure({"VS Code"});
     hint.resize(hintWidth, hint.heightForWidth(hintWidth));
     const QImage image = grabbed(hint);

@@ -7,7 +7,7 @@ namespace morlune::test {
 namespace {
 
 StepResult ok(InstallStep step) {
-    return StepResult{step, true, "done"};
+    return StepResult{step, true, Text::verbatim("done")};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ Report ScriptedInstaller::ended(Report scripted, const Progress& progress) {
     // A run scripted not to start tells of no step, as one that finds the lock taken.
     if (!scripted.notRun && !runSteps(progress)) {
         scripted = {};
-        scripted.notRun = "gave up";
+        scripted.notRun = Text::verbatim("gave up");
     }
     ++runsEnded;
     return scripted;

@@ -2,10 +2,12 @@
 
 #include <mutex>
 
+#include "support/Language.h"
+
 namespace morlune::test {
 
 std::unique_ptr<InstallerWindowController> WindowTest::makeController() {
-    return std::make_unique<InstallerWindowController>(installer, confirm);
+    return std::make_unique<InstallerWindowController>(installer, language(), confirm);
 }
 
 namespace {

@@ -48,7 +48,7 @@ bool waitForEnd(const InstallerWindow::Views& views) {
 }
 
 StepResult result(InstallStep step, bool ok, const std::string& detail = "detail") {
-    return StepResult{step, ok, detail};
+    return StepResult{step, ok, Text::verbatim(detail)};
 }
 
 // An install whose hooks and extension steps went well, with `app` as the app step's result.
@@ -65,9 +65,9 @@ InstallReport wiredWithEditors() {
 }
 
 TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndShowsEachStepAsItStarts) {
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
-        SCOPED_TRACE(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
+        SCOPED_TRACE(tag);
         installer.installReport = wiredWithEditors();
         installer.holdAt = {InstallStep::app, InstallStep::hooks, InstallStep::extensions};
         const auto controller = makeController();
@@ -87,7 +87,7 @@ TEST_F(WindowTest, InstallRunsOffTheGuiThreadAndShowsEachStepAsItStarts) {
 
         for (size_t index = 0; index < std::size(allInstallSteps); ++index) {
             const InstallStep step = allInstallSteps[index];
-            SCOPED_TRACE(title(step));
+            SCOPED_TRACE(shown(title(step)));
             // The run holds inside the step it has told of: the window has not changed behind
             // this thread's back, and shows the step once this thread takes its events.
             ASSERT_TRUE(installer.waitUntilHeldAt(step));
@@ -195,9 +195,9 @@ TEST_F(WindowTest, CancelledUninstallChangesNothing) {
 }
 
 TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
-        SCOPED_TRACE(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
+        SCOPED_TRACE(tag);
         installer.uninstallReport = {};
         installer.installReport = wiredWithEditors();
         const auto controller = makeController();
@@ -217,9 +217,9 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         pressPrimary(*controller);
         ASSERT_TRUE(waitForEnd(views));
         ASSERT_FALSE(views.reloadHint->isHidden());
-        const std::vector<std::string> removed = {
-            "App", localized("hook 与状态文件", "hook & state files"),
-            localized("settings.json 接线", "settings.json wiring")};
+        const std::vector<Text> removed = {Text::verbatim("App"),
+                                           Text("hook 与状态文件", "hook & state files"),
+                                           Text("settings.json 接线", "settings.json wiring")};
         installer.uninstallReport = {.removed = removed, .failed = {}, .parts = {}, .notRun = {}};
         pressUninstall(*controller);
         ASSERT_TRUE(waitForEnd(views));
@@ -235,8 +235,8 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
 // What stays after an uninstall shows as such: the headline, why, the card of its step, and a
 // button that tries the uninstall again, without asking again.
 TEST_F(WindowTest, UninstallShowsWhatStays) {
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
         const std::string appStays = "App (/A/Morlune.app: Operation not permitted)";
         const std::string hookStays = "hook & state files (/h/morlune-status.sh: Permission denied)";
         struct Case {
@@ -248,13 +248,13 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             {"hook script undeletable", InstallStep::hooks, hookStays},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            SCOPED_TRACE(std::string(tag) + ", " + c.name);
             int asked = 0;
             confirm = [&asked](QWidget*) { return ++asked == 1; };
             installer.uninstallReport = {
-                .removed = {"editor"},
-                .failed = {c.stays},
-                .parts = {{.step = c.step, .removed = {}, .failed = {c.stays}}},
+                .removed = {Text::verbatim("editor")},
+                .failed = {Text::verbatim(c.stays)},
+                .parts = {{.step = c.step, .removed = {}, .failed = {Text::verbatim(c.stays)}}},
                 .notRun = {}};
             const auto controller = makeController();
             const InstallerWindow::Views views = controller->window().views();
@@ -277,7 +277,7 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             EXPECT_TRUE(views.uninstallButton->isHidden());
 
             installer.uninstallReport = {
-                .removed = {"App"}, .failed = {}, .parts = {}, .notRun = {}};
+                .removed = {Text::verbatim("App")}, .failed = {}, .parts = {}, .notRun = {}};
             pressPrimary(*controller);
             ASSERT_TRUE(waitForEnd(views));
             EXPECT_EQ(1, asked);
@@ -293,9 +293,9 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
 TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) {
     installer.installed = true;
     installer.otherInstallerAtWork = true;
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
-        SCOPED_TRACE(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
+        SCOPED_TRACE(tag);
         const std::string waiting =
             localized("正在等待另一个安装程序结束…", "Waiting for another installer to finish…");
         auto controller = makeController();
@@ -341,8 +341,8 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
 TEST_F(WindowTest, ARunThatCouldNotStartSaysWhyOnceAndTouchesNoCard) {
     installer.installed = true;
     const std::string why = "another installer kept ~/.morlune-installer.lock";
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
         struct Case {
             const char* name;
             void (*press)(InstallerWindowController&);
@@ -354,9 +354,11 @@ TEST_F(WindowTest, ARunThatCouldNotStartSaysWhyOnceAndTouchesNoCard) {
              localized("再次卸载", "Uninstall again"), localized("已卸载", "Uninstalled")},
         };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(language) + ", " + c.name);
-            installer.installReport = {.app = {}, .hooks = {}, .extensions = {}, .notRun = why};
-            installer.uninstallReport = {.removed = {}, .failed = {}, .parts = {}, .notRun = why};
+            SCOPED_TRACE(std::string(tag) + ", " + c.name);
+            const Text notRun = Text::verbatim(why);
+            installer.installReport = {.app = {}, .hooks = {}, .extensions = {}, .notRun = notRun};
+            installer.uninstallReport = {
+                .removed = {}, .failed = {}, .parts = {}, .notRun = notRun};
             const auto controller = makeController();
             const InstallerWindow::Views views = controller->window().views();
             const std::vector<std::string> before = statuses(views);
@@ -458,9 +460,9 @@ void whenDialogOpens(const std::function<void(QMessageBox&)>& act) {
 }
 
 TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
-    for (const char* language : bothLanguages) {
-        UseLanguage use(language);
-        SCOPED_TRACE(language);
+    for (const char* tag : bothLanguages) {
+        UseLanguage use(tag);
+        SCOPED_TRACE(tag);
         struct Case {
             const char* name;
             std::function<void(QMessageBox&)> answer;
@@ -476,12 +478,12 @@ TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
             whenDialogOpens([&](QMessageBox& box) {
                 message = box.text().toStdString();
                 EXPECT_EQ(QMessageBox::Warning, box.icon());
-                EXPECT_EQ(uninstallWarning(), box.informativeText());
+                EXPECT_EQ(uninstallWarning(language()), box.informativeText());
                 buttons = box.defaultButton()->text().toStdString() + "|" +
                           box.escapeButton()->text().toStdString();
                 c.answer(box);
             });
-            EXPECT_EQ(c.confirmed, askToUninstall(nullptr));
+            EXPECT_EQ(c.confirmed, askToUninstall(nullptr, language()));
             EXPECT_EQ(localized("卸载 Morlune？", "Uninstall Morlune?"), message);
             EXPECT_EQ(localized("卸载|取消", "Uninstall|Cancel"), buttons);
         }
@@ -533,7 +535,7 @@ TEST_F(WindowTest, WindowedRunShowsTheWindowOnceTheEventLoopRuns) {
             if (qobject_cast<const InstallerWindow*>(widget) && widget->isVisible()) ++shown;
         return shown;
     };
-    WindowedRun windowed(installer);
+    WindowedRun windowed(installer, language());
     EXPECT_EQ(0, shownWindows());
     windowed.showWindow();
     EXPECT_EQ(1, shownWindows());

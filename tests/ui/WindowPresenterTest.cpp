@@ -1,7 +1,6 @@
 // What the window shows for each report an install can end with, and what its button does next.
 #include <gtest/gtest.h>
 
-#include "install/Language.h"
 #include "support/Language.h"
 #include "ui/WindowPresenter.h"
 
@@ -14,7 +13,12 @@ class WindowPresenter : public BilingualTest {};
 MORLUNE_IN_BOTH_LANGUAGES(WindowPresenter);
 
 StepResult result(InstallStep step, bool ok, const std::string& detail = "detail") {
-    return StepResult{step, ok, detail};
+    return StepResult{step, ok, Text::verbatim(detail)};
+}
+
+// The presenter in the language the test reads.
+morlune::WindowPresenter shownIn() {
+    return morlune::WindowPresenter(language());
 }
 
 std::vector<State> states(const RunEnd& end) {
@@ -46,8 +50,9 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
     ExtensionsResult windsurf{result(InstallStep::extensions, true)};
     windsurf.editors = {"Windsurf"};
     HooksResult claudeOnly{result(InstallStep::hooks, true)};
-    claudeOnly.codex = {CodexOutcome::failed,
-                        "Codex: ~/.codex/hooks.json could not be written — as it stands"};
+    claudeOnly.codex = {
+        CodexOutcome::failed,
+        Text::verbatim("Codex: ~/.codex/hooks.json could not be written — as it stands")};
     ExtensionsResult failedAndSkipped{result(InstallStep::extensions, false, "second failure")};
     failedAndSkipped.skipped = true;
     ExtensionsResult windsurfSkipped = windsurf;
@@ -76,7 +81,7 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
          {State::ok, State::ok, State::ok},
          {applications, localized("仅 Claude", "Claude only"), localized("已装入", "Installed")},
          allSet,
-         claudeOnly.codex.note,
+         shown(claudeOnly.codex.note),
          launch,
          none},
         {"app failed, hint for Windsurf",
@@ -99,7 +104,7 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunOutcome outcome = installOutcome(c.report);
+        const RunOutcome outcome = shownIn().installOutcome(c.report);
         EXPECT_EQ(c.states, states(outcome.end));
         EXPECT_EQ(c.statuses, statuses(outcome.end));
         EXPECT_EQ(c.headline, outcome.end.headline.toStdString());

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "install/Language.h"
+#include "support/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -52,9 +52,9 @@ TEST_P(BilingualCodexWiringTest, NothingToWire) {
         const CodexWiringResult wired = wireCodex(context, payloadHooks());
 
         EXPECT_EQ(c.outcome, wired.outcome);
-        EXPECT_TRUE(wired.note.starts_with(c.note)) << wired.note;
+        EXPECT_TRUE(shown(wired.note).starts_with(c.note)) << shown(wired.note);
         if (c.outcome == CodexOutcome::absent) {
-            EXPECT_EQ(c.note, wired.note);
+            EXPECT_EQ(c.note, shown(wired.note));
         }
         EXPECT_EQ(hadCodex, fs::exists(codex()));
         EXPECT_EQ(codexFile, fs::is_regular_file(codex()) ? readFile(codex()) : "");
@@ -71,7 +71,7 @@ TEST_P(BilingualCodexWiringTest, EmptyCodexFolderGetsTheHookAndSixEvents) {
     const CodexWiringResult wired = wireCodex(context, payloadHooks());
 
     EXPECT_EQ(CodexOutcome::wired, wired.outcome);
-    EXPECT_EQ(wiredNote(), wired.note);
+    EXPECT_EQ(wiredNote(), shown(wired.note));
     // The script runs the recorder from beside it; the usage script stays with Claude Code.
     EXPECT_EQ((std::vector<std::string>{"morlune-status-recorder", "morlune-status.sh"}),
               namesIn(codex() / "hooks"));
@@ -133,7 +133,7 @@ TEST_P(BilingualCodexWiringTest, UnparsableTableIsBackedUpAndBothNotesShow) {
     EXPECT_EQ(localized("原 hooks.json 无法解析，已备份为 " + backupName + " 后重建；",
                         "hooks.json was unreadable — backed up as " + backupName + ", rebuilt; ") +
                   wiredNote(),
-              wired.note);
+              shown(wired.note));
     EXPECT_EQ("{\"hooks\": {} // mine", readFile(codex() / backupName));
     EXPECT_EQ(6u, hooks().size());
 }

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "WiringFixture.h"
-#include "install/Language.h"
+#include "support/Language.h"
 
 namespace morlune::test {
 namespace {
@@ -69,7 +69,7 @@ TEST_P(BilingualWiringTest, LoadConfigBacksUpWhatIsNotAnObject) {
         EXPECT_EQ(
             localized("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
                       "settings.json was unreadable — backed up as " + backupName + ", rebuilt"),
-            loaded.value().backupNote.value_or("(none)"));
+            shown(loaded.value().backupNote.value_or(Text::verbatim("(none)"))));
         EXPECT_EQ((std::vector<std::string>{"settings.json", backupName}), namesIn(folder));
         EXPECT_EQ(c.content, readFile(folder / backupName));
         EXPECT_EQ(c.content, readFile(file));
@@ -136,7 +136,7 @@ TEST_P(BilingualWiringTest, ABackupNeverTakesANameInUse) {
         EXPECT_EQ(
             localized("原 hooks.json 无法解析，已备份为 " + c.backupName + " 后重建",
                       "hooks.json was unreadable — backed up as " + c.backupName + ", rebuilt"),
-            loaded.value().backupNote.value_or("(none)"));
+            shown(loaded.value().backupNote.value_or(Text::verbatim("(none)"))));
         auto after = treeOf(folder);
         EXPECT_EQ("not json", after[c.backupName]);
         EXPECT_EQ(fs::perms(0600), modeOf(folder / c.backupName));

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "install/Language.h"
+#include "support/Language.h"
 #include "support/RequiresRoot.h"
 
 namespace morlune::test {
@@ -40,9 +40,9 @@ TEST_P(HookScriptsTest, BrokenPackageTouchesNothing) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(
             localized("安装包损坏：找不到 hook 脚本", "Broken package: hook scripts are missing"),
-            result.detail);
+            shown(result.detail));
         EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
-        EXPECT_EQ("", result.codex.note);
+        EXPECT_EQ("", shown(result.codex.note));
         EXPECT_EQ(std::vector<std::string>{".codex"}, namesIn(home()));
         EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
     }
@@ -66,10 +66,10 @@ TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.skipped);
     EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
-    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), result.codex.note);
+    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), shown(result.codex.note));
     EXPECT_EQ(localized("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
                         settingsWired + "; No Codex found — skipped"),
-              result.detail);
+              shown(result.detail));
     EXPECT_EQ(7u, json::parse(readFile(settings()))["hooks"].size());
 }
 
@@ -85,9 +85,9 @@ TEST_P(HookScriptsTest, ScriptMissingFromPayloadIsSkipped) {
     const std::string codexNote =
         localized("安装包损坏：找不到 hook 脚本，Codex 未接线",
                   "Broken package: hook script missing — Codex not wired");
-    EXPECT_EQ(codexNote, result.codex.note);
+    EXPECT_EQ(codexNote, shown(result.codex.note));
     EXPECT_EQ(localized("已接线 ~/.claude/settings.json；", settingsWired + "; ") + codexNote,
-              result.detail);
+              shown(result.detail));
 }
 
 TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
@@ -136,10 +136,10 @@ TEST_P(HookScriptsTest, WriteFailureStopsBeforeAnyWiring) {
         c.check();
 
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.detail.starts_with(writeFailure())) << result.detail;
-        EXPECT_GT(result.detail.size(), writeFailure().size());
+        EXPECT_TRUE(shown(result.detail).starts_with(writeFailure())) << shown(result.detail);
+        EXPECT_GT(shown(result.detail).size(), writeFailure().size());
         EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
-        EXPECT_EQ("", result.codex.note);
+        EXPECT_EQ("", shown(result.codex.note));
         EXPECT_FALSE(fs::exists(settings()));
         EXPECT_EQ(std::vector<std::string>{}, namesIn(home() / ".codex"));
     }
@@ -154,14 +154,14 @@ TEST_P(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(CodexOutcome::wired, result.codex.outcome);
-    EXPECT_TRUE(result.detail.starts_with(
+    EXPECT_TRUE(shown(result.detail).starts_with(
         localized("写入 settings.json 失败：", "Writing settings.json failed: ")))
-        << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(localized("；", "; ") + result.codex.note))
-        << result.detail;
+        << shown(result.detail);
+    EXPECT_TRUE(shown(result.detail).ends_with(localized("；", "; ") + shown(result.codex.note)))
+        << shown(result.detail);
     EXPECT_EQ(localized("已接线 ~/.codex/hooks.json，还需在 Codex 里跑一次 /hooks 批准",
                         "Wired into ~/.codex/hooks.json — run /hooks in Codex to approve it"),
-              result.codex.note);
+              shown(result.codex.note));
 }
 
 MORLUNE_IN_BOTH_LANGUAGES(HookScriptsTest);

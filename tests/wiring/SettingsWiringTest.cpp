@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "WiringFixture.h"
-#include "install/Language.h"
+#include "support/Language.h"
 #include "support/RequiresRoot.h"
 
 namespace morlune::test {
@@ -105,7 +105,7 @@ TEST_P(BilingualSettingsWiringTest, AFailedRewriteLeavesTheFileAsItWasAndSaysWhy
         }
         const auto attempt = [&] {
             const SettingsWiring wired = wireSettings(context);
-            return (wired.ok ? "ok " : "failed ") + wired.note;
+            return (wired.ok ? "ok " : "failed ") + shown(wired.note);
         };
         const std::string answer = c.sizeLimited ? runInChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
@@ -134,7 +134,7 @@ TEST_P(BilingualSettingsWiringTest, AFailedRewriteLeavesTheFileAsItWasAndSaysWhy
 TEST_P(BilingualSettingsWiringTest, NoClaudeFolderAtAll) {
     const SettingsWiring first = wireSettings(context);
     EXPECT_TRUE(first.ok);
-    EXPECT_EQ(wiredNote(), first.note);
+    EXPECT_EQ(wiredNote(), shown(first.note));
     const json written = json::parse(readFile(settings()));
     EXPECT_EQ(1u, written.size());
     EXPECT_EQ(7u, written["hooks"].size());
@@ -192,10 +192,10 @@ TEST_P(BilingualSettingsWiringTest, RebuildsWhatCannotBeUsed) {
             EXPECT_EQ(localized("原 settings.json 无法解析，已备份为 " + backupName + " 后重建",
                                 "settings.json was unreadable — backed up as " + backupName +
                                     ", rebuilt"),
-                      wired.note);
+                      shown(wired.note));
             EXPECT_EQ(c.content, readFile(claude() / backupName));
         } else {
-            EXPECT_EQ(wiredNote(), wired.note);
+            EXPECT_EQ(wiredNote(), shown(wired.note));
             EXPECT_EQ("opus", json::parse(readFile(settings()))["model"]);
         }
     }
@@ -252,7 +252,7 @@ TEST_P(BilingualSettingsWiringTest, UnreadableFilesAreNeverOverwritten) {
         becomeNobody();
         const SettingsWiring settingsWired = wireSettings(context);
         const CodexWiringResult codexWired = wireCodex(context, payloadHooks());
-        return settingsWired.note + "\n" + codexWired.note;
+        return shown(settingsWired.note) + "\n" + shown(codexWired.note);
     });
 
     EXPECT_TRUE(answer.starts_with(failurePrefix())) << answer;
@@ -300,7 +300,7 @@ TEST_P(BilingualSettingsWiringTest, WhatIsNotExactlyOursNeverLeavesWithoutABacku
 
         const SettingsWiring wired = wireSettings(context);
 
-        ASSERT_TRUE(wired.ok) << wired.note;
+        ASSERT_TRUE(wired.ok) << shown(wired.note);
         expectWired(settings());
         EXPECT_EQ("opus", json::parse(readFile(settings()))["model"]);
         EXPECT_EQ(c.backup, fs::exists(claude() / backupName));
@@ -344,7 +344,7 @@ TEST_P(BilingualSettingsWiringTest, OnlyRegularFilesAreReadAndNothingElseIsOverw
         const SettingsWiring wired = wireSettings(context);
 
         EXPECT_FALSE(wired.ok);
-        EXPECT_TRUE(wired.note.starts_with(failurePrefix())) << wired.note;
+        EXPECT_TRUE(shown(wired.note).starts_with(failurePrefix())) << shown(wired.note);
         EXPECT_EQ(before, fs::symlink_status(settings()).type());
         EXPECT_EQ(std::vector<std::string>{"settings.json"}, namesIn(claude()));
     }

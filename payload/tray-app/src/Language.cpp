@@ -2,14 +2,10 @@
 
 #include <cstdlib>
 
-#include "contract/PreferredLanguages.h"
-
 namespace morlune::tray_app {
 
 Language preferredLanguage() {
-    const auto variable = [](const char* name) { return std::getenv(name); };
-    return languages::prefersChinese(languages::preferredLanguages(variable)) ? Language::chinese
-                                                                              : Language::english;
+    return languageOf([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace morlune::tray_app

@@ -2,10 +2,9 @@
 
 #include <string>
 
-namespace morlune::tray_app {
+#include "contract/Language.h"
 
-// The language every text of the app is shown in.
-enum class Language { english, chinese };
+namespace morlune::tray_app {
 
 // Chinese when the user's first preferred language is Chinese, by the installer's own rule over
 // the process's environment.

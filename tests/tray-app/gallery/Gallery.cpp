@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const auto language : {Language::english, Language::chinese}) {
+    for (const auto language : {morlune::Language::english, morlune::Language::chinese}) {
         for (const bool dark : {false, true}) {
             QApplication::setPalette(appearance(dark));
             SessionWindow full(language);
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
             }
             painter.end();
             const std::string name = std::string("radar-") +
-                                     (language == Language::chinese ? "zh" : "en") + "-" +
+                                     (language == morlune::Language::chinese ? "zh" : "en") + "-" +
                                      (dark ? "dark" : "light") + ".png";
             if (!sheet.save(QString::fromStdString((folder / name).string()))) {
                 std::cerr << "cannot write " << (folder / name) << "\n";

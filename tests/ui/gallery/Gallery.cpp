@@ -22,7 +22,7 @@
 #include <string>
 
 #include "Appearance.h"
-#include "install/Language.h"
+#include "install/UserLanguage.h"
 #include "platform/posix/PosixSystem.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
@@ -36,6 +36,13 @@
 
 namespace morlune {
 namespace {
+
+// The language the gallery draws in, as the environment asks.
+Language shownIn = Language::english;
+
+QString text(const char* chinese, const char* english) {
+    return morlune::text(shownIn, chinese, english);
+}
 
 // The width of the window's content between its insets.
 constexpr int contentWidth = 388;
@@ -135,7 +142,7 @@ QLayout* hints() {
     for (const std::vector<std::string>& editors :
          {std::vector<std::string>{"Windsurf"},
           std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}}) {
-        auto* hint = new ReloadHintView;
+        auto* hint = new ReloadHintView(shownIn);
         hint->setFixedWidth(contentWidth);
         hint->configure(editors);
         column->addWidget(hint);
@@ -212,8 +219,8 @@ struct WindowState {
 
 // A window in its first state, sized to fit, as the installer first shows it.
 std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
-    auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon());
-    window->showFirstState(firstState(installed, sandboxed));
+    auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon(), shownIn);
+    window->showFirstState(WindowPresenter(shownIn).firstState(installed, sandboxed));
     window->fitToContent();
     return window;
 }
@@ -221,14 +228,14 @@ std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
 // A window in its first state that then shows how `report` ended.
 std::unique_ptr<InstallerWindow> installedWindow(const InstallReport& report) {
     auto window = firstWindow(false, false);
-    const RunOutcome outcome = installOutcome(report);
+    const RunOutcome outcome = WindowPresenter(shownIn).installOutcome(report);
     window->showResults(outcome.end, outcome.allSet, outcome.editorsToReload);
     return window;
 }
 
 std::unique_ptr<InstallerWindow> uninstalledWindow(const Uninstalled& uninstalled) {
     auto window = firstWindow(true, false);
-    window->showUninstalled(uninstallOutcome(uninstalled).end);
+    window->showUninstalled(WindowPresenter(shownIn).uninstallOutcome(uninstalled).end);
     return window;
 }
 
@@ -241,53 +248,54 @@ std::vector<WindowState> windowStates() {
     // Installing, as the window shows it once the hooks step has started: each card turns as its
     // step starts and keeps turning until the completion.
     auto running = firstWindow(false, false);
-    running->showRunning(installing().headline, installing().note);
+    const WindowPresenter presenter(shownIn);
+    running->showRunning(presenter.installing().headline, presenter.installing().note);
     for (const InstallStep step : {InstallStep::app, InstallStep::hooks}) {
-        const StepStart start = stepStarted(step, false);
+        const StepStart start = presenter.stepStarted(step, false);
         running->showStepRunning(step, start.status, start.note);
     }
     // The bar would move there over a quarter of a second; the picture shows it at rest.
     running->findChild<ProgressBar*>()->set(1.0 / 3, false);
     states.push_back({"installing", std::move(running)});
 
-    ExtensionsResult extension{{InstallStep::extensions, true, "Installed"}};
+    ExtensionsResult extension{{InstallStep::extensions, true, Text::verbatim("Installed")}};
     extension.editors = {"VS Code", "Cursor"};
     states.push_back(
         {"done, reload hint for VS Code and Cursor",
-         installedWindow({{InstallStep::app, true, "Installed"},
-                          {{InstallStep::hooks, true, "Wired"}},
+         installedWindow({{InstallStep::app, true, Text::verbatim("Installed")},
+                          {{InstallStep::hooks, true, Text::verbatim("Wired")}},
                           extension,
                           {}})});
 
-    ExtensionsResult noEditor{{InstallStep::extensions, true, "None"}};
+    ExtensionsResult noEditor{{InstallStep::extensions, true, Text::verbatim("None")}};
     noEditor.skipped = true;
     states.push_back(
         {"incomplete, the app failed",
          installedWindow({{InstallStep::app, false,
-                           localized("复制失败：/Applications/Morlune.app：设备上没有空间",
-                                     "Copy failed: /Applications/Morlune.app: No space left on "
-                                     "device")},
-                          {{InstallStep::hooks, true, "Wired"}},
+                           Text("复制失败：/Applications/Morlune.app：设备上没有空间",
+                                "Copy failed: /Applications/Morlune.app: No space left on "
+                                "device")},
+                          {{InstallStep::hooks, true, Text::verbatim("Wired")}},
                           noEditor,
                           {}})});
 
     states.push_back(
         {"uninstalled",
-         uninstalledWindow({.removed = {"App", localized("hook 与状态文件", "hook & state files"),
-                                        localized("settings.json 接线", "settings.json wiring"),
-                                        localized("编辑器扩展", "editor extension")},
+         uninstalledWindow({.removed = {Text::verbatim("App"),
+                                        Text("hook 与状态文件", "hook & state files"),
+                                        Text("settings.json 接线", "settings.json wiring"),
+                                        Text("编辑器扩展", "editor extension")},
                             .failed = {},
                             .parts = {},
                             .notRun = {}})});
 
     // The app folder could not be removed; the rest went.
-    const std::string appStays =
-        localized("App（/Applications/Morlune.app：不允许的操作）",
-                  "App (/Applications/Morlune.app: Operation not permitted)");
+    const Text appStays("App（/Applications/Morlune.app：不允许的操作）",
+                        "App (/Applications/Morlune.app: Operation not permitted)");
     states.push_back(
         {"uninstall incomplete, the app stays",
-         uninstalledWindow({.removed = {localized("hook 与状态文件", "hook & state files"),
-                                        localized("settings.json 接线", "settings.json wiring")},
+         uninstalledWindow({.removed = {Text("hook 与状态文件", "hook & state files"),
+                                        Text("settings.json 接线", "settings.json wiring")},
                             .failed = {appStays},
                             .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
                             .notRun = {}})});
@@ -327,7 +335,7 @@ bool renderWindows(const std::filesystem::path& file) {
 
 int renderAll(const std::filesystem::path& folder, const std::string& language) {
     PosixSystem machine;
-    Language::decide(machine);
+    shownIn = languageIn(machine.environment());
     static int argc = 1;
     static char name[] = "gallery";
     static char* argv[] = {name, nullptr};

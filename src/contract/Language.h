@@ -1,14 +1,19 @@
 #pragma once
 
-// The one rule by which the installer and the app it carries choose their language. Header-only
-// and free of Qt and of the System seam, so that the app shares it without linking the engine.
+// The one rule by which the installer and the app it carries choose their language, decided once
+// where each program starts and handed down as a value.
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace morlune::languages {
+namespace morlune {
+
+// The language every text for the user is shown in.
+enum class Language { english, chinese };
+
+namespace languages {
 
 // "zh_CN.UTF-8@euro" -> "zh-CN"; "C" and "POSIX" are no language at all ("").
 inline std::string languageTag(std::string_view locale) {
@@ -50,4 +55,13 @@ inline bool prefersChinese(const std::vector<std::string>& languages) {
     return !languages.empty() && languages.front().starts_with("zh");
 }
 
-}  // namespace morlune::languages
+}  // namespace languages
+
+// The user's language, from the environment as `variable` reads it (see preferredLanguages).
+template <typename Variable>
+Language languageOf(Variable&& variable) {
+    return languages::prefersChinese(languages::preferredLanguages(variable)) ? Language::chinese
+                                                                               : Language::english;
+}
+
+}  // namespace morlune

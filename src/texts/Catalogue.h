@@ -1,0 +1,104 @@
+#pragma once
+
+// Every word the installer says outside its window, in both languages: what each step did or
+// would do, what an uninstall took away, why a run did not start, and the entry's own messages.
+// Steps and reports build their outcomes from these as values; the entry shows them in the
+// user's language. The window's own words live with its presenter.
+
+#include <string>
+#include <vector>
+
+#include "texts/Text.h"
+
+namespace morlune::texts {
+
+// Names as a user reads a list of them: "、" between two in Chinese, ", " in English.
+Text names(const std::vector<std::string>& names);
+// Between two independent parts of one detail: "；" or "; ".
+Text partsSeparator();
+
+namespace steps {
+Text appTitle();         // "App"
+Text hooksTitle();       // "Status hook"
+Text extensionsTitle();  // "Editor extension"
+}  // namespace steps
+
+// The app step. `forecast`: a dry run, which tells what it would do.
+namespace app {
+Text brokenPackage();
+Text copyFailed(const std::string& why);
+Text installedTo(const std::string& destination, bool forecast);
+Text oldCopyLeft(const std::string& why);
+}  // namespace app
+
+// The status hook step, Claude Code's settings and Codex's table.
+namespace hooks {
+Text brokenPackage();
+Text writingHooksFailed(const std::string& why);
+Text writingSettingsFailed(const std::string& why);
+Text settingsWired(bool forecast);
+// A configuration file that could not be read, backed up under `backup` and made anew.
+Text rebuiltConfig(const std::string& name, const std::string& backup);
+Text noCodex();
+Text codexBrokenPackage();
+Text writingCodexHooksFailed(const std::string& why);
+Text writingCodexTableFailed();
+Text codexWired(bool forecast);
+}  // namespace hooks
+
+// The editor extension step.
+namespace extensions {
+Text brokenPackage();
+Text noEditor();
+Text installedInto(const Text& editors, bool forecast);
+Text failedFor(const Text& editors, const Text& reasons);
+Text alsoFailedFor(const Text& editors, const Text& reasons);
+}  // namespace extensions
+
+// What an uninstall reports, item by item and as a whole.
+namespace uninstall {
+Text appItem();
+Text hookFilesItem();
+Text settingsItem();
+Text codexItem();
+Text extensionItem();
+// An item that was found but stays, and why: "App (<why>)".
+Text notRemovedItem(const Text& item, const std::string& why);
+Text done();
+Text incomplete();
+Text notRemoved(const std::vector<Text>& items);
+Text nothingInstalled();
+Text removed(const std::vector<Text>& items);
+}  // namespace uninstall
+
+// Why a run did not start: another installer kept the lock.
+namespace lock {
+Text stoppedWaiting();
+Text gaveUpWaiting();
+Text notALockFile();
+Text cannotLock(const std::string& why);
+}  // namespace lock
+
+// The headless run's report and the entry's refusals.
+namespace run {
+Text prefix();  // "morlune-installer: "
+Text waiting();
+Text wouldChange();
+Text wouldBackUpAs();
+Text wouldDo();
+// The end of a dry run: whether it would have changed anything.
+Text dryRunChangedNothing(bool wouldChange);
+Text unknownArgument(const std::string& argument);
+Text mustBeOneOf(const std::string& variable, const std::string& first, const std::string& second);
+Text usage();
+Text userNumber(unsigned number);
+// Why root refuses a tree of another user: the user's login name, or their number.
+Text foreignHome(const std::string& home, const Text& owner);
+Text foreignFolder(const std::string& folder, const Text& owner);
+Text headlessHint();
+Text noDisplay();
+Text bundleNotFound();
+Text cannotLoadWindow(const Text& problem);
+}  // namespace run
+
+}  // namespace morlune::texts
