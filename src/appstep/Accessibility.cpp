@@ -4,8 +4,8 @@
 #include <set>
 
 #include "appstep/AppIdentity.h"
-#include "install/Bundle.h"
 #include "contract/Utf8.h"
+#include "install/Bundle.h"
 
 namespace morlune {
 
@@ -18,8 +18,9 @@ std::string trimBlanks(const std::string& line) {
 }
 
 // The designated requirement of the code signature of `of`; none when it cannot be read.
-std::optional<std::string> designatedRequirement(System& system, const fs::path& of) {
-    const ToolRun run = system.askTool(system.codesignTool(), {"-d", "-r-", of.string()});
+std::optional<std::string> designatedRequirement(const StepContext& context, const fs::path& of) {
+    const ToolRun run =
+        context.system.askTool(context.paths.machine.codesign, {"-d", "-r-", of.string()});
     if (!run.started || run.exitStatus != 0 || !utf8::isWellFormed(run.output)) return std::nullopt;
     size_t start = 0;
     while (start < run.output.size()) {
@@ -38,30 +39,31 @@ void resetAccessibilityIfSignatureChanged(const StepContext& context, const fs::
     System& system = context.system;
     // Installed copies are looked for in both places, whichever folder this install uses.
     std::vector<fs::path> installed;
-    for (const auto& place : {system.systemApplications() / "Morlune.app",
+    for (const auto& place : {context.paths.machine.applications / "Morlune.app",
                               system.home() / "Applications" / "Morlune.app"})
         if (system.exists(place)) installed.push_back(place);
     if (installed.empty()) return;
 
-    const auto fresh = designatedRequirement(system, against);
+    const auto fresh = designatedRequirement(context, against);
     // Unreadable on both sides counts as the same; on one side only, as a change.
     const bool changed = std::any_of(installed.begin(), installed.end(), [&](const auto& place) {
-        return designatedRequirement(system, place) != fresh;
+        return designatedRequirement(context, place) != fresh;
     });
-    if (changed) resetAppAccessibility(system, installed);
+    if (changed) resetAppAccessibility(context, installed);
 }
 
-void resetAppAccessibility(System& system, const std::vector<fs::path>& bundles) {
+void resetAppAccessibility(const StepContext& context, const std::vector<fs::path>& bundles) {
     std::set<std::string> identifiers{appBundleIdentifier()};
     for (const auto& bundle : bundles)
-        if (const auto identifier = bundleIdentifier(system, bundle);
+        if (const auto identifier = bundleIdentifier(context.system, bundle);
             identifier && isAppIdentifier(*identifier))
             identifiers.insert(*identifier);
-    for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
+    for (const auto& identifier : identifiers) resetAccessibility(context, identifier);
 }
 
-void resetAccessibility(System& system, const std::string& bundleIdentifier) {
-    (void)system.runTool(system.tccutilTool(), {"reset", "Accessibility", bundleIdentifier});
+void resetAccessibility(const StepContext& context, const std::string& bundleIdentifier) {
+    (void)context.system.runTool(context.paths.machine.tccutil,
+                                 {"reset", "Accessibility", bundleIdentifier});
 }
 
 }  // namespace morlune

@@ -13,10 +13,10 @@ void resetAccessibilityIfSignatureChanged(const StepContext& context, const fs::
 
 // Clears the grants of the app's own identifier and of each of `bundles` that is a copy of the
 // app or of its predecessor.
-void resetAppAccessibility(System& system, const std::vector<fs::path>& bundles);
+void resetAppAccessibility(const StepContext& context, const std::vector<fs::path>& bundles);
 
 // Clears the Accessibility grant of one bundle identifier and waits for it; the outcome is not
 // looked at.
-void resetAccessibility(System& system, const std::string& bundleIdentifier);
+void resetAccessibility(const StepContext& context, const std::string& bundleIdentifier);
 
 }  // namespace morlune

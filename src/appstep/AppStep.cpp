@@ -69,7 +69,7 @@ Uninstalled AppStep::uninstall() {
     const std::vector<fs::path> bundles{context_.paths.installedApp(), context_.paths.legacyApp()};
     if (!context_.paths.isSandboxed) {
         quitRunningApp(context_.system);
-        resetAppAccessibility(context_.system, bundles);
+        resetAppAccessibility(context_, bundles);
     }
     Removal app;
     // The menu entry, icon or autostart entry of ours that stays shows the app as still there.

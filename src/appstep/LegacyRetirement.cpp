@@ -12,7 +12,7 @@ void retireLegacyInstall(const StepContext& context) {
     if (paths.isSandboxed)
         candidates = {paths.legacyApp()};
     else
-        candidates = {system.systemApplications() / "QuillHaven.app",
+        candidates = {paths.machine.applications / "QuillHaven.app",
                       system.home() / "Applications" / "QuillHaven.app"};
     std::erase_if(candidates, [&](const fs::path& place) { return !system.exists(place); });
 
@@ -22,7 +22,7 @@ void retireLegacyInstall(const StepContext& context) {
         for (const auto& place : candidates)
             if (auto identifier = bundleIdentifier(system, place))
                 identifiers.push_back(std::move(*identifier));
-        for (const auto& identifier : identifiers) resetAccessibility(system, identifier);
+        for (const auto& identifier : identifiers) resetAccessibility(context, identifier);
     }
     for (const auto& place : candidates) (void)system.remove(place, place.parent_path());
 

@@ -10,8 +10,8 @@ namespace morlune {
 namespace {
 
 // A string value of the bundle's Contents/Info.plist.
-std::optional<std::string> bundleString(System& system, const fs::path& bundle, const char* key) {
-    const auto contents = system.readFile(bundle / "Contents" / "Info.plist");
+std::optional<std::string> bundleString(Files& files, const fs::path& bundle, const char* key) {
+    const auto contents = files.readFile(bundle / "Contents" / "Info.plist");
     if (!contents.ok() || contents.value().empty()) return std::nullopt;
 
     // Reads XML and binary property lists alike.
@@ -32,12 +32,12 @@ std::optional<std::string> bundleString(System& system, const fs::path& bundle, 
 
 }  // namespace
 
-std::optional<std::string> bundleIdentifier(System& system, const fs::path& bundle) {
-    return bundleString(system, bundle, "CFBundleIdentifier");
+std::optional<std::string> bundleIdentifier(Files& files, const fs::path& bundle) {
+    return bundleString(files, bundle, "CFBundleIdentifier");
 }
 
-std::optional<fs::path> bundleExecutable(System& system, const fs::path& bundle) {
-    const auto name = bundleString(system, bundle, "CFBundleExecutable");
+std::optional<fs::path> bundleExecutable(Files& files, const fs::path& bundle) {
+    const auto name = bundleString(files, bundle, "CFBundleExecutable");
     // A name that climbs out of Contents/MacOS would make us run or advertise a stranger.
     if (!name || name->empty() || name->find('/') != std::string::npos || *name == "." ||
         *name == "..")

@@ -9,15 +9,15 @@
 namespace morlune {
 
 // An application bundle ("<Name>.app") as its Contents/Info.plist describes it, read through the
-// system, so that the dry run's copies are read as they would be.
+// seam's files, so that the dry run's copies are read as they would be.
 
 // CFBundleIdentifier of the bundle at `bundle`; none when it has no readable
 // Contents/Info.plist (XML or binary) or no identifier there.
-std::optional<std::string> bundleIdentifier(System& system, const fs::path& bundle);
+std::optional<std::string> bundleIdentifier(Files& files, const fs::path& bundle);
 
 // The program the bundle runs: Contents/MacOS/ and its CFBundleExecutable, a plain file name;
 // none when the bundle names no such program.
-std::optional<fs::path> bundleExecutable(System& system, const fs::path& bundle);
+std::optional<fs::path> bundleExecutable(Files& files, const fs::path& bundle);
 
 // The bundle whose Contents/MacOS holds `executable`: the innermost one, should bundles nest.
 std::optional<fs::path> bundleOfProgram(const fs::path& executable);
@@ -32,7 +32,7 @@ struct RunningApp {
 // The user's processes that run a bundle's program, each with its bundle's identifier.
 std::vector<RunningApp> runningApps(System& system);
 
-// Starts the program the bundle names (see System::launch); fails when it names none.
+// Starts the program the bundle names (see Processes::launch); fails when it names none.
 Status launchBundle(System& system, const fs::path& bundle, const Environment& overrides);
 
 }  // namespace morlune

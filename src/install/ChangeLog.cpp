@@ -5,6 +5,7 @@
 
 #include "install/Bundle.h"
 #include "install/StagedReplacement.h"
+#include "platform/IsBelow.h"
 
 namespace morlune {
 

@@ -18,28 +18,35 @@ fs::path expandTilde(const std::string& value, System& system) {
 
 }  // namespace
 
-InstallPaths InstallPaths::locate(System& system) {
+InstallPaths InstallPaths::locate(System& system, const MachineLocations& machine) {
     const Environment environment = system.environment();
     const auto root = environment.find("MORLUNE_INSTALL_ROOT");
     if (root != environment.end() && !root->second.empty()) {
         std::error_code ignored;
         const fs::path base =
             fs::absolute(expandTilde(root->second, system), ignored).lexically_normal();
-        return InstallPaths{base / "Applications", base / "home", true};
+        return InstallPaths{.applications = base / "Applications",
+                            .home = base / "home",
+                            .isSandboxed = true,
+                            .machine = machine};
     }
     const fs::path home = system.home();
-    const fs::path applications = system.systemApplications();
+    const fs::path& applications = machine.applications;
     const auto xdg = [&environment](const char* variable) {
         const auto found = environment.find(variable);
         return desktop::baseFolder(found == environment.end() ? nullptr : found->second.c_str())
             .value_or(fs::path());
     };
     return InstallPaths{system.isWritable(applications) ? applications : home / "Applications",
-                        home, false, xdg("XDG_DATA_HOME"), xdg("XDG_CONFIG_HOME")};
+                        home,
+                        false,
+                        xdg("XDG_DATA_HOME"),
+                        xdg("XDG_CONFIG_HOME"),
+                        machine};
 }
 
-InstallPaths InstallPaths::resolve(System& system) {
-    InstallPaths paths = locate(system);
+InstallPaths InstallPaths::resolve(System& system, const MachineLocations& machine) {
+    InstallPaths paths = locate(system, machine);
     // Outside a sandbox, ~/Applications is made by the install, which records it as its own.
     if (paths.isSandboxed) {
         (void)system.makeFolder(paths.applications);

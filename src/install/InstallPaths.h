@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contract/StateFolder.h"
+#include "install/MachineLocations.h"
 
 namespace morlune {
 
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 
 // Where the installer puts things: the applications folder, the folder that stands for the
 // user's home, and whether both were redirected into a sandbox root. Every location the
-// installer writes to derives from these.
+// installer writes to derives from these; the machine's fixed locations come along for the
+// steps that look there too.
 struct InstallPaths {
     fs::path applications;
     fs::path home;
@@ -22,14 +24,17 @@ struct InstallPaths {
     // paths, outside a sandbox); empty for the usual ones under the home.
     fs::path xdgDataHome{};
     fs::path xdgConfigHome{};
+    // What the machine keeps in fixed places; outside a sandbox the applications folder is
+    // theirs when writable.
+    MachineLocations machine{};
 
     // The sandbox root of MORLUNE_INSTALL_ROOT when it is set and not empty, else the real
     // folders: "/Applications" when writable, otherwise ~/Applications. Creates the sandbox's
     // folders; a failure to create one is left for the steps to meet. ~/Applications is the
     // install's to make, so that its record holds it.
-    static InstallPaths resolve(System& system);
+    static InstallPaths resolve(System& system, const MachineLocations& machine = {});
     // The same folders, found without creating any, for deciding whether a run may go on.
-    static InstallPaths locate(System& system);
+    static InstallPaths locate(System& system, const MachineLocations& machine = {});
 
     fs::path claudeDir() const { return home / state::agentFolderName; }
     fs::path hooksDir() const { return claudeDir() / "hooks"; }

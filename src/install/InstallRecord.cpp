@@ -29,10 +29,10 @@ std::optional<fs::path> entryOf(const fs::path& written, const InstallPaths& pat
 
 // What is at `path` holds nothing: an empty folder, or a plain file that is an empty JSON object
 // or array, as unwiring leaves a config file that held only our entries.
-bool holdsNothing(System& system, const fs::path& path) {
-    if (const auto names = system.list(path); names.ok()) return names.value().empty();
-    if (!system.isPlainFile(path)) return false;
-    const auto bytes = system.readFile(path);
+bool holdsNothing(Files& files, const fs::path& path) {
+    if (const auto names = files.list(path); names.ok()) return names.value().empty();
+    if (!files.isPlainFile(path)) return false;
+    const auto bytes = files.readFile(path);
     if (!bytes.ok()) return false;
     const auto document = parseJson(bytes.value());
     return document && (document->is_object() || document->is_array()) && document->empty();
@@ -46,8 +46,8 @@ fs::path InstallRecord::location(const InstallPaths& paths) {
     return paths.claudeDir() / ".morlune-install-record.json";
 }
 
-std::optional<InstallRecord> InstallRecord::load(System& system, const InstallPaths& paths) {
-    const auto bytes = system.readFile(location(paths));
+std::optional<InstallRecord> InstallRecord::load(Files& files, const InstallPaths& paths) {
+    const auto bytes = files.readFile(location(paths));
     if (!bytes.ok()) return std::nullopt;
     const auto document = parseJson(bytes.value());
     if (!document || !document->is_object()) return std::nullopt;
@@ -62,33 +62,33 @@ std::optional<InstallRecord> InstallRecord::load(System& system, const InstallPa
     return record;
 }
 
-Status InstallRecord::save(System& system, const InstallPaths& paths) {
+Status InstallRecord::save(Files& files, const InstallPaths& paths) {
     // The folder first: after an uninstall that swept it, it is among what the record holds.
-    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
-    std::erase_if(created_, [&](const fs::path& path) { return !system.exists(path); });
-    return saveAhead(system, paths);
+    if (Status made = files.makeFolder(location(paths).parent_path()); !made.ok()) return made;
+    std::erase_if(created_, [&](const fs::path& path) { return !files.exists(path); });
+    return saveAhead(files, paths);
 }
 
-Status InstallRecord::saveAhead(System& system, const InstallPaths& paths) const {
-    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
+Status InstallRecord::saveAhead(Files& files, const InstallPaths& paths) const {
+    if (Status made = files.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
         created.push_back(treeOf(path, paths) == paths.home
                               ? path.lexically_relative(paths.home).string()
                               : path.string());
     // A reinstall that created nothing leaves the record as it was, its time included.
-    return writeJsonFile(system, location(paths), {{"created", std::move(created)}}, 2);
+    return writeJsonFile(files, location(paths), {{"created", std::move(created)}}, 2);
 }
 
-void InstallRecord::sweep(System& system, const InstallPaths& paths) const {
+void InstallRecord::sweep(Files& files, const InstallPaths& paths) const {
     // A folder sorts before everything in it.
     const auto sweepOnce = [&] {
         for (auto path = created_.rbegin(); path != created_.rend(); ++path)
-            if (system.exists(*path) && holdsNothing(system, *path))
-                (void)system.remove(*path, treeOf(*path, paths));
+            if (files.exists(*path) && holdsNothing(files, *path))
+                (void)files.remove(*path, treeOf(*path, paths));
     };
     sweepOnce();
-    if (system.exists(location(paths))) (void)system.remove(location(paths), paths.home);
+    if (files.exists(location(paths))) (void)files.remove(location(paths), paths.home);
     sweepOnce();
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "install/InstallPaths.h"
-#include "platform/System.h"
+#include "platform/Files.h"
 
 namespace morlune {
 
@@ -21,7 +21,7 @@ class InstallRecord {
     // The record of earlier installs; none when there is none (no install, or one by a build
     // that kept no record) or it cannot be read. Entries that would lie outside the home
     // folder are never taken from the file.
-    static std::optional<InstallRecord> load(System& system, const InstallPaths& paths);
+    static std::optional<InstallRecord> load(Files& files, const InstallPaths& paths);
 
     // True when an install created what is at `path`.
     bool holds(const fs::path& path) const { return created_.contains(path); }
@@ -32,17 +32,17 @@ class InstallRecord {
 
     // Writes the record, without the entries that are gone by now. Done again after an uninstall
     // that left something, so that the next one still knows.
-    Status save(System& system, const InstallPaths& paths);
+    Status save(Files& files, const InstallPaths& paths);
     // Writes the record as it stands, entries not there yet included: what an install is about
     // to create is on disk before it is created.
-    Status saveAhead(System& system, const InstallPaths& paths) const;
+    Status saveAhead(Files& files, const InstallPaths& paths) const;
 
     // Once the steps have taken out what is theirs: removes, deepest first, everything an install
     // created that now holds nothing (an empty folder, a config document that is {} or []),
     // then the record itself, last, so that an uninstall killed on the way leaves the next one a
     // record of what is still there; then the folders that held only the record. What holds
     // anything else stays. Best effort.
-    void sweep(System& system, const InstallPaths& paths) const;
+    void sweep(Files& files, const InstallPaths& paths) const;
 
   private:
     std::set<fs::path> created_;

@@ -99,13 +99,12 @@ std::optional<std::string> serialiseJson(const nlohmann::json& value, int indent
     }
 }
 
-Status writeJsonFile(System& system, const fs::path& path, const nlohmann::json& value,
-                     int indent) {
+Status writeJsonFile(Files& files, const fs::path& path, const nlohmann::json& value, int indent) {
     auto bytes = serialiseJson(value, indent);
     if (!bytes) return Status::fromErrno(EILSEQ, path.string());
     if (indent >= 0) *bytes += "\n";
-    if (holdsAlready(system, path, *bytes)) return Status::success();
-    return system.writeFileAtomically(path, *bytes);
+    if (holdsAlready(files, path, *bytes)) return Status::success();
+    return files.writeFileAtomically(path, *bytes);
 }
 
 }  // namespace morlune

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/System.h"
+#include "platform/Files.h"
 
 namespace morlune {
 
@@ -28,6 +28,6 @@ std::optional<std::string> serialiseJson(const nlohmann::json& value, int indent
 // failed write leaves the file as it was; an indented document ends with a newline. A file that
 // holds those bytes already is left as it is, its time included. EILSEQ when `value` holds text
 // that is not UTF-8.
-Status writeJsonFile(System& system, const fs::path& path, const nlohmann::json& value, int indent);
+Status writeJsonFile(Files& files, const fs::path& path, const nlohmann::json& value, int indent);
 
 }  // namespace morlune

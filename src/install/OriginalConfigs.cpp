@@ -11,26 +11,26 @@ fs::path OriginalConfigs::location(const InstallPaths& paths) {
     return paths.claudeDir() / ".morlune-originals.json";
 }
 
-ConfigContents OriginalConfigs::read(System& system, const std::vector<fs::path>& files) {
+ConfigContents OriginalConfigs::read(Files& files, const std::vector<fs::path>& configs) {
     ConfigContents contents;
-    for (const auto& file : files) {
-        auto bytes = system.readFile(file);
+    for (const auto& file : configs) {
+        auto bytes = files.readFile(file);
         contents[file] = bytes.ok() ? std::optional(std::move(bytes.value())) : std::nullopt;
     }
     return contents;
 }
 
-OriginalConfigs OriginalConfigs::load(System& system, const InstallPaths& paths,
-                                      const std::vector<fs::path>& files) {
+OriginalConfigs OriginalConfigs::load(Files& files, const InstallPaths& paths,
+                                      const std::vector<fs::path>& configs) {
     OriginalConfigs originals;
-    const auto bytes = system.readFile(location(paths));
+    const auto bytes = files.readFile(location(paths));
     if (!bytes.ok()) return originals;
     const auto document = parseJson(bytes.value());
     if (!document || !document->is_object()) return originals;
     for (const auto& [relative, kept] : document->items()) {
         const fs::path file = paths.home / relative;
         // Only the files a run rewrites: the names in this file steer nothing else.
-        if (std::find(files.begin(), files.end(), file) == files.end() || !kept.is_object())
+        if (std::find(configs.begin(), configs.end(), file) == configs.end() || !kept.is_object())
             continue;
         const auto original = kept.find("original"), written = kept.find("written");
         if (original == kept.end() || !original->is_string()) continue;
@@ -91,10 +91,10 @@ bool OriginalConfigs::markForRestore(const ConfigContents& before) {
     return changed;
 }
 
-void OriginalConfigs::restore(System& system) {
+void OriginalConfigs::restore(Files& files) {
     for (auto kept = kept_.begin(); kept != kept_.end();) {
         const auto& [file, contents] = *kept;
-        const auto now = system.readFile(file);
+        const auto now = files.readFile(file);
         bool giveBackLater = false;
         if (contents.pending && now.ok() && now.value() != contents.original) {
             // Not unwired (it could not be rewritten): the next uninstall still has it to give.
@@ -102,16 +102,16 @@ void OriginalConfigs::restore(System& system) {
             const auto unwired = parseJson(now.value());
             const auto original = parseJson(contents.original);
             if (!giveBackLater && unwired && original && *unwired == *original)
-                giveBackLater = !system.writeFileAtomically(file, contents.original).ok();
+                giveBackLater = !files.writeFileAtomically(file, contents.original).ok();
         }
         kept = giveBackLater ? std::next(kept) : kept_.erase(kept);
     }
 }
 
-Status OriginalConfigs::save(System& system, const InstallPaths& paths) const {
+Status OriginalConfigs::save(Files& files, const InstallPaths& paths) const {
     if (kept_.empty()) {
-        if (!system.exists(location(paths))) return Status::success();
-        return system.remove(location(paths), paths.home);
+        if (!files.exists(location(paths))) return Status::success();
+        return files.remove(location(paths), paths.home);
     }
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [file, kept] : kept_) {
@@ -122,9 +122,9 @@ Status OriginalConfigs::save(System& system, const InstallPaths& paths) const {
     const auto bytes = serialiseJson(document, 2);
     if (!bytes) return Status::fromErrno(EILSEQ, location(paths).string());
     constexpr fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
-    if (holdsAlready(system, location(paths), *bytes + "\n", privateFile)) return Status::success();
-    if (Status made = system.makeFolder(location(paths).parent_path()); !made.ok()) return made;
-    return system.replaceFile(location(paths), *bytes + "\n", privateFile);
+    if (holdsAlready(files, location(paths), *bytes + "\n", privateFile)) return Status::success();
+    if (Status made = files.makeFolder(location(paths).parent_path()); !made.ok()) return made;
+    return files.replaceFile(location(paths), *bytes + "\n", privateFile);
 }
 
 }  // namespace morlune

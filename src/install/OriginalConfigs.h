@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "install/InstallPaths.h"
-#include "platform/System.h"
+#include "platform/Files.h"
 
 namespace morlune {
 
@@ -26,13 +26,13 @@ using ConfigContents = std::map<fs::path, std::optional<std::string>>;
 class OriginalConfigs {
   public:
     static fs::path location(const InstallPaths& paths);
-    // What the config files `files` hold now.
-    static ConfigContents read(System& system, const std::vector<fs::path>& files);
+    // What the config files `configs` hold now.
+    static ConfigContents read(Files& files, const std::vector<fs::path>& configs);
 
-    // What earlier installs kept of `files`, the config files a run rewrites; nothing when there
-    // is no such file or it cannot be read.
-    static OriginalConfigs load(System& system, const InstallPaths& paths,
-                                const std::vector<fs::path>& files);
+    // What earlier installs kept of `configs`, the config files a run rewrites; nothing when
+    // there is no such file or it cannot be read.
+    static OriginalConfigs load(Files& files, const InstallPaths& paths,
+                                const std::vector<fs::path>& configs);
 
     // Before an install that found the files as `before`: keeps the bytes of each file that has
     // none kept yet and was not `madeByInstall`, so that an install killed after rewriting it
@@ -48,10 +48,10 @@ class OriginalConfigs {
     bool markForRestore(const ConfigContents& before);
     // After the uninstall has unwired the files: gives each marked one its original bytes back
     // where that changes nothing but the formatting, as said above.
-    void restore(System& system);
+    void restore(Files& files);
 
     // Writes what is kept, or removes the file when nothing is.
-    Status save(System& system, const InstallPaths& paths) const;
+    Status save(Files& files, const InstallPaths& paths) const;
 
   private:
     struct Kept {

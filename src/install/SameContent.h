@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/System.h"
+#include "platform/Files.h"
 
 namespace morlune {
 
@@ -11,11 +11,11 @@ namespace morlune {
 // reinstall can leave it as it is. With `mode`: a plain file (not a link) with exactly these
 // permission bits holds them, as replaceFile would leave it. Without: the file that `path` is or
 // leads to holds them, as writeFileAtomically would leave it.
-bool holdsAlready(System& system, const fs::path& path, const std::string& bytes,
+bool holdsAlready(Files& files, const fs::path& path, const std::string& bytes,
                   std::optional<fs::perms> mode = std::nullopt);
 
 // True when the two trees are alike item for item: the same names, kinds, permission bits,
 // file contents and link targets. What cannot be read counts as a difference.
-bool sameTree(System& system, const fs::path& first, const fs::path& second);
+bool sameTree(Files& files, const fs::path& first, const fs::path& second);
 
 }  // namespace morlune

@@ -26,8 +26,8 @@ std::optional<std::string> StagedReplacement::swappedItemOf(const std::string& l
 }
 
 void StagedReplacement::clearLeftovers() {
-    if (!system_.exists(destination_) && system_.exists(retired_))
-        (void)system_.move(retired_, destination_);
+    if (!files_.exists(destination_) && files_.exists(retired_))
+        (void)files_.move(retired_, destination_);
     (void)dropOld();
 }
 
@@ -35,7 +35,7 @@ Status StagedReplacement::swapIn(const std::function<Status(const fs::path& stag
     Status made = make(staged_);
     if (made.ok()) made = exchangeWithOld();
     if (made.ok()) return made;
-    if (system_.exists(staged_)) (void)system_.remove(staged_, staged_.parent_path());
+    if (files_.exists(staged_)) (void)files_.remove(staged_, staged_.parent_path());
     std::string description = made.description();
     for (size_t at; (at = description.find(staged_.string())) != std::string::npos;)
         description.replace(at, staged_.string().size(), destination_.string());
@@ -43,14 +43,14 @@ Status StagedReplacement::swapIn(const std::function<Status(const fs::path& stag
 }
 
 Status StagedReplacement::exchangeWithOld() {
-    if (!system_.exists(destination_)) return system_.move(staged_, destination_);
-    Status swapped = system_.exchange(staged_, destination_);
+    if (!files_.exists(destination_)) return files_.move(staged_, destination_);
+    Status swapped = files_.exchange(staged_, destination_);
     if (swapped.osError() != ENOTSUP) return swapped;
     // Without a swap in one step, there is a moment with nothing in place; the retired item
     // stays whole meanwhile, and the next run puts it back should this one be killed then.
-    if (Status moved = system_.move(destination_, retired_); !moved.ok()) return moved;
-    if (Status placed = system_.move(staged_, destination_); !placed.ok()) {
-        (void)system_.move(retired_, destination_);
+    if (Status moved = files_.move(destination_, retired_); !moved.ok()) return moved;
+    if (Status placed = files_.move(staged_, destination_); !placed.ok()) {
+        (void)files_.move(retired_, destination_);
         return placed;
     }
     return Status::success();
@@ -59,24 +59,26 @@ Status StagedReplacement::exchangeWithOld() {
 Status StagedReplacement::dropOld() {
     Status dropped = Status::success();
     for (const auto& old : {staged_, retired_})
-        if (system_.exists(old))
-            if (Status removed = system_.remove(old, old.parent_path()); !removed.ok())
+        if (files_.exists(old))
+            if (Status removed = files_.remove(old, old.parent_path()); !removed.ok())
                 dropped = removed;
     return dropped;
 }
 
 Status StagedReplacement::putBackOld() {
     for (const auto& old : {staged_, retired_}) {
-        if (!system_.exists(old)) continue;
-        Status back = system_.exchange(old, destination_);
+        if (!files_.exists(old)) continue;
+        Status back = files_.exchange(old, destination_);
         if (back.osError() == ENOTSUP) {
-            if (Status removed = system_.remove(destination_, destination_.parent_path()); !removed.ok()) return removed;
-            return system_.move(old, destination_);
+            if (Status removed = files_.remove(destination_, destination_.parent_path());
+                !removed.ok())
+                return removed;
+            return files_.move(old, destination_);
         }
-        if (back.ok()) (void)system_.remove(old, old.parent_path());
+        if (back.ok()) (void)files_.remove(old, old.parent_path());
         return back;
     }
-    return system_.remove(destination_, destination_.parent_path());
+    return files_.remove(destination_, destination_.parent_path());
 }
 
 }  // namespace morlune

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/System.h"
+#include "platform/Files.h"
 
 namespace morlune {
 
@@ -16,8 +16,8 @@ namespace morlune {
 // file managers skip them.
 class StagedReplacement {
   public:
-    StagedReplacement(System& system, fs::path destination)
-        : system_(system),
+    StagedReplacement(Files& files, fs::path destination)
+        : files_(files),
           destination_(std::move(destination)),
           staged_(stagedFor(destination_)),
           retired_(retiredFor(destination_)) {}
@@ -48,7 +48,7 @@ class StagedReplacement {
     // `retired_`.
     Status exchangeWithOld();
 
-    System& system_;
+    Files& files_;
     fs::path destination_;
     fs::path staged_;
     fs::path retired_;

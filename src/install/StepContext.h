@@ -23,7 +23,7 @@ struct StepContext {
     // The editor extension.
     std::optional<fs::path> payloadExtension() const;
 
-    // The uninstall's removal of `path` below `within` (see System::remove): none when nothing
+    // The uninstall's removal of `path` below `within` (see Files::remove): none when nothing
     // was at `path`, else how taking it away went.
     std::optional<Status> removeIfPresent(const fs::path& path, const fs::path& within) const;
 };

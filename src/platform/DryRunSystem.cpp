@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/IsBelow.h"
+
 namespace morlune {
 
 namespace {

@@ -9,10 +9,10 @@ namespace morlune {
 // The machine as a dry run sees it: every change to files is made in memory only, over the real
 // files, and every later read sees it, so the steps run as they would and decide as they would.
 // Nothing on disk changes. What would touch other processes is not done either: quitting an
-// app, launching one and running a tool other than codesign (which only reads) are taken as done
-// and left to the wrapper above to note. The lock is taken for real where the home folder
-// exists, so that a dry run does not read a home another installer is halfway through; its file
-// goes again with it.
+// app, launching one and running a tool as an action are taken as done and left to the wrapper
+// above to note; a query, which only reads, is really asked. The lock is taken for real where
+// the home folder exists, so that a dry run does not read a home another installer is halfway
+// through; its file goes again with it.
 class DryRunSystem final : public SystemWrapper {
   public:
     explicit DryRunSystem(System& target) : SystemWrapper(target) {}

@@ -4,11 +4,13 @@
 
 namespace morlune {
 
-// Forwards every call to another System, so that a test overrides only what it must replace.
+// Forwards every call to another System, one line a call, so that a wrapper (the dry run, the
+// change log, a test's fake) overrides only what it treats.
 class SystemWrapper : public System {
   public:
     explicit SystemWrapper(System& target) : target_(target) {}
 
+    // Files
     bool exists(const fs::path& path) override { return target_.exists(path); }
     bool isPlainFile(const fs::path& path) override { return target_.isPlainFile(path); }
     std::optional<fs::perms> permissionsOf(const fs::path& path) override {
@@ -57,7 +59,8 @@ class SystemWrapper : public System {
     void removeAttribute(const fs::path& path, const std::string& name) override {
         target_.removeAttribute(path, name);
     }
-    std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
+
+    // Processes
     ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
         return target_.askTool(tool, arguments);
     }
@@ -69,9 +72,7 @@ class SystemWrapper : public System {
     }
     pid_t parentProcess() override { return target_.parentProcess(); }
     void terminate(const RunningProgram& process) override { target_.terminate(process); }
-    void forceTerminate(const RunningProgram& process) override {
-        target_.forceTerminate(process);
-    }
+    void forceTerminate(const RunningProgram& process) override { target_.forceTerminate(process); }
     bool isTerminated(const RunningProgram& process) override {
         return target_.isTerminated(process);
     }
@@ -82,21 +83,14 @@ class SystemWrapper : public System {
     Status launch(const fs::path& program, const Environment& overrides) override {
         return target_.launch(program, overrides);
     }
+
+    // Surroundings
     fs::path home() override { return target_.home(); }
     Environment environment() override { return target_.environment(); }
+    std::optional<fs::path> resourcesFolder() override { return target_.resourcesFolder(); }
     std::chrono::system_clock::time_point now() override { return target_.now(); }
     std::chrono::steady_clock::time_point steadyNow() override { return target_.steadyNow(); }
     void sleepFor(std::chrono::milliseconds duration) override { target_.sleepFor(duration); }
-    fs::path systemApplications() override { return target_.systemApplications(); }
-    fs::path codesignTool() override { return target_.codesignTool(); }
-    fs::path tccutilTool() override { return target_.tccutilTool(); }
-
-  protected:
-    // True when `path` lies strictly inside `folder`, both as written (not looked up).
-    static bool isBelow(const fs::path& path, const fs::path& folder) {
-        const fs::path relative = path.lexically_relative(folder);
-        return !relative.empty() && relative != "." && *relative.begin() != "..";
-    }
 
   private:
     System& target_;

@@ -97,7 +97,8 @@ TEST(Accessibility, ResetsGrantsWhenTheSignatureChanged) {
         TestSystem system(temp.path());
         const fs::path carried = temp / "carried" / "Morlune.app";
         std::map<fs::path, ToolRun> answers{{carried, c.fresh}};
-        for (const auto& [copy, folder] : {std::pair{c.system, system.applicationsFolder},
+        const MachineLocations machine = machineIn(temp.path());
+        for (const auto& [copy, folder] : {std::pair{c.system, machine.applications},
                                            std::pair{c.user, system.homeFolder / "Applications"}}) {
             if (!copy) continue;
             makeBundle(folder / "Morlune.app", copy->identifier);
@@ -107,8 +108,11 @@ TEST(Accessibility, ResetsGrantsWhenTheSignatureChanged) {
             return tool == "codesign" ? answers.at(arguments.back()) : ToolRun{true, 0, {}};
         };
 
-        resetAccessibilityIfSignatureChanged({{temp / "apps", temp / "home", c.sandboxed}, system},
-                                             carried);
+        const InstallPaths paths{.applications = temp / "apps",
+                                 .home = temp / "home",
+                                 .isSandboxed = c.sandboxed,
+                                 .machine = machine};
+        resetAccessibilityIfSignatureChanged({paths, system}, carried);
 
         const auto codesign = system.runsOf("codesign");
         EXPECT_EQ(c.codesignRuns, static_cast<int>(codesign.size()));

@@ -37,6 +37,12 @@ class AppInstall : public testing::Test {
     InstallPaths sandbox() const {
         return {temp / "sbx" / "Applications", temp / "sbx" / "home", true};
     }
+    // The machine's own folders, the test's stand-ins for them.
+    InstallPaths real() const {
+        return {.applications = locations.applications,
+                .home = machine.homeFolder,
+                .machine = locations};
+    }
     // The carried app is signed differently from any installed copy; every other tool works.
     void signCarriedAppAnew() {
         machine.onTool = [](const std::string& tool, const std::vector<std::string>& arguments) {
@@ -53,6 +59,7 @@ class AppInstall : public testing::Test {
     }
 
     TempFolder temp;
+    const MachineLocations locations = machineIn(temp.path());
     TestSystem machine{temp.path()};
     FaultySystem system{machine};
     fs::path payload;
@@ -211,21 +218,20 @@ TEST_P(BilingualAppInstall, AnOldCopyThatCannotBeRemovedIsLeftForTheNextRun) {
 
 TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
     // An installed copy signed differently, and a predecessor in the system folder.
-    InstallPaths real{machine.applicationsFolder, machine.homeFolder, false};
-    makeBundle(machine.applicationsFolder / "Morlune.app", "com.example.morlune");
-    makeBundle(machine.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
+    makeBundle(locations.applications / "Morlune.app", "com.example.morlune");
+    makeBundle(locations.applications / "QuillHaven.app", "com.example.quillhaven");
     signCarriedAppAnew();
-    StepContext core{real, system};
+    StepContext core{real(), system};
     ASSERT_TRUE(AppStep(core).install().ok);
-    EXPECT_FALSE(fs::exists(machine.applicationsFolder / "QuillHaven.app"));
+    EXPECT_FALSE(fs::exists(locations.applications / "QuillHaven.app"));
     EXPECT_EQ(3u, machine.runsOf("tccutil").size());
 
     // Over a copy that is the carried one already, none of it runs, and the app stays as it is.
     machine.toolRuns.clear();
-    const auto installedAt = fs::last_write_time(machine.applicationsFolder / "Morlune.app");
+    const auto installedAt = fs::last_write_time(locations.applications / "Morlune.app");
     ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_TRUE(machine.toolRuns.empty());
-    EXPECT_EQ(installedAt, fs::last_write_time(machine.applicationsFolder / "Morlune.app"));
+    EXPECT_EQ(installedAt, fs::last_write_time(locations.applications / "Morlune.app"));
 
     machine.toolRuns.clear();
     StepContext sandboxed{sandbox(), system};
@@ -236,13 +242,12 @@ TEST_F(AppInstall, StepsAroundTheCopyRunOutsideASandboxOnly) {
 
 TEST_F(AppInstall, AnAppAKilledRunLeftAsideIsBackBeforeItsSignatureIsRead) {
     // A run killed in the middle of a swap: the old copy, signed differently, waits aside.
-    InstallPaths real{machine.applicationsFolder, machine.homeFolder, false};
-    makeBundle(machine.applicationsFolder / ".Morlune.app.replaced", "com.example.morlune");
+    makeBundle(locations.applications / ".Morlune.app.replaced", "com.example.morlune");
     signCarriedAppAnew();
-    StepContext core{real, system};
+    StepContext core{real(), system};
     ASSERT_TRUE(AppStep(core).install().ok);
     EXPECT_FALSE(machine.runsOf("tccutil").empty()) << "the old copy's grant is reset";
-    EXPECT_TRUE(leftovers(machine.applicationsFolder).empty());
+    EXPECT_TRUE(leftovers(locations.applications).empty());
 }
 
 MORLUNE_IN_BOTH_LANGUAGES(BilingualAppInstall);

@@ -274,13 +274,14 @@ TEST_F(DesktopEntryTest, DesktopFilesGoWhereTheUsersDesktopLooksForThem) {
          sandbox / ".local" / "share",
          sandbox / ".config"},
     };
-    fs::create_directories(system.applicationsFolder);
+    const MachineLocations machine = machineIn(temp.path());
+    fs::create_directories(machine.applications);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::create_directories(data);
         fs::create_directories(config);
         system.variables = c.variables;
-        const InstallPaths paths = InstallPaths::resolve(system);
+        const InstallPaths paths = InstallPaths::resolve(system, machine);
         placeApp(paths);
         const fs::path program = paths.installedApp() / "Contents" / "MacOS" / "morlune";
         const fs::path menu = c.data / "applications" / "morlune.desktop";

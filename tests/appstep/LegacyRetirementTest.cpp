@@ -10,13 +10,17 @@ namespace {
 TEST(LegacyRetirement, RetiresBothPlacesResettingGrantsFirst) {
     TempFolder temp;
     TestSystem system(temp.path());
+    const MachineLocations machine = machineIn(temp.path());
     // This install uses ~/Applications, yet the predecessor in the system folder is found too.
-    StepContext core({system.homeFolder / "Applications", system.homeFolder, false}, system);
-    makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
+    StepContext core({.applications = system.homeFolder / "Applications",
+                      .home = system.homeFolder,
+                      .machine = machine},
+                     system);
+    makeBundle(machine.applications / "QuillHaven.app", "com.example.quillhaven");
     makeBundle(system.homeFolder / "Applications" / "QuillHaven.app", "com.other.quillhaven");
     system.onTool = [&](const std::string&, const std::vector<std::string>&) {
         // Both bundles are still there when the grants are reset.
-        EXPECT_TRUE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
+        EXPECT_TRUE(fs::exists(machine.applications / "QuillHaven.app"));
         EXPECT_TRUE(fs::exists(system.homeFolder / "Applications" / "QuillHaven.app"));
         return ToolRun{true, 0, {}};
     };
@@ -26,22 +30,27 @@ TEST(LegacyRetirement, RetiresBothPlacesResettingGrantsFirst) {
         (std::vector<std::vector<std::string>>{{"reset", "Accessibility", "com.example.quillhaven"},
                                                {"reset", "Accessibility", "com.other.quillhaven"}}),
         system.runsOf("tccutil"));
-    EXPECT_FALSE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
+    EXPECT_FALSE(fs::exists(machine.applications / "QuillHaven.app"));
     EXPECT_FALSE(fs::exists(system.homeFolder / "Applications" / "QuillHaven.app"));
 }
 
 TEST(LegacyRetirement, SandboxedRunStaysInsideTheSandbox) {
     TempFolder temp;
     TestSystem system(temp.path());
-    StepContext core({temp / "sbx" / "Applications", temp / "sbx" / "home", true}, system);
-    makeBundle(system.applicationsFolder / "QuillHaven.app", "com.example.quillhaven");
+    const MachineLocations machine = machineIn(temp.path());
+    StepContext core({.applications = temp / "sbx" / "Applications",
+                      .home = temp / "sbx" / "home",
+                      .isSandboxed = true,
+                      .machine = machine},
+                     system);
+    makeBundle(machine.applications / "QuillHaven.app", "com.example.quillhaven");
     makeBundle(core.paths.legacyApp(), "com.example.quillhaven");
     // A bundle without an identifier goes all the same.
     makeBundle(temp / "sbx" / "home" / "x", "");
 
     retireLegacyInstall(core);
     EXPECT_FALSE(fs::exists(core.paths.legacyApp()));
-    EXPECT_TRUE(fs::exists(system.applicationsFolder / "QuillHaven.app"));
+    EXPECT_TRUE(fs::exists(machine.applications / "QuillHaven.app"));
     EXPECT_TRUE(system.toolRuns.empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/InstallerCore.h"
 #include "install/InstallRecord.h"
+#include "platform/IsBelow.h"
 #include "platform/SystemWrapper.h"
 #include "support/Language.h"
 #include "support/FaultySystem.h"
@@ -41,7 +42,10 @@ class HomeRoundTrip : public testing::Test {
     TestSystem machine{temp.path()};
     FaultySystem faults{machine};
     KillSwitch system{faults};
-    InstallPaths paths{temp / "sbx" / "Applications", temp / "sbx" / "home", true};
+    InstallPaths paths{.applications = temp / "sbx" / "Applications",
+                       .home = temp / "sbx" / "home",
+                       .isSandboxed = true,
+                       .machine = machineIn(temp.path())};
 };
 
 constexpr auto privateFile = fs::perms::owner_read | fs::perms::owner_write;
@@ -249,7 +253,7 @@ TEST_F(HomeRoundTrip, TheDesktopsFoldersOutsideTheHomeComeBackAsTheyWereToo) {
     const fs::path data = temp / "xdg data", config = temp / "xdg config";
     fs::create_directories(data);
     writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
-    const InstallPaths moved{paths.applications, paths.home, false, data, config};
+    const InstallPaths moved{paths.applications, paths.home, false, data, config, paths.machine};
     const auto before = std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config));
     InstallerCore core(moved, system);
     installAllWell(core);

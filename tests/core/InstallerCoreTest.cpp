@@ -3,9 +3,9 @@
 #include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
 #include "support/Language.h"
+#include "support/LockedOutSystem.h"
 #include "support/RealSystem.h"
 #include "support/TempFolder.h"
-#include "support/LockedOutSystem.h"
 #include "support/TestSystem.h"
 
 namespace morlune::test {
@@ -80,8 +80,11 @@ TEST(InstallerCoreApp, LaunchAndQuitFollowTheSandbox) {
         makeBundle(temp / "elsewhere" / "Morlune.app", appBundleIdentifier(), "morlune");
         makeBundle(temp / "Applications" / "Morlune.app", appBundleIdentifier(), "morlune");
         AppProcesses processes(system, temp / "elsewhere/Morlune.app/Contents/MacOS/morlune");
-        InstallerCore core(InstallPaths{temp / "Applications", temp / "home", sandboxed},
-                           processes);
+        const InstallPaths paths{.applications = temp / "Applications",
+                                 .home = temp / "home",
+                                 .isSandboxed = sandboxed,
+                                 .machine = machineIn(temp.path())};
+        InstallerCore core(paths, processes);
         EXPECT_EQ(!sandboxed, core.quitsRunningApp());
         EXPECT_TRUE(core.launchApp().ok());
         const Environment home{{"HOME", (temp / "home").string()}};

@@ -213,7 +213,9 @@ TEST_F(Uninstall, NothingInstalledCreatesNothing) {
 }
 
 TEST_F(Uninstall, ResetsEachIdentifierOnceOutsideASandbox) {
-    InstallPaths real{system.applicationsFolder, system.homeFolder, false};
+    const MachineLocations machine = machineIn(temp.path());
+    const InstallPaths real{
+        .applications = machine.applications, .home = system.homeFolder, .machine = machine};
     makeBundle(real.installedApp(), "com.example.morlune");
     makeBundle(real.legacyApp(), "org.example.quillhaven");  // not one of ours: no reset
     InstallerCore core(real, system);

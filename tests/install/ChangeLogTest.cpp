@@ -151,17 +151,18 @@ TEST_F(ChangeLogTest, NotesWhatEachCallChangedCreatedAndAnnounced) {
 TEST_F(ChangeLogTest, NotesWhatWasDoneToOtherProcessesOnceAndOnlyWhatHappened) {
     const RunningProgram app{
         .pid = 0, .executable = "/Applications/Morlune.app/Contents/MacOS/morlune", .handle = {}};
-    (void)log.askTool(machine.codesignTool(), {"-d", "-r-", "x"});
-    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "com.example.morlune"});
+    const MachineLocations tools = machineIn(temp.path());
+    (void)log.askTool(tools.codesign, {"-d", "-r-", "x"});
+    (void)log.runTool(tools.tccutil, {"reset", "All", "com.example.morlune"});
     log.terminate(app);
     log.forceTerminate(app);
     (void)log.launch(temp / "Missing.app/Contents/MacOS/morlune", {});
     machine.onTool = [](const std::string&, const std::vector<std::string>&) { return ToolRun{}; };
-    (void)log.runTool(machine.tccutilTool(), {"reset", "All", "other"});
+    (void)log.runTool(tools.tccutil, {"reset", "All", "other"});
 
     const Changes changes = log.take();
     EXPECT_EQ((std::vector<std::string>{
-                  "run " + machine.tccutilTool().string() + " reset All com.example.morlune",
+                  "run " + tools.tccutil.string() + " reset All com.example.morlune",
                   "quit /Applications/Morlune.app",
               }),
               changes.actions)

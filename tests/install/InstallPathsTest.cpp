@@ -44,19 +44,21 @@ TEST(InstallPaths, RealFolders) {
     TestSystem system(temp.path());
     fs::create_directories(system.homeFolder);
 
+    const MachineLocations machine = machineIn(temp.path());
+
     // An empty root counts as none.
     system.variables = {{"MORLUNE_INSTALL_ROOT", ""}};
-    fs::create_directories(system.applicationsFolder);
-    InstallPaths paths = InstallPaths::resolve(system);
+    fs::create_directories(machine.applications);
+    InstallPaths paths = InstallPaths::resolve(system, machine);
     EXPECT_FALSE(paths.isSandboxed);
-    EXPECT_EQ(system.applicationsFolder, paths.applications);
+    EXPECT_EQ(machine.applications, paths.applications);
     EXPECT_EQ(system.homeFolder, paths.home);
     EXPECT_FALSE(fs::exists(system.homeFolder / "Applications"));
 
     // No system folder to write into: the user's own is used, made by the install (which
     // records it, so that the uninstall takes it away again).
-    fs::remove(system.applicationsFolder);
-    paths = InstallPaths::resolve(system);
+    fs::remove(machine.applications);
+    paths = InstallPaths::resolve(system, machine);
     EXPECT_EQ(system.homeFolder / "Applications", paths.applications);
     EXPECT_FALSE(fs::exists(paths.applications));
     EXPECT_EQ(system.homeFolder / ".codex" / "hooks.json", paths.codexConfig());

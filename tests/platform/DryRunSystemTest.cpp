@@ -101,15 +101,15 @@ TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {
     };
     // Taken as done where the real run could start the tool, and as not started where it could
     // not: a tool the machine lacks.
-    writeFile(system.tccutilTool(), "#!/bin/sh\n");
-    fs::permissions(system.tccutilTool(), fs::perms(0755));
-    EXPECT_EQ(0,
-              dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}).exitStatus);
-    fs::remove_all(system.tccutilTool().parent_path());
-    EXPECT_FALSE(dry.runTool(system.tccutilTool(), {"reset", "Accessibility", "x"}).started);
+    const MachineLocations tools = machineIn(temp.path());
+    writeFile(tools.tccutil, "#!/bin/sh\n");
+    fs::permissions(tools.tccutil, fs::perms(0755));
+    EXPECT_EQ(0, dry.runTool(tools.tccutil, {"reset", "Accessibility", "x"}).exitStatus);
+    fs::remove_all(tools.tccutil.parent_path());
+    EXPECT_FALSE(dry.runTool(tools.tccutil, {"reset", "Accessibility", "x"}).started);
     EXPECT_TRUE(system.runsOf("tccutil").empty());
     // codesign only reads: its answer is the real one.
-    EXPECT_EQ("designated => x\n", dry.askTool(system.codesignTool(), {"-d"}).output);
+    EXPECT_EQ("designated => x\n", dry.askTool(tools.codesign, {"-d"}).output);
     EXPECT_TRUE(dry.launch(temp / "a", {}).ok());
 
     {

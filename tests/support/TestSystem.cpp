@@ -3,10 +3,15 @@
 
 namespace morlune::test {
 
+MachineLocations machineIn(const fs::path& root) {
+    return {.applications = root / "Applications",
+            .codesign = root / "tools" / "codesign",
+            .tccutil = root / "tools" / "tccutil"};
+}
+
 TestSystem::TestSystem(const fs::path& root)
     : SystemWrapper(test::realSystem()),
       homeFolder(root / "realhome"),
-      applicationsFolder(root / "Applications"),
       resources(root / "Resources"),
       root_(root) {}
 

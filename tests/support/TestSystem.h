@@ -5,19 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "install/MachineLocations.h"
 #include "platform/SystemWrapper.h"
 
 namespace morlune::test {
 
-// The real system with the fixed locations pointed into a test's folder, the two tools that
-// Linux lacks ("codesign", "tccutil") replaced by a recorder, and running applications limited
-// to the test's own. Everything else is real.
+// The machine's fixed locations inside a test's folder `root`: root/Applications, and the tools
+// in root/tools, where none is unless a test puts one there.
+MachineLocations machineIn(const fs::path& root);
+
+// The real system with the home and the installer's resources pointed into a test's folder, the
+// runs of tools (Linux lacks "codesign" and "tccutil") replaced by a recorder, and running
+// applications limited to the test's own. Everything else is real.
 class TestSystem : public SystemWrapper {
   public:
     explicit TestSystem(const fs::path& root);
 
     fs::path homeFolder;                // root/realhome
-    fs::path applicationsFolder;        // root/Applications
     std::optional<fs::path> resources;  // root/Resources
     Environment variables;              // what environment() answers
 
@@ -33,10 +37,6 @@ class TestSystem : public SystemWrapper {
     fs::path home() override { return homeFolder; }
     Environment environment() override { return variables; }
     std::optional<fs::path> resourcesFolder() override { return resources; }
-    fs::path systemApplications() override { return applicationsFolder; }
-    // In the test's folder, where none is unless a test puts one there.
-    fs::path codesignTool() override { return root_ / "tools" / "codesign"; }
-    fs::path tccutilTool() override { return root_ / "tools" / "tccutil"; }
     ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override {
         return record(tool, arguments);
     }

@@ -7,7 +7,7 @@
 
 namespace morlune {
 
-// The machine itself: POSIX files and processes, the process environment, libplist bundles.
+// The machine itself: POSIX files and processes, the process environment and the clocks.
 class PosixSystem final : public System {
   public:
     PosixSystem() = default;
@@ -16,6 +16,7 @@ class PosixSystem final : public System {
     // What is still to flush is flushed on the way out.
     ~PosixSystem() override { makeDurable(); }
 
+    // Files
     bool exists(const fs::path& path) override;
     bool isPlainFile(const fs::path& path) override;
     std::optional<fs::perms> permissionsOf(const fs::path& path) override;
@@ -39,8 +40,7 @@ class PosixSystem final : public System {
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
     void removeAttribute(const fs::path& path, const std::string& name) override;
 
-    std::optional<fs::path> resourcesFolder() override;
-
+    // Processes
     ToolRun askTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override;
@@ -52,15 +52,13 @@ class PosixSystem final : public System {
                      std::chrono::milliseconds atMost) override;
     Status launch(const fs::path& program, const Environment& overrides) override;
 
+    // Surroundings
     fs::path home() override;
     Environment environment() override;
+    std::optional<fs::path> resourcesFolder() override;
     std::chrono::system_clock::time_point now() override;
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::milliseconds duration) override;
-
-    fs::path systemApplications() override { return "/Applications"; }
-    fs::path codesignTool() override { return "/usr/bin/codesign"; }
-    fs::path tccutilTool() override { return "/usr/bin/tccutil"; }
 
   private:
     // Runs `tool` and waits for it, its standard output captured when `captureOutput`.
