@@ -48,13 +48,15 @@ void readRecords(benchmark::State& state) {
 void orderRows(benchmark::State& state) {
     const fs::path folder = folderOf(state.range(0));
     const std::vector<Session> sessions = readSessionFolder(folder);
-    for (auto _ : state) benchmark::DoNotOptimize(overviewOf(sessions, now, morlune::Language::english));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(overviewOf(sessions, now, morlune::Language::english));
     fs::remove_all(folder);
 }
 
 void drawRows(benchmark::State& state) {
     const fs::path folder = folderOf(state.range(0));
-    const Overview overview = overviewOf(readSessionFolder(folder), now, morlune::Language::english);
+    const Overview overview =
+        overviewOf(readSessionFolder(folder), now, morlune::Language::english);
     SessionWindow window(morlune::Language::english);
     window.show(overview);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);

@@ -37,7 +37,7 @@ std::optional<std::pair<fs::path, uid_t>> firstForeign(const fs::path& place) {
 }  // namespace
 
 std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
-                                              const std::vector<fs::path>& places) {
+                                       const std::vector<fs::path>& places) {
     if (::geteuid() != 0) return std::nullopt;
     struct stat home {};
     // Outside a sandbox the home is the user's by its very name; say so as such.

@@ -15,6 +15,6 @@ namespace morlune {
 // there would steer root's writes and removals to files of root's. None when the run may go on:
 // not root, or every such folder that exists is root's own.
 std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
-                                              const std::vector<fs::path>& places);
+                                       const std::vector<fs::path>& places);
 
 }  // namespace morlune

@@ -66,11 +66,13 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
         if (!json) writeRoot(core, out);
         const UninstallReport report = reportUninstall(uninstalled);
         if (json) {
-            writeJson(jsonUninstallReport(core, uninstalled, report, options.dryRun, language), out);
+            writeJson(jsonUninstallReport(core, uninstalled, report, options.dryRun, language),
+                      out);
         } else {
             for (const auto& line : report.lines) out << line.in(language) << "\n";
             if (options.dryRun) {
-                for (const auto& step : core.lastChanges().steps) writeWouldChange(step, language, out);
+                for (const auto& step : core.lastChanges().steps)
+                    writeWouldChange(step, language, out);
                 endDryRun(core, language, out);
             }
         }
@@ -84,7 +86,8 @@ int runHeadless(InstallerCore& core, const Environment& environment, const Headl
     const auto& changes = core.lastChanges().steps;
     for (size_t i = 0; i < results.size(); ++i) {
         if (!json) out << reportLine(results[i], language) << "\n";
-        if (!json && options.dryRun && i < changes.size()) writeWouldChange(changes[i], language, out);
+        if (!json && options.dryRun && i < changes.size())
+            writeWouldChange(changes[i], language, out);
         if (!results[i].ok) status = 1;
     }
     if (!json && options.dryRun) endDryRun(core, language, out);

@@ -60,15 +60,15 @@ nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport&
     for (size_t i = 0; i < results.size(); ++i) {
         const StepResult& result = results[i];
         const char* status = !result.ok ? "failed" : result.skipped ? "skipped" : "ok";
-        steps.push_back(stepEntry(result.step, status, result.detail.in(language), changesOf(core, i)));
+        steps.push_back(
+            stepEntry(result.step, status, result.detail.in(language), changesOf(core, i)));
         ok = ok && result.ok;
     }
     return document(core, "install", dryRun, ok, std::move(steps));
 }
 
 nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
-                                   const UninstallReport& report, bool dryRun,
-                                   Language language) {
+                                   const UninstallReport& report, bool dryRun, Language language) {
     nlohmann::json steps = nlohmann::json::array();
     for (size_t i = 0; i < uninstalled.parts.size(); ++i) {
         const auto& part = uninstalled.parts[i];

@@ -13,7 +13,6 @@ namespace morlune {
 nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
                                  bool dryRun, Language language);
 nlohmann::json jsonUninstallReport(const InstallerCore& core, const Uninstalled& uninstalled,
-                                   const UninstallReport& report, bool dryRun,
-                                   Language language);
+                                   const UninstallReport& report, bool dryRun, Language language);
 
 }  // namespace morlune

@@ -6,10 +6,10 @@
 #include "app/RunMode.h"
 #include "app/WindowModule.h"
 #include "core/InstallerCore.h"
-#include "platform/DryRunSystem.h"
 #include "install/UserLanguage.h"
-#include "texts/Catalogue.h"
+#include "platform/DryRunSystem.h"
 #include "platform/posix/PosixSystem.h"
+#include "texts/Catalogue.h"
 
 int main(int argc, char** argv) {
     using namespace morlune;
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         DryRunSystem dryRun(system);
         const bool forecast = options.value().dryRun;
         InstallerCore core(forecast ? static_cast<System&>(dryRun) : system, forecast);
-        const int status = runHeadless(core, environment, options.value(), language, std::cout, std::cerr);
+        const int status =
+            runHeadless(core, environment, options.value(), language, std::cout, std::cerr);
         std::cout.flush();
         return status;
     }

@@ -4,9 +4,9 @@
 #include "appstep/DesktopEntry.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
-#include "texts/Catalogue.h"
 #include "install/SameContent.h"
 #include "install/StagedReplacement.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -30,8 +30,7 @@ StepResult AppStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;
     const auto carried = context_.payloadApp();
-    if (!carried)
-        return appResult(false, texts::app::brokenPackage());
+    if (!carried) return appResult(false, texts::app::brokenPackage());
     const fs::path destination = paths.installedApp();
     // The new copy is made beside the old one and swapped in, so that a copy that fails half way
     // leaves the installed app as it was.
@@ -54,8 +53,7 @@ StepResult AppStep::install() {
             if (copied.ok()) stripQuarantine(staged);
             return copied;
         });
-        if (!placed.ok())
-            return appResult(false, texts::app::copyFailed(placed.description()));
+        if (!placed.ok()) return appResult(false, texts::app::copyFailed(placed.description()));
     }
     installDesktopEntry(context_);
     Text detail = texts::app::installedTo(destination.string(), context_.forecast);

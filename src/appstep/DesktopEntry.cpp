@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "contract/DesktopEntry.h"
+#include "contract/Utf8.h"
 #include "install/InstallRecord.h"
 #include "install/SameContent.h"
-#include "contract/Utf8.h"
 
 namespace morlune {
 

@@ -61,7 +61,7 @@ inline bool prefersChinese(const std::vector<std::string>& languages) {
 template <typename Variable>
 Language languageOf(Variable&& variable) {
     return languages::prefersChinese(languages::preferredLanguages(variable)) ? Language::chinese
-                                                                               : Language::english;
+                                                                              : Language::english;
 }
 
 }  // namespace morlune

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "install/StepResult.h"
 #include "extension/ExtensionsStep.h"
+#include "install/StepResult.h"
 #include "wiring/HooksStep.h"
 
 namespace morlune {

@@ -4,8 +4,8 @@
 
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
-#include "platform/Status.h"
 #include "install/Uninstalled.h"
+#include "platform/Status.h"
 
 namespace morlune {
 

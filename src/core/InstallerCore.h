@@ -8,12 +8,12 @@
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
 #include "core/Installer.h"
+#include "extension/ExtensionsStep.h"
 #include "install/ChangeLog.h"
 #include "install/InstallPaths.h"
 #include "install/InstallRecord.h"
 #include "install/StepResult.h"
 #include "platform/System.h"
-#include "extension/ExtensionsStep.h"
 #include "wiring/HooksStep.h"
 
 namespace morlune {

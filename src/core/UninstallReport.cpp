@@ -18,15 +18,15 @@ Text summarise(const std::vector<Text>& removed, const std::vector<Text>& failed
 
 UninstallReport reportUninstall(const Uninstalled& uninstalled) {
     // The words scripts read stay as they are in every language; the items and reasons follow.
-    UninstallReport report{
-        .complete = uninstalled.failed.empty(),
-        .headline = texts::uninstall::done(),
-        .summary = summarise(uninstalled.removed, uninstalled.failed),
-        .left = uninstalled.left(),
-        .lines = {Text::verbatim("uninstalled: ") +
-                  (uninstalled.removed.empty() ? Text::verbatim("(nothing)")
-                                               : joined(uninstalled.removed, Text::verbatim(", ")))},
-        .exitStatus = 0};
+    UninstallReport report{.complete = uninstalled.failed.empty(),
+                           .headline = texts::uninstall::done(),
+                           .summary = summarise(uninstalled.removed, uninstalled.failed),
+                           .left = uninstalled.left(),
+                           .lines = {Text::verbatim("uninstalled: ") +
+                                     (uninstalled.removed.empty()
+                                          ? Text::verbatim("(nothing)")
+                                          : joined(uninstalled.removed, Text::verbatim(", ")))},
+                           .exitStatus = 0};
     if (!report.complete) {
         report.headline = texts::uninstall::incomplete();
         report.lines.push_back(Text::verbatim("not removed: ") +

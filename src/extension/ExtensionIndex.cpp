@@ -76,8 +76,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
         if (!isCompanionEntry(element)) kept.push_back(std::move(element));
     // An index without our entries is the editor's own: it stays byte for byte as it is.
     if (!add && kept.size() == listed.size()) return std::nullopt;
-    if (!exact)
-        return refused(": holds a number that would not be written back as it is");
+    if (!exact) return refused(": holds a number that would not be written back as it is");
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON (EILSEQ).

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "extension/ExtensionIndex.h"
 #include "install/Json.h"
 #include "install/SameContent.h"
 #include "install/StagedReplacement.h"
-#include "extension/ExtensionIndex.h"
 #include "texts/Catalogue.h"
 
 namespace morlune {

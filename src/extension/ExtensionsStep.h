@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "contract/Editors.h"
 #include "install/StepContext.h"
 #include "install/StepResult.h"
 #include "install/Uninstalled.h"
-#include "contract/Editors.h"
 
 namespace morlune {
 

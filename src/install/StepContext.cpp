@@ -1,6 +1,5 @@
 #include "install/StepContext.h"
 
-
 namespace morlune {
 
 namespace {

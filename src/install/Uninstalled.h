@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Status.h"
 #include "install/StepResult.h"
+#include "platform/Status.h"
 
 namespace morlune {
 

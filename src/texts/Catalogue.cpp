@@ -39,7 +39,8 @@ Text extensionsTitle() {
 
 namespace app {
 Text brokenPackage() {
-    return {"安装包损坏：找不到内嵌的 Morlune.app", "Broken package: bundled Morlune.app is missing"};
+    return {"安装包损坏：找不到内嵌的 Morlune.app",
+            "Broken package: bundled Morlune.app is missing"};
 }
 Text copyFailed(const std::string& why) {
     return Text("拷贝失败：", "Copy failed: ") + why;
@@ -66,7 +67,8 @@ Text writingSettingsFailed(const std::string& why) {
     return Text("写入 settings.json 失败：", "Writing settings.json failed: ") + why;
 }
 Text settingsWired(bool forecast) {
-    return toldAs(forecast, {"已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"},
+    return toldAs(forecast,
+                  {"已接线 ~/.claude/settings.json", "Wired into ~/.claude/settings.json"},
                   {"将接线 ~/.claude/settings.json", "Would wire into ~/.claude/settings.json"});
 }
 Text rebuiltConfig(const std::string& name, const std::string& backup) {
@@ -181,7 +183,8 @@ Text prefix() {
     return {"morlune-installer：", "morlune-installer: "};
 }
 Text waiting() {
-    return prefix() + Text("正在等待另一个安装程序结束…", "waiting for another installer to finish…");
+    return prefix() +
+           Text("正在等待另一个安装程序结束…", "waiting for another installer to finish…");
 }
 Text wouldChange() {
     return {"    将改动：", "    would change: "};
@@ -194,7 +197,7 @@ Text wouldDo() {
 }
 Text dryRunChangedNothing(bool wouldChange) {
     return wouldChange ? Text("试运行：什么都没有改动\n", "dry run: nothing was changed\n")
-                            : Text("试运行：没有需要改动的\n", "dry run: nothing to change\n");
+                       : Text("试运行：没有需要改动的\n", "dry run: nothing to change\n");
 }
 Text unknownArgument(const std::string& argument) {
     return {"morlune-installer：不认识的参数 “" + argument +
@@ -209,7 +212,8 @@ Text mustBeOneOf(const std::string& variable, const std::string& first, const st
                 "\"; nothing was done"};
 }
 Text usage() {
-    return {"用法：morlune-installer [--help | --version]\n"
+    return {
+        "用法：morlune-installer [--help | --version]\n"
         "\n"
         "为运行它的用户安装 Morlune：把应用放进应用程序文件夹，把状态钩子接入\n"
         "Claude Code 的 ~/.claude/settings.json（有 Codex 时也接入 ~/.codex/hooks.json），\n"
@@ -248,9 +252,11 @@ Text userNumber(unsigned number) {
     return Text("编号 ", "uid ") + std::to_string(number);
 }
 Text foreignHome(const std::string& home, const Text& owner) {
-    return prefix() + Text("以 root 身份运行，但主文件夹 ", "running as root, but the home folder ") +
-           home + Text(" 属于 ", " belongs to ") + owner +
-           Text("：装进去的文件会归 root 所有，", ": what an install put there would belong to root, out of ") +
+    return prefix() +
+           Text("以 root 身份运行，但主文件夹 ", "running as root, but the home folder ") + home +
+           Text(" 属于 ", " belongs to ") + owner +
+           Text("：装进去的文件会归 root 所有，",
+                ": what an install put there would belong to root, out of ") +
            owner +
            Text(" 之后无法更改。什么都没有改动。请以 ",
                 "'s reach. Nothing was changed. Run the installer as ") +

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/LayoutReport.h"
 #include "theme/Palette.h"
+#include "ui/LayoutReport.h"
 #include "ui/Text.h"
 
 namespace morlune {

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/AccessibleProgressBar.h"
 #include "theme/Palette.h"
 #include "theme/RoundedBox.h"
+#include "ui/AccessibleProgressBar.h"
 
 namespace morlune {
 

@@ -55,7 +55,8 @@ void ReloadHintView::configure(const std::vector<std::string>& editors) {
     body_ = QString::fromStdString(language_ == Language::chinese
                                        ? names + " 需要重载窗口，跳转高亮才会出现"
                                        : "reload " + names + " to get jump highlights");
-    instruction_ = text(language_, "选 Reload Window，或重启编辑器", "→ Reload Window, or restart it");
+    instruction_ =
+        text(language_, "选 Reload Window，或重启编辑器", "→ Reload Window, or restart it");
     // A screen reader hears the whole instruction, keys included, which the strip shows in
     // pieces.
     setAccessibleName(line1());

@@ -13,10 +13,10 @@
 namespace morlune {
 
 // The amber strip that asks the user to reload the editors that just received the extension: a
-// circular arrow, a sentence naming the editors (up to two lines), and the key caps of Ctrl+Shift+P,
-// which opens the command palette of the editors on Linux, followed by what to choose. Its height
-// follows the sentence's. A screen reader reads the sentence as its name and the instruction,
-// keys included, as its description.
+// circular arrow, a sentence naming the editors (up to two lines), and the key caps of
+// Ctrl+Shift+P, which opens the command palette of the editors on Linux, followed by what to
+// choose. Its height follows the sentence's. A screen reader reads the sentence as its name and the
+// instruction, keys included, as its description.
 class ReloadHintView : public QWidget {
     Q_OBJECT
 

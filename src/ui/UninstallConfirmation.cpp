@@ -8,7 +8,8 @@
 namespace morlune {
 
 QString uninstallWarning(Language language) {
-    return text(language,
+    return text(
+        language,
         "将移除 App、状态 hook、settings.json 与 Codex hooks.json 里的接线，以及编辑器扩展。"
         "你自己的其它 hook 不受影响。",
         "Removes the app, the status hook, its wiring in settings.json and in Codex's "
@@ -17,11 +18,13 @@ QString uninstallWarning(Language language) {
 
 bool askToUninstall(QWidget* window, Language language) {
     QMessageBox alert(QMessageBox::Warning, window ? window->windowTitle() : QString(),
-                      text(language, "卸载 Morlune？", "Uninstall Morlune?"), QMessageBox::NoButton, window);
+                      text(language, "卸载 Morlune？", "Uninstall Morlune?"), QMessageBox::NoButton,
+                      window);
     alert.setInformativeText(uninstallWarning(language));
     QPushButton* uninstall =
         alert.addButton(text(language, "卸载", "Uninstall"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = alert.addButton(text(language, "取消", "Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        alert.addButton(text(language, "取消", "Cancel"), QMessageBox::RejectRole);
     alert.setDefaultButton(uninstall);
     alert.setEscapeButton(cancel);
     alert.exec();

@@ -63,10 +63,7 @@ QString WindowPresenter::fewSeconds() const {
 // which does `next`. No card is named: nothing ran, so each stays as the run found it.
 RunOutcome WindowPresenter::notStarted(const Text& why, const QString& headline,
                                        const QString& action, PrimaryAction next) const {
-    return {.end = {.headline = headline,
-                    .subhead = shown(why),
-                    .cards = {},
-                    .action = action},
+    return {.end = {.headline = headline, .subhead = shown(why), .cards = {}, .action = action},
             .allSet = false,
             .editorsToReload = {},
             .next = next};
@@ -81,8 +78,8 @@ QString WindowPresenter::shown(const Text& words) const {
 }
 
 FirstState WindowPresenter::firstState(bool installed, bool sandboxed) const {
-    QString subhead =
-        text("⚠︎ 测试模式：只会写入沙箱目录", "⚠︎ Test mode: writes to a sandbox directory only");
+    QString subhead = text("⚠︎ 测试模式：只会写入沙箱目录",
+                           "⚠︎ Test mode: writes to a sandbox directory only");
     if (!sandboxed) {
         subhead = installed ? text("已安装 · 版本 " MORLUNE_VERSION,
                                    "Installed · version " MORLUNE_VERSION)
@@ -157,15 +154,15 @@ RunOutcome WindowPresenter::uninstallOutcome(const Uninstalled& uninstalled) con
                           text("再次卸载", "Uninstall again"), PrimaryAction::uninstallAgain);
     }
     const UninstallReport report = reportUninstall(uninstalled);
-    RunOutcome outcome{.end = {.headline = shown(report.headline),
-                               .subhead = shown(report.summary),
-                               .cards = {},
-                               .action = report.complete ? text("重新安装", "Reinstall")
-                                                         : text("再次卸载", "Uninstall again")},
-                       .allSet = false,
-                       .editorsToReload = {},
-                       .next = report.complete ? PrimaryAction::install
-                                               : PrimaryAction::uninstallAgain};
+    RunOutcome outcome{
+        .end = {.headline = shown(report.headline),
+                .subhead = shown(report.summary),
+                .cards = {},
+                .action = report.complete ? text("重新安装", "Reinstall")
+                                          : text("再次卸载", "Uninstall again")},
+        .allSet = false,
+        .editorsToReload = {},
+        .next = report.complete ? PrimaryAction::install : PrimaryAction::uninstallAgain};
     for (const InstallStep step : allInstallSteps) {
         const bool left = isLeft(report, step);
         outcome.end.cards.push_back(

@@ -47,8 +47,7 @@ const std::vector<HookRow>& codexHookRows() {
 CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
-    if (!system.exists(paths.codexDir()))
-        return {CodexOutcome::absent, texts::hooks::noCodex()};
+    if (!system.exists(paths.codexDir())) return {CodexOutcome::absent, texts::hooks::noCodex()};
     if (!system.exists(from / statusScriptName))
         return {CodexOutcome::failed, texts::hooks::codexBrokenPackage()};
 

@@ -60,10 +60,7 @@ Result<ConfigDocument> loadConfig(System& system, const fs::path& at) {
     if (!backup.ok()) return backup.status();
     const std::string& backupName = backup.value();
     return ConfigDocument{
-        nlohmann::json::object(),
-        texts::hooks::rebuiltConfig(name, backupName),
-        {},
-        true};
+        nlohmann::json::object(), texts::hooks::rebuiltConfig(name, backupName), {}, true};
 }
 
 Status saveConfig(System& system, const fs::path& at, const nlohmann::json& root) {

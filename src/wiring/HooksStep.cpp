@@ -32,8 +32,7 @@ HooksResult HooksStep::install() {
 
     Status placed = system.makeFolder(paths.hooksDir());
     if (placed.ok()) placed = placeScripts(system, hookScripts(), *source, paths.hooksDir());
-    if (!placed.ok())
-        return hooksFailure(texts::hooks::writingHooksFailed(placed.description()));
+    if (!placed.ok()) return hooksFailure(texts::hooks::writingHooksFailed(placed.description()));
 
     const SettingsWiring settings = wireSettings(context_);
     const CodexWiringResult codex = wireCodex(context_, *source);

@@ -104,8 +104,7 @@ TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) 
             InstallerCore core(paths, system);
             std::ostringstream out, err;
             const int status = runHeadless(core, {{"MORLUNE_INSTALL_ACTION", action}},
-                                           HeadlessOptions{.report = report}, language(), out,
-                                           err);
+                                           HeadlessOptions{.report = report}, language(), out, err);
             EXPECT_EQ(2, status);
             EXPECT_EQ("", out.str());
             EXPECT_EQ(

@@ -10,8 +10,8 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/AppStep.h"
-#include "support/Language.h"
 #include "support/Eventually.h"
+#include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

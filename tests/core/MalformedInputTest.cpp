@@ -8,8 +8,8 @@
 
 #include "core/InstallerCore.h"
 #include "install/Json.h"
-#include "support/Language.h"
 #include "support/HookEntries.h"
+#include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 #include "wiring/CodexWiring.h"
@@ -107,8 +107,8 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
         const std::string installedCodex = readFile(codex);
         const Uninstalled uninstalled = core.uninstall();
         const auto removed = shown(uninstalled.removed);
-        const bool unwired = std::find(removed.begin(), removed.end(), "settings.json wiring") !=
-                             removed.end();
+        const bool unwired =
+            std::find(removed.begin(), removed.end(), "settings.json wiring") != removed.end();
         EXPECT_EQ(unwired, readFile(settings) != installedSettings)
             << "the report and the file disagree";
         if (unwired) {

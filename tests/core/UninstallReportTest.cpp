@@ -100,18 +100,16 @@ TEST_P(UninstallReportTest, TellsWhatWentAndWhatStaysWithWhy) {
 }
 
 TEST_P(UninstallReportTest, SumsUpEachStepsPartAsTheWholeIsSummedUp) {
-    EXPECT_EQ(
-        localized("已移除：App", "Removed: App"),
-        shown(summarise(
-            Uninstalled::Part{.step = InstallStep::app, .removed = {Text::verbatim("App")}, .failed = {}})));
+    EXPECT_EQ(localized("已移除：App", "Removed: App"),
+              shown(summarise(Uninstalled::Part{
+                  .step = InstallStep::app, .removed = {Text::verbatim("App")}, .failed = {}})));
     EXPECT_EQ(localized("未能移除：", "Not removed: ") + "hooks (x)",
               shown(summarise(Uninstalled::Part{.step = InstallStep::hooks,
                                                 .removed = {Text::verbatim("scripts")},
                                                 .failed = {Text::verbatim("hooks (x)")}})));
-    EXPECT_EQ(
-        localized("没找到已安装的内容", "Nothing was installed"),
-        shown(summarise(
-            Uninstalled::Part{.step = InstallStep::extensions, .removed = {}, .failed = {}})));
+    EXPECT_EQ(localized("没找到已安装的内容", "Nothing was installed"),
+              shown(summarise(Uninstalled::Part{
+                  .step = InstallStep::extensions, .removed = {}, .failed = {}})));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "install/StepContext.h"
 #include "extension/ExtensionIndex.h"
 #include "extension/ExtensionsStep.h"
+#include "install/StepContext.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/TempFolder.h"

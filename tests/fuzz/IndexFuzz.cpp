@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "install/Json.h"
 #include "extension/ExtensionIndex.h"
+#include "install/Json.h"
 #include "support/RealSystem.h"
 
 using namespace morlune;

@@ -3,11 +3,11 @@
 
 #include "Appearance.h"
 #include "UiTest.h"
+#include "support/Language.h"
+#include "theme/Palette.h"
 #include "ui/CapabilityCard.h"
 #include "ui/KeyCap.h"
-#include "theme/Palette.h"
 #include "ui/ProgressBar.h"
-#include "support/Language.h"
 #include "ui/ReloadHintView.h"
 
 namespace morlune::test {

@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "UiTest.h"
-#include "ui/CapabilityCard.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
+#include "ui/CapabilityCard.h"
 
 namespace morlune::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "UiTest.h"
-#include "ui/GlowView.h"
 #include "theme/Palette.h"
+#include "ui/GlowView.h"
 
 namespace morlune::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
-#include "ui/BundleIcon.h"
 #include "theme/Fonts.h"
+#include "ui/BundleIcon.h"
 #include "ui/LayoutReport.h"
 #include "ui/Text.h"
 
@@ -265,8 +265,9 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
                 .toStdString();
         };
         EXPECT_EQ(localized("重新安装", "Reinstall"), read(views.primary, QAccessible::Name));
-        EXPECT_EQ(localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
-                  read(views.primary, QAccessible::Description));
+        EXPECT_EQ(
+            localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
+            read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(views.uninstallButton, QAccessible::Name));
         EXPECT_EQ(uninstallWarning(language()).toStdString(),

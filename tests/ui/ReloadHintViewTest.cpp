@@ -3,8 +3,8 @@
 #include "UiTest.h"
 #include "support/Language.h"
 #include "theme/Fonts.h"
-#include "ui/KeyCap.h"
 #include "theme/Palette.h"
+#include "ui/KeyCap.h"
 #include "ui/ReloadHintView.h"
 
 namespace morlune::test {

@@ -13,8 +13,8 @@ StepResult ok(InstallStep step) {
 }  // namespace
 
 ScriptedInstaller::ScriptedInstaller()
-    : installReport{ok(InstallStep::app), {ok(InstallStep::hooks)}, {ok(InstallStep::extensions)},
-                    {}} {}
+    : installReport{
+          ok(InstallStep::app), {ok(InstallStep::hooks)}, {ok(InstallStep::extensions)}, {}} {}
 
 bool ScriptedInstaller::waitUntilHeldAt(InstallStep step) {
     std::unique_lock lock(mutex_);

@@ -238,7 +238,8 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
     for (const char* tag : bothLanguages) {
         UseLanguage use(tag);
         const std::string appStays = "App (/A/Morlune.app: Operation not permitted)";
-        const std::string hookStays = "hook & state files (/h/morlune-status.sh: Permission denied)";
+        const std::string hookStays =
+            "hook & state files (/h/morlune-status.sh: Permission denied)";
         struct Case {
             const char* name;
             InstallStep step;
@@ -303,7 +304,8 @@ TEST_F(WindowTest, UninstallWaitingForAnotherInstallerSaysSoAndStaysResponsive) 
         const InstallerWindow::Views views = window.views();
         window.show();
         pressUninstall(*controller);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return views.subhead->text().toStdString() == waiting; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return views.subhead->text().toStdString() == waiting; }));
         EXPECT_EQ(localized("正在等待", "Waiting"), views.headline->text().toStdString());
         EXPECT_DOUBLE_EQ(0, views.progress->value());
 
@@ -388,8 +390,7 @@ TEST_F(WindowTest, AReinstallSaysWhileItQuitsTheRunningApp) {
     const InstallerWindow::Views views = controller->window().views();
     pressPrimary(*controller);
     const auto subheadOnceRunning = [&views](InstallStep step) {
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return views.card(step)->state() == State::running; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return views.card(step)->state() == State::running; }));
         return views.subhead->text().toStdString();
     };
     ASSERT_TRUE(installer.waitUntilHeldAt(InstallStep::app));

@@ -66,7 +66,8 @@ TEST_P(HookScriptsTest, AllWellWithoutCodex) {
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.skipped);
     EXPECT_EQ(CodexOutcome::absent, result.codex.outcome);
-    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"), shown(result.codex.note));
+    EXPECT_EQ(localized("未检测到 Codex，已跳过", "No Codex found — skipped"),
+              shown(result.codex.note));
     EXPECT_EQ(localized("已接线 ~/.claude/settings.json；未检测到 Codex，已跳过",
                         settingsWired + "; No Codex found — skipped"),
               shown(result.detail));
@@ -154,8 +155,9 @@ TEST_P(HookScriptsTest, SettingsFailureDecidesAloneWhileCodexIsWired) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(CodexOutcome::wired, result.codex.outcome);
-    EXPECT_TRUE(shown(result.detail).starts_with(
-        localized("写入 settings.json 失败：", "Writing settings.json failed: ")))
+    EXPECT_TRUE(
+        shown(result.detail)
+            .starts_with(localized("写入 settings.json 失败：", "Writing settings.json failed: ")))
         << shown(result.detail);
     EXPECT_TRUE(shown(result.detail).ends_with(localized("；", "; ") + shown(result.codex.note)))
         << shown(result.detail);

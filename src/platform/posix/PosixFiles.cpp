@@ -11,8 +11,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/HiddenBeside.h"
 #include "contract/Descriptor.h"
+#include "platform/HiddenBeside.h"
 #include "platform/posix/FileContents.h"
 #include "platform/posix/PosixSystem.h"
 #include "platform/posix/RemovalBelow.h"

@@ -77,7 +77,8 @@ Status removeEntry(int parent, const std::string& name, const fs::path& reported
     if (S_ISDIR(info.st_mode)) {
         const int fd = ::openat(parent, name.c_str(), folderFlags);
         // Swapped for something else since: whatever it is now goes as an entry of its own.
-        if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) return removeEntry(parent, name, reported);
+        if (fd < 0 && (errno == ELOOP || errno == ENOTDIR))
+            return removeEntry(parent, name, reported);
         if (fd < 0) return Status::fromErrno(errno, reported.string());
         DIR* folder = ::fdopendir(fd);
         if (!folder) {
@@ -101,7 +102,8 @@ Status removeEntry(int parent, const std::string& name, const fs::path& reported
             return Status::fromErrno(errno, reported.string());
         return Status::success();
     }
-    if (::unlinkat(parent, name.c_str(), 0) != 0) return Status::fromErrno(errno, reported.string());
+    if (::unlinkat(parent, name.c_str(), 0) != 0)
+        return Status::fromErrno(errno, reported.string());
     return Status::success();
 }
 

@@ -24,10 +24,10 @@
 #include "Appearance.h"
 #include "install/UserLanguage.h"
 #include "platform/posix/PosixSystem.h"
+#include "theme/Palette.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
 #include "ui/InstallerWindow.h"
-#include "theme/Palette.h"
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
@@ -260,12 +260,11 @@ std::vector<WindowState> windowStates() {
 
     ExtensionsResult extension{{InstallStep::extensions, true, Text::verbatim("Installed")}};
     extension.editors = {"VS Code", "Cursor"};
-    states.push_back(
-        {"done, reload hint for VS Code and Cursor",
-         installedWindow({{InstallStep::app, true, Text::verbatim("Installed")},
-                          {{InstallStep::hooks, true, Text::verbatim("Wired")}},
-                          extension,
-                          {}})});
+    states.push_back({"done, reload hint for VS Code and Cursor",
+                      installedWindow({{InstallStep::app, true, Text::verbatim("Installed")},
+                                       {{InstallStep::hooks, true, Text::verbatim("Wired")}},
+                                       extension,
+                                       {}})});
 
     ExtensionsResult noEditor{{InstallStep::extensions, true, Text::verbatim("None")}};
     noEditor.skipped = true;
@@ -281,24 +280,25 @@ std::vector<WindowState> windowStates() {
 
     states.push_back(
         {"uninstalled",
-         uninstalledWindow({.removed = {Text::verbatim("App"),
-                                        Text("hook 与状态文件", "hook & state files"),
-                                        Text("settings.json 接线", "settings.json wiring"),
-                                        Text("编辑器扩展", "editor extension")},
-                            .failed = {},
-                            .parts = {},
-                            .notRun = {}})});
+         uninstalledWindow(
+             {.removed = {Text::verbatim("App"), Text("hook 与状态文件", "hook & state files"),
+                          Text("settings.json 接线", "settings.json wiring"),
+                          Text("编辑器扩展", "editor extension")},
+              .failed = {},
+              .parts = {},
+              .notRun = {}})});
 
     // The app folder could not be removed; the rest went.
     const Text appStays("App（/Applications/Morlune.app：不允许的操作）",
                         "App (/Applications/Morlune.app: Operation not permitted)");
     states.push_back(
         {"uninstall incomplete, the app stays",
-         uninstalledWindow({.removed = {Text("hook 与状态文件", "hook & state files"),
-                                        Text("settings.json 接线", "settings.json wiring")},
-                            .failed = {appStays},
-                            .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
-                            .notRun = {}})});
+         uninstalledWindow(
+             {.removed = {Text("hook 与状态文件", "hook & state files"),
+                          Text("settings.json 接线", "settings.json wiring")},
+              .failed = {appStays},
+              .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
+              .notRun = {}})});
     return states;
 }
 
