@@ -47,12 +47,11 @@ bool isMissing(const Status& read) {
 
 }  // namespace
 
-std::optional<Status> reindexExtensions(System& system, const fs::path& in,
-                                        const std::optional<IndexEntry>& add) {
+std::optional<Reindexing> reindexExtensions(System& system, const fs::path& in,
+                                            const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";
-    // Told as the system tells a failure, the path first: a reason among the others.
-    const auto refused = [&](const char* why) {
-        return Status::failure(EINVAL, indexFile.string() + why);
+    const auto refused = [&](IndexRefusal why) {
+        return Reindexing{Status::failure(EINVAL, indexFile.string()), why};
     };
     json listed = json::array();
     bool exact = true;
@@ -60,7 +59,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
         auto parsed = parseIndex(bytes.value());
         // What the editors cannot read as an index lists nothing of ours to take out.
         if (!parsed && !add) return std::nullopt;
-        if (!parsed) return refused(": not a list of extensions");
+        if (!parsed) return refused(IndexRefusal::notAList);
         listed = std::move(*parsed);
         exact = writesBackExactly(bytes.value());
     } else if (isMissing(bytes.status())) {
@@ -68,7 +67,7 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
     } else {
         // An index that is there but cannot be read still lists the user's other extensions;
         // a fresh one written over it would lose them.
-        return bytes.status();
+        return Reindexing{bytes.status()};
     }
 
     json kept = json::array();
@@ -76,11 +75,11 @@ std::optional<Status> reindexExtensions(System& system, const fs::path& in,
         if (!isCompanionEntry(element)) kept.push_back(std::move(element));
     // An index without our entries is the editor's own: it stays byte for byte as it is.
     if (!add && kept.size() == listed.size()) return std::nullopt;
-    if (!exact) return refused(": holds a number that would not be written back as it is");
+    if (!exact) return refused(IndexRefusal::inexactNumber);
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON (EILSEQ).
-    return writeJsonFile(system, indexFile, kept, -1);
+    return Reindexing{writeJsonFile(system, indexFile, kept, -1)};
 }
 
 }  // namespace morlune

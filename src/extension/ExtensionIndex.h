@@ -14,6 +14,19 @@ struct IndexEntry {
     fs::path dir;
 };
 
+// Why an index the system could rewrite is left as it was: it is not ours to rewrite.
+enum class IndexRefusal {
+    notAList,       // not a list of extensions, so no entry can be added to it
+    inexactNumber,  // holds a number that would not be written back as it is
+};
+
+// How a rewrite of an index went.
+struct Reindexing {
+    Status status;  // success; else why not (for a refusal, EINVAL naming the index)
+    std::optional<IndexRefusal> refusal{};
+    bool ok() const { return status.ok(); }
+};
+
 // Rewrites the editor's index `in`/extensions.json without the entries of the extension and of
 // its predecessor, and with `add` appended when given; every other entry stays as it is.
 // None when there is nothing to do: no entry to add, and the index is missing, is no list of
@@ -21,7 +34,7 @@ struct IndexEntry {
 // how the rewrite went; an index that cannot be read, that the entry cannot be added to (not an
 // array of objects), or that holds a number that would not be written back as it is, is not
 // rewritten and stays as it was, as does one whose new content cannot be written in full.
-std::optional<Status> reindexExtensions(System& system, const fs::path& in,
-                                        const std::optional<IndexEntry>& add);
+std::optional<Reindexing> reindexExtensions(System& system, const fs::path& in,
+                                            const std::optional<IndexEntry>& add);
 
 }  // namespace morlune

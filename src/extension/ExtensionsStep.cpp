@@ -38,7 +38,7 @@ bool isSwapLeftover(const std::string& folderName) {
 // An editor that did not receive the extension, and why.
 struct EditorFailure {
     std::string editor;  // its display name
-    Status reason;
+    Text reason;
 };
 
 // Each distinct reason once (a payload file that is missing fails every editor alike), in the
@@ -46,10 +46,20 @@ struct EditorFailure {
 Text reasonsOf(const std::vector<EditorFailure>& failed) {
     std::vector<Text> reasons;
     for (const auto& failure : failed)
-        if (const Text why = Text::verbatim(failure.reason.description());
-            std::find(reasons.begin(), reasons.end(), why) == reasons.end())
-            reasons.push_back(why);
+        if (std::find(reasons.begin(), reasons.end(), failure.reason) == reasons.end())
+            reasons.push_back(failure.reason);
     return joined(reasons, texts::partsSeparator());
+}
+
+// Why the index in `extensions` was not rewritten; none when it was.
+std::optional<Text> whyNot(const Reindexing& reindexing, const fs::path& extensions) {
+    if (reindexing.ok()) return std::nullopt;
+    const std::string index = (extensions / "extensions.json").string();
+    if (reindexing.refusal == IndexRefusal::notAList)
+        return texts::extensions::indexNotAList(index);
+    if (reindexing.refusal == IndexRefusal::inexactNumber)
+        return texts::extensions::indexNumberWouldChange(index);
+    return Text::verbatim(reindexing.status.description());
 }
 
 ExtensionsResult extensionsResult(const StepContext& context, std::vector<std::string> installed,
@@ -104,20 +114,21 @@ ExtensionsResult ExtensionsStep::install() {
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder;
         if (!context_.system.exists(folder)) continue;
-        if (Status placed = installInto(folder / "extensions", *payload, version); placed.ok())
-            installed.push_back(editor.displayName);
+        if (auto why = installInto(folder / "extensions", *payload, version))
+            failed.push_back({editor.displayName, std::move(*why)});
         else
-            failed.push_back({editor.displayName, std::move(placed)});
+            installed.push_back(editor.displayName);
     }
     return extensionsResult(context_, std::move(installed), failed);
 }
 
 // The index lists a copy only once it is whole in place, and the copy it listed before stays,
 // listed, until then: a failure leaves the editor as it was.
-Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& payload,
-                                   const std::string& version) {
+std::optional<Text> ExtensionsStep::installInto(const fs::path& extensions, const fs::path& payload,
+                                                const std::string& version) {
     System& system = context_.system;
-    if (Status made = system.makeFolder(extensions); !made.ok()) return made;
+    const auto told = [](const Status& failure) { return Text::verbatim(failure.description()); };
+    if (Status made = system.makeFolder(extensions); !made.ok()) return told(made);
     const std::string copyName = copyNameOf(version);
     const fs::path destination = extensions / copyName;
     StagedReplacement replacement(system, destination);
@@ -131,14 +142,13 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
                 if (made.ok()) made = system.copy(payload / file, staged / file);
             return made;
         });
-        if (!placed.ok()) return placed;
+        if (!placed.ok()) return told(placed);
     }
-    Status listed =
-        reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination})
-            .value_or(Status::success());
-    if (!listed.ok()) {
+    const auto listed =
+        reindexExtensions(system, extensions, IndexEntry{extensionId, version, destination});
+    if (const auto why = listed ? whyNot(*listed, extensions) : std::nullopt) {
         if (swapped) (void)replacement.putBackOld();
-        return listed;
+        return why;
     }
     // An old copy left under its hidden name is one no editor loads.
     (void)replacement.dropOld();
@@ -148,7 +158,7 @@ Status ExtensionsStep::installInto(const fs::path& extensions, const fs::path& p
         for (const auto& name : names.value())
             if ((isExtensionCopy(name) && name != copyName) || isSwapLeftover(name))
                 (void)system.remove(extensions / name, extensions);
-    return Status::success();
+    return std::nullopt;
 }
 
 bool ExtensionsStep::holdsCopy(const fs::path& destination, const fs::path& payload) {
@@ -180,9 +190,11 @@ Uninstalled ExtensionsStep::uninstall() {
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder / "extensions";
         // The index goes first: while it still lists a copy, that copy stays whole.
-        const auto unlisted = reindexExtensions(system, folder, std::nullopt);
-        extension.add(unlisted);
-        if (unlisted && !unlisted->ok()) continue;
+        if (const auto unlisted = reindexExtensions(system, folder, std::nullopt)) {
+            const auto why = whyNot(*unlisted, folder);
+            extension.addFound(why);
+            if (why) continue;
+        }
         if (const auto names = system.list(folder); names.ok())
             for (const auto& name : names.value())
                 if (isExtensionCopy(name) || isSwapLeftover(name))

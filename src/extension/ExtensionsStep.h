@@ -36,8 +36,9 @@ class ExtensionsStep {
     // True when `destination` holds exactly the copied files of `payload`, modes included.
     bool holdsCopy(const fs::path& destination, const fs::path& payload);
     // Replaces older copies in `extensions` with the payload's files and lists the new copy.
-    Status installInto(const fs::path& extensions, const fs::path& payload,
-                       const std::string& version);
+    // None when the copy went in; else why not.
+    std::optional<Text> installInto(const fs::path& extensions, const fs::path& payload,
+                                    const std::string& version);
     std::optional<std::string> extensionVersion(const fs::path& from) const;
 
     StepContext context_;

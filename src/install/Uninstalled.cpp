@@ -6,12 +6,16 @@ namespace morlune {
 
 void Removal::add(const std::optional<Status>& outcome) {
     if (!outcome) return;
+    addFound(outcome->ok() ? std::nullopt : std::optional(Text::verbatim(outcome->description())));
+}
+
+void Removal::addFound(const std::optional<Text>& why) {
     found = true;
-    if (!outcome->ok() && !failure) failure = *outcome;
+    if (why && !failure) failure = why;
 }
 
 void Removal::add(const Removal& part) {
-    if (part.found) add(part.failure.value_or(Status::success()));
+    if (part.found) addFound(part.failure);
 }
 
 void Uninstalled::record(const Text& item, const Removal& removal) {
@@ -20,7 +24,7 @@ void Uninstalled::record(const Text& item, const Removal& removal) {
         removed.push_back(item);
         return;
     }
-    failed.push_back(texts::uninstall::notRemovedItem(item, removal.failure->description()));
+    failed.push_back(texts::uninstall::notRemovedItem(item, *removal.failure));
 }
 
 void Uninstalled::append(InstallStep step, const Uninstalled& part) {

@@ -12,11 +12,13 @@ namespace morlune {
 // What became of one item of the uninstall's report (the app, the hook files, a wiring...),
 // gathered over the removals that make it up.
 struct Removal {
-    bool found = false;             // something of it was there
-    std::optional<Status> failure;  // the first removal that did not work
+    bool found = false;           // something of it was there
+    std::optional<Text> failure;  // why the first removal that did not work did not
 
     // Counts one removal: none when nothing was there, else how removing it went.
     void add(const std::optional<Status>& outcome);
+    // Counts one removal of something that was there, which failed for `why` unless none.
+    void addFound(const std::optional<Text>& why);
     // Counts the removals that make up `part`.
     void add(const Removal& part);
 };

@@ -120,6 +120,13 @@ Text failedFor(const Text& editors, const Text& reasons) {
 Text alsoFailedFor(const Text& editors, const Text& reasons) {
     return Text("；", "; failed for ") + editors + Text(" 失败：", ": ") + reasons;
 }
+Text indexNotAList(const std::string& index) {
+    return Text::verbatim(index) + Text("：不是扩展列表", ": not a list of extensions");
+}
+Text indexNumberWouldChange(const std::string& index) {
+    return Text::verbatim(index) + Text("：其中的数字无法原样写回",
+                                        ": holds a number that would not be written back as it is");
+}
 }  // namespace extensions
 
 namespace uninstall {
@@ -138,7 +145,7 @@ Text codexItem() {
 Text extensionItem() {
     return {"编辑器扩展", "editor extension"};
 }
-Text notRemovedItem(const Text& item, const std::string& why) {
+Text notRemovedItem(const Text& item, const Text& why) {
     return item + Text("（", " (") + why + Text("）", ")");
 }
 Text done() {

@@ -53,6 +53,9 @@ Text noEditor();
 Text installedInto(const Text& editors, bool forecast);
 Text failedFor(const Text& editors, const Text& reasons);
 Text alsoFailedFor(const Text& editors, const Text& reasons);
+// Why an editor's index at `index` is left as it was.
+Text indexNotAList(const std::string& index);
+Text indexNumberWouldChange(const std::string& index);
 }  // namespace extensions
 
 // What an uninstall reports, item by item and as a whole.
@@ -63,7 +66,7 @@ Text settingsItem();
 Text codexItem();
 Text extensionItem();
 // An item that was found but stays, and why: "App (<why>)".
-Text notRemovedItem(const Text& item, const std::string& why);
+Text notRemovedItem(const Text& item, const Text& why);
 Text done();
 Text incomplete();
 Text notRemoved(const std::vector<Text>& items);

@@ -29,7 +29,7 @@ std::optional<bool> answerInChild(const std::function<bool()>& restrict,
 }
 
 // The index was rewritten as asked.
-bool rewritten(const std::optional<Status>& outcome) {
+bool rewritten(const std::optional<Reindexing>& outcome) {
     return outcome && outcome->ok();
 }
 
@@ -121,8 +121,8 @@ TEST(ExtensionIndex, RefusesWhatIsNotAnIndexAndLeavesItAsItWas) {
             // Not an index: nothing of ours to take out of it, and nothing to add to it.
             if (adding) {
                 ASSERT_TRUE(outcome.has_value());
-                EXPECT_EQ(index.file.string() + ": not a list of extensions",
-                          outcome->description());
+                EXPECT_EQ(IndexRefusal::notAList, outcome->refusal);
+                EXPECT_FALSE(outcome->ok());
             } else {
                 EXPECT_FALSE(outcome.has_value());
             }
@@ -216,7 +216,7 @@ TEST(ExtensionIndex, LeavesAnIndexItCannotReadAsItWas) {
     fs::create_directory(index.file);
     const auto outcome = reindexExtensions(index.box.system, index.folder, index.entry);
     ASSERT_TRUE(outcome.has_value());
-    EXPECT_EQ(EISDIR, outcome->osError());
+    EXPECT_EQ(EISDIR, outcome->status.osError());
     EXPECT_TRUE(fs::is_directory(index.file));
 }
 

@@ -120,9 +120,8 @@ TEST_P(ExtensionStepResults, InEveryCase) {
          true,
          false,
          {"Windsurf"},
-         // Why the index was refused is told as the system tells its reasons, the path first.
          localized("已装入 Windsurf，重载窗口后生效；VS Code 失败：$TMP/home/.vscode/extensions/"
-                   "extensions.json: not a list of extensions",
+                   "extensions.json：不是扩展列表",
                    "Installed into Windsurf — reload the window; failed for VS Code: "
                    "$TMP/home/.vscode/extensions/extensions.json: not a list of extensions")},
     };
