@@ -14,7 +14,6 @@ namespace morlune {
 namespace {
 
 using desktop::autostartKey;
-using desktop::entryName;
 using desktop::iconName;
 using desktop::ownMark;
 constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
@@ -177,7 +176,7 @@ void installDesktopEntry(const StepContext& context) {
     }
 
     // A file of the user's own under our name stays as the user made it.
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = desktop::menuEntry(paths.dataHome());
     if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
         // The cache changes only with the entries: a reinstall that wrote none leaves it.
         if (writeEntry(system, menuEntry, desktopEntry(*program)))
@@ -196,7 +195,7 @@ Removal removeDesktopEntry(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     Removal removal;
-    const fs::path menuEntry = menuFolder(paths) / entryName;
+    const fs::path menuEntry = desktop::menuEntry(paths.dataHome());
     if (ownEntry(system, menuEntry)) {
         const auto removed = context.removeIfPresent(menuEntry, paths.dataHome());
         removal.add(removed);

@@ -21,7 +21,6 @@ class Text {
     const std::string& in(Language language) const {
         return language == Language::chinese ? chinese_ : english_;
     }
-    bool empty() const { return chinese_.empty() && english_.empty(); }
 
     Text& operator+=(const Text& more) {
         chinese_ += more.chinese_;

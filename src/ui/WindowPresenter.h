@@ -56,7 +56,6 @@ class WindowPresenter {
     // The window's own words, and the engine's, in the window's language.
     QString text(const char* chinese, const char* english) const;
     QString shown(const Text& words) const;
-    Language language() const { return language_; }
 
   private:
     QString cardStatus(const StepResult& result, const InstallReport& report) const;
