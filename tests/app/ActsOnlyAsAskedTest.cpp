@@ -90,8 +90,8 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
 }
 
 TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root can run as root";
-    const OrdinaryUser user = ordinaryUser().value();
+    MORLUNE_REQUIRES_ORDINARY_USER();
+    const OrdinaryUser user = *ordinaryUser();
     // A file only root may read, which a user's link must never get root to write.
     const fs::path secret = temp / "root only" / "secret.json";
     fs::create_directories(secret.parent_path());
@@ -149,8 +149,8 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
 }
 
 TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfTheHome) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const OrdinaryUser user = ordinaryUser().value();
+    MORLUNE_REQUIRES_ORDINARY_USER();
+    const OrdinaryUser user = *ordinaryUser();
     const fs::path home = temp / "home";
     const fs::path elsewhere = temp / "elsewhere";
     giveTo(home, user);
@@ -191,8 +191,8 @@ TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfThe
 }
 
 TEST_F(ActsOnlyAsAsked, AFileItsOwnerProtectedIsNeverRewritten) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const OrdinaryUser user = ordinaryUser().value();
+    MORLUNE_REQUIRES_ORDINARY_USER();
+    const OrdinaryUser user = *ordinaryUser();
     const struct {
         const char* name;
         const char* file;

@@ -371,8 +371,8 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
 // a desktop has it. There too a dry run tells what the run does, a second run changes nothing,
 // and the uninstall leaves the home as it was.
 TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsItWas) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a user needs root";
-    const OrdinaryUser user = ordinaryUser().value();
+    MORLUNE_REQUIRES_ORDINARY_USER();
+    const OrdinaryUser user = *ordinaryUser();
     fs::permissions(temp.path(), fs::perms(0755));
     const struct {
         const char* name;

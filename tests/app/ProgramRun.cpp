@@ -4,8 +4,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-
 namespace morlune::test {
+
+namespace {
+
+// The installer as another user can start it: its whole bundle (the payload beside the program)
+// copied where they can reach it, whatever the folders above the build allow.
+fs::path startableByAnyone(const fs::path& program) {
+    const fs::path bundle = program.parent_path().parent_path().parent_path();
+    return reachableByAnyone(bundle) / program.lexically_relative(bundle);
+}
+
+}  // namespace
 
 ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::path& scratch,
                         const fs::path& program) {
@@ -26,7 +36,7 @@ ProgramRun runInstaller(const std::vector<std::string>& variables, const fs::pat
     std::vector<char*> envp;
     for (auto& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::vector<std::string> words{program.string()};
+    std::vector<std::string> words{(invocation.as ? startableByAnyone(program) : program).string()};
     words.insert(words.end(), invocation.arguments.begin(), invocation.arguments.end());
     if (invocation.as) words = invocation.as->running(words);
     std::vector<char*> argv;

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,4 +23,22 @@ struct OrdinaryUser {
 // None when it could neither be found nor made.
 std::optional<OrdinaryUser> ordinaryUser();
 
+// Why no program can be run as an ordinary user here (not root, no useradd, no setpriv); empty
+// when one can.
+std::string whyNoOrdinaryUser();
+
+// `item` (a file or a folder with everything in it) where any user can reach it: a copy, hard
+// linked where the file system allows, in a folder everyone may pass through, made once per test
+// program. What a test runs as another user is started from there, so that a checkout in a 0700
+// folder (root's home, a Debian user's home) serves as well as any.
+std::filesystem::path reachableByAnyone(const std::filesystem::path& item);
+
 }  // namespace morlune::test
+
+// At the start of a test that runs something as an ordinary user: skipped, with the reason, where
+// none can be had, never failed for the machine it runs on.
+#define MORLUNE_REQUIRES_ORDINARY_USER()                              \
+    do {                                                              \
+        const std::string why = ::morlune::test::whyNoOrdinaryUser(); \
+        if (!why.empty()) GTEST_SKIP() << why;                        \
+    } while (false)

@@ -237,9 +237,11 @@ TEST(StatusHook, WritesOnlyIntoAFolderOfTheUsersOwn) {
 // Root run with another user's HOME (`sudo -E claude`) leaves nothing there, where a folder of
 // root's would keep the user's own hook from ever recording again; the user's own run records.
 TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
-    MORLUNE_REQUIRES_ROOT();
+    MORLUNE_REQUIRES_ORDINARY_USER();
     const auto user = ordinaryUser();
-    ASSERT_TRUE(user) << "no ordinary user could be made";
+    // As the user runs it: from where they can reach it, the recorder beside it.
+    const fs::path hooks = fs::path(MORLUNE_STATUS_HOOK).parent_path();
+    const fs::path reachableHook = test::reachableByAnyone(hooks) / "morlune-status.sh";
     const struct Case {
         const char* name;
         std::vector<const char*> usersFolders;  // the rest are root's
@@ -267,7 +269,7 @@ TEST(StatusHook, RecordsOnlyForTheUserWhoseHomeItIs) {
         }
         const auto before = test::treeOf(home);
 
-        const std::vector<std::string> hook = {MORLUNE_STATUS_HOOK, "working"};
+        const std::vector<std::string> hook = {reachableHook.string(), "working"};
         ASSERT_EQ(0, exitStatus(startProgram(
                          c.asUser ? user->running(hook) : hook,
                          {"HOME=" + home.string(), "PATH=/usr/bin:/bin"},
