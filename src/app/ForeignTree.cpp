@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/RootOnlyWay.h"
 #include "texts/Catalogue.h"
 
 namespace morlune {
@@ -20,20 +21,6 @@ Text userName(uid_t uid) {
     return texts::run::userNumber(uid);
 }
 
-// The first item from the top of the file system down to `place` that belongs to another user
-// than root, with its owner; none when every one that exists is root's. Each is looked at
-// itself, a link included, and the items below a link are those it leads to.
-std::optional<std::pair<fs::path, uid_t>> firstForeign(const fs::path& place) {
-    fs::path item;
-    for (const auto& part : place.lexically_normal()) {
-        item /= part;
-        struct stat info {};
-        if (::lstat(item.c_str(), &info) != 0) return std::nullopt;
-        if (info.st_uid != 0) return std::pair{item, info.st_uid};
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
@@ -44,8 +31,11 @@ std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
     if (!paths.isSandboxed && ::stat(paths.home.c_str(), &home) == 0 && home.st_uid != 0)
         return texts::run::foreignHome(paths.home.string(), userName(home.st_uid));
     for (const auto& place : places)
-        if (const auto foreign = firstForeign(place))
-            return texts::run::foreignFolder(foreign->first.string(), userName(foreign->second));
+        if (const auto untrusted = posix::firstUntrusted(place))
+            return untrusted->sharedFolder ? texts::run::sharedFolder(untrusted->item.string(),
+                                                                      userName(untrusted->owner))
+                                           : texts::run::foreignFolder(untrusted->item.string(),
+                                                                       userName(untrusted->owner));
     return std::nullopt;
 }
 

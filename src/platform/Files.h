@@ -28,7 +28,9 @@ class HeldLock {
 };
 
 // The file system as the installer reaches it. Failures are values that carry the OS text and
-// the path.
+// the path. Run by root, a change is made only in a tree that root alone controls: one that
+// leads through a folder of another user's, or one others may write into without the sticky
+// bit, fails with EACCES and nothing is changed.
 class Files {
   public:
     virtual ~Files() = default;
@@ -111,8 +113,7 @@ class Files {
     // waiting. Fails with EWOULDBLOCK while another process holds it, and with EEXIST, leaving it
     // alone, when what is at `path` is not a lock file (a link, a pipe, a file with content).
     // The file is removed again when the lock is given up, and a process that locked a file
-    // removed meanwhile takes the new one instead, so two holders never run at once. Made by
-    // root in a folder of another user, it belongs to that user.
+    // removed meanwhile takes the new one instead, so two holders never run at once.
     virtual Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) = 0;
     // Removes the extended attribute `name` from `path` itself, not following a link. Never
     // fails: an attribute that is not there, or a file system without them, is no error.

@@ -281,6 +281,19 @@ Text foreignFolder(const std::string& folder, const Text& owner) {
            Text(" 身份运行，或让 MORLUNE_INSTALL_ROOT 指向 root 自己的文件夹。",
                 ", or point MORLUNE_INSTALL_ROOT at a folder of root's own.");
 }
+Text sharedFolder(const std::string& folder, const Text& owner) {
+    return prefix() + Text("以 root 身份运行，但 ", "running as root, but ") + folder +
+           Text(" 虽属于 ", ", though it belongs to ") + owner +
+           Text(
+               "，其他用户却能在其中写入，又没有粘滞位，可以改名或替换里面的东西：root "
+               "不会在其他用户掌控的目录里写入或删除任何东西。什么都没有改动。请让它只有 ",
+               ", lets other users write into it without the sticky bit, so they may rename or "
+               "replace what is in it: root writes into and deletes from no tree that another "
+               "user controls. Nothing was changed. Make it writable by ") +
+           owner +
+           Text(" 可写，或让 MORLUNE_INSTALL_ROOT 指向 root 自己的文件夹。",
+                " alone, or point MORLUNE_INSTALL_ROOT at a folder of root's own.");
+}
 Text headlessHint() {
     return {"要不开窗口安装，请设置 MORLUNE_INSTALL_HEADLESS=1",
             "To install without a window, set MORLUNE_INSTALL_HEADLESS=1"};

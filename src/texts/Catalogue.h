@@ -98,6 +98,8 @@ Text userNumber(unsigned number);
 // Why root refuses a tree of another user: the user's login name, or their number.
 Text foreignHome(const std::string& home, const Text& owner);
 Text foreignFolder(const std::string& folder, const Text& owner);
+// A folder of root's (`owner`) that other users may write into without the sticky bit.
+Text sharedFolder(const std::string& folder, const Text& owner);
 Text headlessHint();
 Text noDisplay();
 Text bundleNotFound();

@@ -1,12 +1,15 @@
 // The installer acts only for whom it runs and on what it was asked: arguments it does not know,
 // root in a tree of another user's, links planted in the home, files the user protected.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -61,10 +64,10 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramRun run =
-            runInstaller({"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
-                          "MORLUNE_INSTALL_ROOT=" + root.string(), "HOME=" + (temp / "home").string()},
-                         scratch, Invocation{.arguments = c.arguments, .as = {}});
+        const ProgramRun run = runInstaller(
+            {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + root.string(),
+             "HOME=" + (temp / "home").string()},
+            scratch, Invocation{.arguments = c.arguments, .as = {}});
         EXPECT_EQ(c.status, run.status);
         if (c.outStart.empty()) {
             EXPECT_EQ("", run.out);
@@ -82,7 +85,8 @@ TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
         EXPECT_FALSE(fs::exists(temp / "home"));
     }
     // The usage names every variable that steers the installer.
-    const ProgramRun help = runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}, .as = {}});
+    const ProgramRun help =
+        runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}, .as = {}});
     for (const char* variable :
          {"MORLUNE_INSTALL_HEADLESS", "MORLUNE_INSTALL_ACTION", "MORLUNE_INSTALL_REPORT",
           "MORLUNE_INSTALL_DRYRUN", "MORLUNE_INSTALL_ROOT", "MORLUNE_INSTALL_DUMPLAYOUT"})
@@ -128,10 +132,11 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
         c.plant(sandbox);
         const auto before = snapshotOf(temp / ("case " + std::to_string(n)));
         for (const char* action : {"install", "uninstall"}) {
-            const ProgramRun run = runInstaller(
-                {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + sandbox.string(),
-                 std::string("MORLUNE_INSTALL_ACTION=") + action, "HOME=/root"},
-                scratch);
+            const ProgramRun run =
+                runInstaller({"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                              "MORLUNE_INSTALL_ROOT=" + sandbox.string(),
+                              std::string("MORLUNE_INSTALL_ACTION=") + action, "HOME=/root"},
+                             scratch);
             EXPECT_EQ(2, run.status) << action << "\n" << run.out;
             EXPECT_EQ("", run.out);
             EXPECT_NE(std::string::npos, run.err.find("belongs to morlune-test")) << run.err;
@@ -142,10 +147,131 @@ TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {
     }
     // A sandbox of root's own is root's to use.
     const fs::path own = temp / "root's own";
-    const ProgramRun run = runInstaller(
-        {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + own.string(), "HOME=/root"},
-        scratch);
+    const ProgramRun run = runInstaller({"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
+                                         "MORLUNE_INSTALL_ROOT=" + own.string(), "HOME=/root"},
+                                        scratch);
     EXPECT_EQ(0, run.status) << run.out << run.err;
+}
+
+// Another user at work beside root's run: `command` with sh as `account`, `$1`… standing for
+// `paths`, in the background until this is gone.
+class Meanwhile {
+  public:
+    Meanwhile(const OrdinaryUser& account, const std::string& command,
+              const std::vector<fs::path>& paths)
+        : child_(account.start(shellRunning(command, paths))) {}
+    ~Meanwhile() {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+    Meanwhile(const Meanwhile&) = delete;
+    Meanwhile& operator=(const Meanwhile&) = delete;
+
+  private:
+    pid_t child_;
+};
+
+TEST_F(ActsOnlyAsAsked, RootActsOnlyInTreesItAloneControls) {
+    MORLUNE_REQUIRES_ORDINARY_USER();
+    const OrdinaryUser user = *ordinaryUser();
+    const auto run = [&](const fs::path& sandbox, const char* action, const char* language) {
+        return runInstaller({std::string("LANG=") + language, "MORLUNE_INSTALL_HEADLESS=1",
+                             "MORLUNE_INSTALL_ROOT=" + sandbox.string(),
+                             std::string("MORLUNE_INSTALL_ACTION=") + action, "HOME=/root"},
+                            scratch);
+    };
+    // Another sandbox of root's, installed, which a swap must not get root to change either.
+    const fs::path other = temp / "other sandbox";
+    ASSERT_EQ(0, run(other, "install", "C.UTF-8").status);
+    const auto otherBefore = snapshotOf(other);
+    // Waits for root's lock, then puts something else at the sandbox's name.
+    const auto swapAtTheLock = [&](const fs::path& sandbox, const std::string& replace) {
+        return std::make_unique<Meanwhile>(
+            user,
+            "until [ -e \"$1/home/.morlune-installer.lock\" ]; do sleep 0.01; done; "
+            "mv \"$1\" \"$1.gone\" && " +
+                replace,
+            std::vector<fs::path>{sandbox, other});
+    };
+    // Root's own link at `name` in the sandbox's home, leading into a folder of the user's.
+    const auto linkIntoTheirs = [&](const fs::path& sandbox,
+                                    const char* name) -> std::unique_ptr<Meanwhile> {
+        giveTo(sandbox.parent_path() / "theirs", user);
+        fs::create_directories(sandbox / "home");
+        fs::create_directory_symlink(sandbox.parent_path() / "theirs", sandbox / "home" / name);
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        const char* action;
+        // Arranges the case around `sandbox`; what stands in for the user while root runs.
+        std::function<std::unique_ptr<Meanwhile>(const fs::path& sandbox)> arrange;
+        std::string refusal;  // what standard error says, from after the sandbox's case folder
+    } cases[] = {
+        {"a parent others may write into, the sandbox swapped for the user's as root locks",
+         "install",
+         [&](const fs::path& sandbox) {
+             fs::permissions(sandbox.parent_path(), fs::perms(0777));
+             return swapAtTheLock(sandbox, "mkdir \"$1\"");
+         },
+         ", though it belongs to root, lets other users write into it without the sticky bit"},
+        {"the same, installed, swapped for a link to another sandbox as root locks", "uninstall",
+         [&](const fs::path& sandbox) {
+             EXPECT_EQ(0, run(sandbox, "install", "C.UTF-8").status);
+             fs::permissions(sandbox.parent_path(), fs::perms(0777));
+             return swapAtTheLock(sandbox, "ln -s \"$2\" \"$1\"");
+         },
+         ", though it belongs to root, lets other users write into it without the sticky bit"},
+        {"root's home with .codex linked into the user's folder", "install",
+         [&](const fs::path& sandbox) { return linkIntoTheirs(sandbox, ".codex"); },
+         "/theirs belongs to morlune-test"},
+        {"root's home, installed, with .claude linked into the user's folder", "uninstall",
+         [&](const fs::path& sandbox) {
+             EXPECT_EQ(0, run(sandbox, "install", "C.UTF-8").status);
+             fs::remove_all(sandbox / "home/.claude");
+             return linkIntoTheirs(sandbox, ".claude");
+         },
+         "/theirs belongs to morlune-test"},
+        {"root's home with .local linked into the user's folder", "install",
+         [&](const fs::path& sandbox) { return linkIntoTheirs(sandbox, ".local"); },
+         "/theirs belongs to morlune-test"},
+        {"a sandbox in a sticky folder, made by the user first", "install",
+         [&](const fs::path& sandbox) {
+             fs::permissions(sandbox.parent_path(), fs::perms(01777));
+             giveTo(sandbox, user);
+             return nullptr;
+         },
+         "/sandbox belongs to morlune-test"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = temp / ("case " + std::to_string(++n));
+        fs::create_directories(folder);
+        const auto meanwhile = c.arrange(folder / "sandbox");
+        const auto before = snapshotOf(folder);
+        const ProgramRun refused = run(folder / "sandbox", c.action, "C.UTF-8");
+        EXPECT_EQ(2, refused.status) << refused.out;
+        EXPECT_EQ("", refused.out);
+        EXPECT_EQ(0u, refused.err.find("morlune-installer: running as root, but " +
+                                       folder.string() + c.refusal))
+            << refused.err;
+        EXPECT_EQ(1, std::count(refused.err.begin(), refused.err.end(), '\n')) << refused.err;
+        EXPECT_EQ(before, snapshotOf(folder));
+        EXPECT_EQ(otherBefore, snapshotOf(other));
+    }
+    // The same refusal, in Chinese.
+    const fs::path shared = temp / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(0777));
+    EXPECT_EQ("morlune-installer：以 root 身份运行，但 " + shared.string() +
+                  " 虽属于 root，其他用户却能在其中写入，又没有粘滞位，可以改名或替换里面的东西："
+                  "root 不会在其他用户掌控的目录里写入或删除任何东西。什么都没有改动。请让它只有 "
+                  "root 可写，或让 MORLUNE_INSTALL_ROOT 指向 root 自己的文件夹。\n",
+              run(shared / "sandbox", "install", "zh_CN.UTF-8").err);
+    // Root's sandbox in a sticky folder, made by root, is root's to use.
+    fs::permissions(shared, fs::perms(01777));
+    EXPECT_EQ(0, run(shared / "sandbox", "install", "C.UTF-8").status);
 }
 
 TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfTheHome) {
@@ -162,8 +288,8 @@ TEST_F(ActsOnlyAsAsked, AnOrdinaryUsersUninstallNeverRemovesThroughALinkOutOfThe
     giveTo(home / "dotfiles/claude", user);
     plant(home / ".claude", "dotfiles/claude", user);
     const std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
-                                             "HOME=" + home.string(), "XDG_DATA_HOME=",
-                                             "XDG_CONFIG_HOME="};
+                                             "HOME=" + home.string(),
+                                             "XDG_DATA_HOME=", "XDG_CONFIG_HOME="};
     const auto homeBefore = snapshotOf(home);
     const Invocation asUser{.arguments = {}, .as = user};
     ProgramRun run = runInstaller(variables, scratch, asUser);
@@ -203,8 +329,7 @@ TEST_F(ActsOnlyAsAsked, AFileItsOwnerProtectedIsNeverRewritten) {
         {"settings.json", ".claude/settings.json", "{\n    \"theme\": \"dark\"\n}\n", 1,
          "[FAIL] Status hook — Writing settings.json failed: "},
         // Codex is the agent's own business; the step goes on without it.
-        {"hooks.json", ".codex/hooks.json", "{ }\n", 0,
-         "; Writing ~/.codex/hooks.json failed"},
+        {"hooks.json", ".codex/hooks.json", "{ }\n", 0, "; Writing ~/.codex/hooks.json failed"},
         {"extensions.json", ".vscode/extensions/extensions.json", "[ ]\n", 1,
          "[FAIL] Editor extension — "},
     };

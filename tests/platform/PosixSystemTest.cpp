@@ -237,21 +237,17 @@ int statusOfChild(const std::function<bool()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(PosixSystem, ALockThatRootMakesInAUsersFolderNeverKeepsTheUserOut) {
+TEST(PosixSystem, RootTakesNoLockInAUsersFolder) {
+    MORLUNE_REQUIRES_ROOT();
     TempFolder temp;
     fs::permissions(temp.path(), fs::perms(0755));
     const fs::path home = temp / "home";
     fs::create_directories(home);
     ASSERT_EQ(0, ::chown(home.c_str(), 65534, 65534));
     const fs::path file = home / ".morlune-installer.lock";
-    // A root run killed while it held the lock leaves the file behind.
-    ASSERT_EQ(0, statusOfChild([&] {
-                  auto lock = real.tryLockExclusively(file);
-                  return lock.ok() && lock.value().release();
-              }));
-    struct stat info {};
-    ASSERT_EQ(0, ::lstat(file.c_str(), &info));
-    EXPECT_EQ(65534u, info.st_uid);
+    const auto lock = real.tryLockExclusively(file);
+    EXPECT_EQ(EACCES, lock.status().osError());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
     // The user's own run takes it.
     EXPECT_EQ(0, statusOfChild([&] {
                   return ::setgid(65534) == 0 && ::setuid(65534) == 0 &&

@@ -18,7 +18,15 @@ struct OrdinaryUser {
 
     // `arguments` run as this user, with no supplementary groups.
     std::vector<std::string> running(const std::vector<std::string>& arguments) const;
+    // Starts `arguments` as this user, not waiting for them; the child's process id.
+    pid_t start(const std::vector<std::string>& arguments) const;
+    // Runs `arguments` as this user; the exit status, -1 when it did not exit.
+    int run(const std::vector<std::string>& arguments) const;
 };
+
+// `command` for sh, with `$1`, `$2`… standing for `paths`: no path is ever quoted into it.
+std::vector<std::string> shellRunning(const std::string& command,
+                                      const std::vector<std::filesystem::path>& paths);
 
 // None when it could neither be found nor made.
 std::optional<OrdinaryUser> ordinaryUser();

@@ -213,7 +213,14 @@ bool PosixSystem::isProtected(const fs::path& path) {
     return protectionOf(path) != 0;
 }
 
+Result<posix::Reached> PosixSystem::reach(const fs::path& path, posix::AtTheLink atTheLink) {
+    if (asRoot()) return posix::reachAsRoot(path, atTheLink);
+    const fs::path real = atTheLink == posix::AtTheLink::follow ? linkTarget(path) : path;
+    return posix::Reached{.folder = Descriptor(-1), .real = real, .path = real};
+}
+
 Status PosixSystem::makeFolder(const fs::path& path) {
+    if (asRoot()) return posix::folderAsRoot(path, true, beforeCreatingFolder).status();
     std::error_code error;
     fs::create_directories(path, error);
     if (error) return fromErrorCode(error, path);
@@ -222,31 +229,44 @@ Status PosixSystem::makeFolder(const fs::path& path) {
 }
 
 Status PosixSystem::copy(const fs::path& from, const fs::path& to) {
-    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
-    Status copied = copyItem(from, to);
+    const auto place = reach(to, posix::AtTheLink::stay);
+    if (!place.ok()) return place.status();
+    const fs::path& at = place.value().path;
+    if (exists(at)) return Status::fromErrno(EEXIST, to.string());
+    Status copied = copyItem(from, at);
     if (!copied.ok()) {
         // Whatever is at `to` now is our own half-made copy.
-        (void)posix::removeBelow(to.parent_path(), to);
+        (void)posix::removeBelow(at.parent_path(), at);
     }
-    return copied;
+    return posix::describedAs(std::move(copied), at, to);
 }
 
 Status PosixSystem::move(const fs::path& from, const fs::path& to) {
-    if (exists(to)) return Status::fromErrno(EEXIST, to.string());
-    if (::rename(from.c_str(), to.c_str()) != 0) return lastError(from);
-    renamedIn(to);
-    renamedIn(from);
+    const auto source = reach(from, posix::AtTheLink::stay);
+    if (!source.ok()) return source.status();
+    const auto target = reach(to, posix::AtTheLink::stay);
+    if (!target.ok()) return target.status();
+    if (exists(target.value().path)) return Status::fromErrno(EEXIST, to.string());
+    if (::rename(source.value().path.c_str(), target.value().path.c_str()) != 0)
+        return lastError(from);
+    renamedIn(target.value().real);
+    renamedIn(source.value().real);
     return Status::success();
 }
 
 Status PosixSystem::exchange(const fs::path& first, const fs::path& second) {
-    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0) {
+    const auto one = reach(first, posix::AtTheLink::stay);
+    if (!one.ok()) return one.status();
+    const auto other = reach(second, posix::AtTheLink::stay);
+    if (!other.ok()) return other.status();
+    if (::renameat2(AT_FDCWD, one.value().path.c_str(), AT_FDCWD, other.value().path.c_str(),
+                    RENAME_EXCHANGE) != 0) {
         // Older kernels and some file systems (FAT, many network ones) cannot swap.
         if (errno == EINVAL || errno == ENOSYS) return Status::fromErrno(ENOTSUP, first.string());
         return lastError(first);
     }
-    renamedIn(second);
-    renamedIn(first);
+    renamedIn(other.value().real);
+    renamedIn(one.value().real);
     return Status::success();
 }
 
@@ -254,7 +274,10 @@ Status PosixSystem::remove(const fs::path& path, const fs::path& within) {
     if (isPlainFile(path))
         if (const int protection = protectionOf(path))
             return Status::fromErrno(protection, path.string());
-    return posix::removeBelow(within, path);
+    if (!asRoot()) return posix::removeBelow(within, path);
+    const auto top = posix::folderAsRoot(within, false);
+    if (!top.ok()) return top.status();
+    return posix::removeBelow(within, path, &top.value());
 }
 
 Result<std::vector<std::string>> PosixSystem::list(const fs::path& folder) {
@@ -270,7 +293,9 @@ Result<std::vector<std::string>> PosixSystem::list(const fs::path& folder) {
 }
 
 Status PosixSystem::setMode(const fs::path& path, fs::perms mode) {
-    if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) return lastError(path);
+    const auto place = reach(path, posix::AtTheLink::follow);
+    if (!place.ok()) return place.status();
+    if (::chmod(place.value().path.c_str(), static_cast<mode_t>(mode)) != 0) return lastError(path);
     return Status::success();
 }
 
@@ -313,7 +338,9 @@ Result<std::string> PosixSystem::readFile(const fs::path& path) {
 }
 
 Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    const fs::path target = linkTarget(path);
+    const auto place = reach(path, posix::AtTheLink::follow);
+    if (!place.ok()) return place.status();
+    const fs::path& target = place.value().path;
     struct stat existing {};
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) return Status::fromErrno(EISDIR, path.string());
@@ -326,47 +353,57 @@ Status PosixSystem::writeFileAtomically(const fs::path& path, const std::string&
     if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
     Status placed = temporary.value()->flush(path);
     if (placed.ok()) placed = temporary.value()->renameOver(target, path);
-    if (placed.ok()) renamedIn(target);
+    if (placed.ok()) renamedIn(place.value().real);
     return placed;
 }
 
 Status PosixSystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    // Held until the end: the temporary files below are named through these folders.
+    std::vector<posix::Reached> places;
     for (const auto& file : files) {
+        auto place = reach(file.path, posix::AtTheLink::stay);
+        if (!place.ok()) return place.status();
+        const fs::path& at = place.value().path;
         struct stat existing {};
-        if (::lstat(file.path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        if (::lstat(at.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
             return Status::fromErrno(EISDIR, file.path.string());
-        if (isPlainFile(file.path))
-            if (const int protection = protectionOf(file.path))
+        if (isPlainFile(at))
+            if (const int protection = protectionOf(at))
                 return Status::fromErrno(protection, file.path.string());
+        places.push_back(std::move(place.value()));
     }
     // All written, then all flushed, then each renamed: a kill or a power cut at any moment
     // leaves each file old or new, and those before a failure in place.
     std::vector<std::unique_ptr<TemporaryFile>> written;
-    for (const auto& file : files) {
-        auto temporary =
-            TemporaryFile::write(file.path, file.bytes, static_cast<mode_t>(file.mode));
-        if (!temporary.ok()) return temporary.status();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto temporary = TemporaryFile::write(places[i].path, files[i].bytes,
+                                              static_cast<mode_t>(files[i].mode));
+        if (!temporary.ok())
+            return Status::fromErrno(temporary.status().osError(), files[i].path.string());
         written.push_back(std::move(temporary.value()));
     }
     for (size_t i = 0; i < files.size(); ++i)
         if (Status flushed = written[i]->flush(files[i].path); !flushed.ok()) return flushed;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (Status renamed = written[i]->renameOver(files[i].path, files[i].path); !renamed.ok())
+        if (Status renamed = written[i]->renameOver(places[i].path, files[i].path); !renamed.ok())
             return renamed;
-        renamedIn(files[i].path);
+        renamedIn(places[i].real);
     }
     return Status::success();
 }
 
 Status PosixSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
+    const auto place = reach(path, posix::AtTheLink::stay);
+    if (!place.ok()) return place.status();
+    const fs::path& at = place.value().path;
     // mkstemp makes the file 0600, so it is private before a byte is in it; link() then puts it
     // in place only where nothing is, a dangling link included.
-    const auto temporary = TemporaryFile::write(path, bytes, 0600);
-    if (!temporary.ok()) return temporary.status();
+    const auto temporary = TemporaryFile::write(at, bytes, 0600);
+    if (!temporary.ok()) return Status::fromErrno(temporary.status().osError(), path.string());
     if (Status flushed = temporary.value()->flush(path); !flushed.ok()) return flushed;
-    if (::link(temporary.value()->path().c_str(), path.c_str()) != 0) return lastError(path);
+    if (::link(temporary.value()->path().c_str(), at.c_str()) != 0) return lastError(path);
     // A backup holds the user's data: on disk before the file it keeps is rewritten.
-    renamedIn(path);
+    renamedIn(place.value().real);
     makeDurable();
     return Status::success();
 }
@@ -392,13 +429,18 @@ void PosixSystem::makeDurable() {
 
 void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
                                             std::chrono::system_clock::time_point olderThan) {
-    const auto names = list(folder);
+    // As root, the folder itself is verified too: root removes what is in it.
+    auto verified =
+        asRoot() ? posix::folderAsRoot(folder, false) : Result<Descriptor>(Descriptor(-1));
+    if (!verified.ok()) return;
+    const fs::path at = asRoot() ? posix::pathThrough(verified.value()) : folder;
+    const auto names = list(at);
     if (!names.ok()) return;
     // To the nanosecond: a run killed a moment ago, within the same second, left its file too.
     const auto before = olderThan.time_since_epoch();
     for (const auto& name : names.value()) {
         if (!isTemporaryName(name)) continue;
-        const fs::path item = folder / name;
+        const fs::path item = at / name;
         struct stat info {};
         if (::lstat(item.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) +
@@ -408,7 +450,8 @@ void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
 }
 
 void PosixSystem::removeAttribute(const fs::path& path, const std::string& name) {
-    (void)::lremovexattr(path.c_str(), name.c_str());
+    const auto place = reach(path, posix::AtTheLink::stay);
+    if (place.ok()) (void)::lremovexattr(place.value().path.c_str(), name.c_str());
 }
 
 }  // namespace morlune

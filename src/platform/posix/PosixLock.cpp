@@ -17,13 +17,14 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // next holder creates a fresh one and nothing is left in the user's folder.
 class FileLock final : public HeldLock {
   public:
-    FileLock(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+    // `place` is where the file was reached, and its folder stays open until the lock goes.
+    FileLock(int fd, posix::Reached place) : fd_(fd), place_(std::move(place)) {}
     ~FileLock() override {
         struct stat held {
         }, named{};
-        if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
-            sameFile(held, named))
-            (void)::unlink(path_.c_str());
+        const fs::path& path = place_.path;
+        if (::fstat(fd_, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named))
+            (void)::unlink(path.c_str());
         ::close(fd_);
     }
     FileLock(const FileLock&) = delete;
@@ -31,7 +32,7 @@ class FileLock final : public HeldLock {
 
   private:
     int fd_;
-    fs::path path_;
+    posix::Reached place_;
 };
 
 // Something at the lock's name that the installer did not make: a link, a pipe, a folder, or a
@@ -40,47 +41,40 @@ Status notALock(const fs::path& path) {
     return Status::failure(EEXIST, path.string() + ": not the installer's lock file");
 }
 
-// A lock that root makes in a user's folder is the user's, so that a root run killed before it
-// could remove it never keeps the user's own runs out.
-void giveToFolderOwner(int fd, const fs::path& path) {
-    if (::geteuid() != 0) return;
-    struct stat folder {};
-    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0)
-        (void)::fchown(fd, folder.st_uid, folder.st_gid);
-}
-
 }  // namespace
 
-Result<std::unique_ptr<HeldLock>> PosixSystem::tryLockExclusively(const fs::path& path) {
+Result<std::unique_ptr<HeldLock>> PosixSystem::tryLockExclusively(const fs::path& lockFile) {
     // A holder removes the file as it lets go; whoever locked the removed file meanwhile must
     // take the one that stands at the name now. Each round means another process moved on.
     for (int round = 0; round < 100; ++round) {
+        auto place = reach(lockFile, posix::AtTheLink::stay);
+        if (!place.ok()) return place.status();
+        const fs::path& path = place.value().path;
         // Not blocking: a pipe at the name must not hold the installer up.
         const int fd =
             ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         if (fd < 0) {
-            if (errno == ELOOP || errno == EISDIR || errno == ENXIO) return notALock(path);
-            return Status::fromErrno(errno, path.string());
+            if (errno == ELOOP || errno == EISDIR || errno == ENXIO) return notALock(lockFile);
+            return Status::fromErrno(errno, lockFile.string());
         }
         struct stat held {
         }, named{};
         // Ours is always empty; the file of a run that was killed is ours too.
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_size != 0) {
             ::close(fd);
-            return notALock(path);
+            return notALock(lockFile);
         }
-        giveToFolderOwner(fd, path);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
-            return Status::fromErrno(error == EAGAIN ? EWOULDBLOCK : error, path.string());
+            return Status::fromErrno(error == EAGAIN ? EWOULDBLOCK : error, lockFile.string());
         }
         if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named))
-            return std::unique_ptr<HeldLock>(std::make_unique<FileLock>(fd, path));
+            return std::unique_ptr<HeldLock>(
+                std::make_unique<FileLock>(fd, std::move(place.value())));
         ::close(fd);
     }
-    return Status::fromErrno(EWOULDBLOCK, path.string());
+    return Status::fromErrno(EWOULDBLOCK, lockFile.string());
 }
 
 }  // namespace morlune

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <mutex>
 #include <set>
 
 #include "platform/System.h"
+#include "platform/posix/RootOnlyWay.h"
 
 namespace morlune {
 
 // The machine itself: POSIX files and processes, the process environment and the clocks.
+// Run by root, every change to the files is made through folders reached and verified as
+// RootOnlyWay tells, so that root never writes into or removes from a tree another user
+// controls; anyone else's changes go by path.
 class PosixSystem final : public System {
   public:
     PosixSystem() = default;
@@ -60,7 +66,16 @@ class PosixSystem final : public System {
     std::chrono::steady_clock::time_point steadyNow() override;
     void sleepFor(std::chrono::milliseconds duration) override;
 
+    // Runs just before root creates a folder: where tests let another user act in between.
+    posix::BeforeCreating beforeCreatingFolder;
+
   private:
+    // Where a change to `path` is made: as root through a verified folder, else by the path
+    // (a link at the last name followed, when asked, by its chain of links).
+    Result<posix::Reached> reach(const fs::path& path, posix::AtTheLink atTheLink);
+    // Asked each time: a forked child may have given root up.
+    static bool asRoot() { return ::geteuid() == 0; }
+
     // Runs `tool` and waits for it, its standard output captured when `captureOutput`.
     ToolRun spawnTool(const fs::path& tool, const std::vector<std::string>& arguments,
                       bool captureOutput);

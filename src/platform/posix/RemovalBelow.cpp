@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "contract/Descriptor.h"
+#include "platform/posix/RootOnlyWay.h"
 
 namespace morlune::posix {
 
@@ -109,12 +110,13 @@ Status removeEntry(int parent, const std::string& name, const fs::path& reported
 
 }  // namespace
 
-Status removeBelow(const fs::path& within, const fs::path& path) {
+Status removeBelow(const fs::path& within, const fs::path& path, const Descriptor* verifiedWithin) {
     const fs::path relative = path.lexically_normal().lexically_relative(within.lexically_normal());
     if (relative.empty() || relative == "." || *relative.begin() == "..")
         return Status::failure(EINVAL, path.string() + ": not inside " + within.string());
     OpenFolders folders;
-    const int top = ::open(within.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int top = verifiedWithin ? ::fcntl(verifiedWithin->get(), F_DUPFD_CLOEXEC, 0)
+                                   : ::open(within.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0) return Status::fromErrno(errno, within.string());
     folders.push(top);
 
@@ -133,6 +135,8 @@ Status removeBelow(const fs::path& within, const fs::path& path) {
         const int fd = ::openat(folders.deepest(), part.c_str(), folderFlags);
         if (fd >= 0) {
             folders.push(fd);
+            if (verifiedWithin && untrustedFolder(fd, within / part))
+                return Status::fromErrno(EACCES, path.string());
             continue;
         }
         if (errno != ELOOP && errno != ENOTDIR) return Status::fromErrno(errno, path.string());

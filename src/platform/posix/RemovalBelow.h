@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "contract/Descriptor.h"
 #include "platform/Status.h"
 
 namespace morlune::posix {
@@ -13,6 +14,9 @@ namespace morlune::posix {
 // so it is followed only where it leads back inside (a dotfiles folder kept in the home); a link
 // leading out fails with EXDEV and nothing is removed. A link at `path` or inside the tree is
 // removed itself. ENOENT when nothing is there.
-Status removeBelow(const std::filesystem::path& within, const std::filesystem::path& path);
+// Given `verifiedWithin`, root's descriptor of `within` (see RootOnlyWay), the walk starts there
+// and every folder on the way must be root's alone too, else EACCES and nothing is removed.
+Status removeBelow(const std::filesystem::path& within, const std::filesystem::path& path,
+                   const Descriptor* verifiedWithin = nullptr);
 
 }  // namespace morlune::posix
