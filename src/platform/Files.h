@@ -61,11 +61,12 @@ class Files {
     // ENOTSUP where the file system cannot swap; the caller then has to do without.
     virtual Status exchange(const fs::path& first, const fs::path& second) = 0;
     // Removes the file or whole tree at `path`, which lies below the folder `within`, and never
-    // leaves `within` through a link: `within` is taken as named, every folder below it is opened
-    // from its parent without following a link, and a link on the way is followed only where it
-    // leads back inside `within` (a dotfiles folder kept in the home). A link at `path` or inside
-    // the tree is removed itself. Fails with ENOENT when nothing is there, with EXDEV when the way
-    // leads out, and with EACCES, leaving it, for a plain file its owner protected (isProtected).
+    // leaves `within` through a link: `within` is taken as named (root reaches it as every place
+    // it changes), every folder below it is opened from its parent without following a link, and a
+    // link on the way is followed only where it leads back inside `within` (a dotfiles folder kept
+    // in the home). A link at `path` or inside the tree is removed itself. Fails with ENOENT when
+    // nothing is there, with EXDEV when the way leads out, and with EACCES, leaving it, for a plain
+    // file its owner protected (isProtected).
     virtual Status remove(const fs::path& path, const fs::path& within) = 0;
     // Names (not paths) of the entries of a folder, in no set order.
     virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;

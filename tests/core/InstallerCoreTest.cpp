@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "appstep/AppIdentity.h"
 #include "core/InstallerCore.h"
 #include "support/Language.h"
 #include "support/LockedOutSystem.h"
+#include "support/OrdinaryUser.h"
 #include "support/RealSystem.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 
@@ -176,6 +179,36 @@ TEST_F(InstallerCoreTest, TemporariesOfAKilledRunAreRemovedFromEveryFolderItWrit
         EXPECT_TRUE(result.ok) << result.detail;
     for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_TRUE(fs::exists(home / ".claude" / ".notes.tmp-mine"));
+}
+
+// Root's sandbox, missing when root checked it, in a sticky folder such as /tmp: another user
+// makes it in the moment before root does. Root's run then puts nothing in it.
+TEST(RootInstall, ASandboxAnotherUserMakesFirstGetsNothing) {
+    MORLUNE_REQUIRES_ROOT();
+    const auto user = ordinaryUser();
+    ASSERT_TRUE(user);
+    TempFolder temp;
+    fs::permissions(temp.path(), fs::perms(0755));
+    const fs::path sticky = temp / "tmp";
+    fs::create_directories(sticky);
+    fs::permissions(sticky, fs::perms(01777));
+    const fs::path sandbox = sticky / "sandbox";
+    TestSystem system{temp.path()};
+    system.resources = MORLUNE_RESOURCES;
+    auto& machine = static_cast<PosixSystem&>(realSystem());
+    machine.beforeCreatingFolder = [&](const fs::path& folder) {
+        if (folder == sandbox) user->run(shellRunning("mkdir \"$1\"", {sandbox}));
+    };
+    InstallerCore core{InstallPaths{sandbox / "Applications", sandbox / "home", true}, system};
+    const InstallReport installed = core.install({});
+    const Uninstalled uninstalled = core.uninstall();
+    machine.beforeCreatingFolder = {};
+    EXPECT_TRUE(installed.notRun.has_value());
+    EXPECT_TRUE(uninstalled.removed.empty());
+    EXPECT_TRUE(fs::is_empty(sandbox));
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(sandbox.c_str(), &info));
+    EXPECT_EQ(user->uid, info.st_uid);
 }
 
 }  // namespace

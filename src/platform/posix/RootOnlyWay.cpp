@@ -56,7 +56,10 @@ Walk walkTo(const fs::path& path, LastName lastName, bool create,
     if (auto item = untrustedFolder(top.get(), "/")) return untrusted(walk, *item);
     walk.folders.push_back(std::move(top));
 
-    std::deque<std::string> way = partsOf(fs::absolute(path));
+    std::error_code noWorkingFolder;
+    const fs::path absolute = fs::absolute(path, noWorkingFolder);
+    if (noWorkingFolder) return failed(walk, noWorkingFolder.value());
+    std::deque<std::string> way = partsOf(absolute);
     for (int detours = 0; !way.empty();) {
         const std::string part = way.front();
         const int deepest = walk.folders.back().get();
