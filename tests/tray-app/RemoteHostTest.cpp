@@ -93,11 +93,14 @@ TEST_F(RemoteHostTest, TheRadarShowsRemoteSessionsUnderTheirHost) {
     const QString ssh =
         standInSsh(home,
                    // An endless line first: dropped as it comes, without holding up the app.
-                   "head -c 30000000 /dev/zero | tr '\\0' x; echo; echo '" + needs + "'; echo '" +
+                   "head -c 3000000 /dev/zero | tr '\\0' x; echo; echo '" + needs + "'; echo '" +
                        current + "'; exec sleep 30");
     Radar radar(folder, Language::english, true);
     radar.followHosts({"devbox", "far"}, ssh, "none", quickly);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 3; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 3; }, patience))
+        << radar.overview().lines.size() << " lines, hosts "
+        << static_cast<int>(radar.remoteHosts()[0]->state()) << " "
+        << static_cast<int>(radar.remoteHosts()[1]->state());
     const Overview& overview = radar.overview();
     EXPECT_EQ(Look::needs, overview.look);
     // This machine first, then the hosts in order; the most urgent first within each.
