@@ -4,6 +4,7 @@
 
 #include "FollowReader.h"
 #include "HostList.h"
+#include "ShellCommand.h"
 #include "contract/FollowStream.h"
 
 namespace morlune::tray_app {
@@ -122,6 +123,16 @@ TEST(HostList, TakesOneDestinationALine) {
     std::string many;
     for (size_t i = 0; i < mostHosts + 3; ++i) many += "h" + std::to_string(i) + "\n";
     EXPECT_EQ(mostHosts, hostsIn(many).size());
+}
+
+TEST(RemoteShellCommand, QuotesWhatCameFromTheOtherMachine) {
+    EXPECT_EQ("ssh -t devbox 'cd /home/ada/web-shop && exec $SHELL'",
+              remoteShellCommand("devbox", "/home/ada/web-shop"));
+    // Each layer quoted for the shell that reads it: here, then there.
+    EXPECT_EQ(R"(ssh -t 'a;b' 'cd '\''/p/it'\''\'\'''\''s $(rm -rf ~)'\'' && exec $SHELL')",
+              remoteShellCommand("a;b", "/p/it's $(rm -rf ~)"));
+    EXPECT_EQ(std::nullopt, remoteShellCommand("devbox", "/p\nrm -rf ~"));
+    EXPECT_EQ(std::nullopt, remoteShellCommand("devbox", "relative"));
 }
 
 }  // namespace
