@@ -24,6 +24,7 @@ tests=(
     clang libclang-rt-14-dev
     "${package[@]}" debootstrap
     ansible-core ansible-lint
+    openssh-server openssh-client
 )
 bench=(hyperfine btrfs-progs)
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "contract/Descriptor.h"
+#include "contract/RecordFile.h"
 #include "contract/StateFolder.h"
 
 namespace morlune::hook {
@@ -90,23 +91,8 @@ int openStateFolder(const char* home) {
 }
 
 std::string readRecord(int folder, const std::string& name) {
-    constexpr size_t largest = 64 * 1024;
-    const Descriptor file(
-        ::openat(folder, (name + ".json").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<size_t>(info.st_size) > largest)
-        return "";
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    size_t filled = 0;
-    while (filled < text.size()) {
-        const ssize_t got = ::read(file.get(), text.data() + filled, text.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        filled += static_cast<size_t>(got);
-    }
-    text.resize(filled);
-    return text;
+    const auto record = state::readRecordFile(folder, (name + ".json").c_str());
+    return record ? record->text : "";
 }
 
 bool saveRecord(int folder, const std::string& name, const std::string& text) {

@@ -5,7 +5,8 @@
 // agent waits for it on every prompt and tool call, so it starts no other program and loads no
 // library but the C library; and it must never disturb the agent: it writes no output, reads all
 // of its input (a writer never sees a broken pipe), and exits with status 0 whatever happens, a
-// crash included.
+// crash included. With `--follow` alone it is instead the app's reader of this machine's sessions
+// from another one, over ssh (Follow.h).
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "Follow.h"
 #include "StateFolder.h"
 #include "StatusRecord.h"
 #include "contract/Descriptor.h"
@@ -69,6 +71,8 @@ std::string_view readInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--follow")
+        return followStateFolder(std::getenv("HOME"), STDOUT_FILENO, STDERR_FILENO);
     exitQuietlyOnFaults();
     try {
         const std::string_view input = readInput();

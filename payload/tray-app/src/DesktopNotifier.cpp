@@ -25,7 +25,7 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
 }
 
 void DesktopNotifier::notify(const std::string& title, const std::string& body,
-                             const std::string& folder) {
+                             const std::string& folder, const std::string& host) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, "Notify");
     const QVariantMap hints{{"desktop-entry", morlune::desktop::appId},
                             {"urgency", QVariant::fromValue(uchar(1))}};
@@ -33,16 +33,17 @@ void DesktopNotifier::notify(const std::string& title, const std::string& body,
          << QString::fromStdString(body) << QStringList{"default", QString::fromStdString(title)}
          << hints << int(-1);
     auto* reply = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, folder] {
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, folder, host] {
         const QDBusPendingReply<uint> id = *reply;
-        if (!id.isError()) shown_.insert(id.value(), folder);
+        if (!id.isError()) shown_.insert(id.value(), {folder, host});
         reply->deleteLater();
     });
 }
 
 void DesktopNotifier::actionInvoked(uint id, const QString& action) {
-    const auto folder = shown_.constFind(id);
-    if (folder != shown_.constEnd() && action == "default") emit clicked(*folder);
+    const auto shown = shown_.constFind(id);
+    if (shown != shown_.constEnd() && action == "default")
+        emit clicked(shown->first, shown->second);
 }
 
 void DesktopNotifier::closed(uint id, uint) {

@@ -17,10 +17,12 @@ class DesktopNotifier : public QObject {
     explicit DesktopNotifier(QDBusConnection bus, QObject* parent = nullptr);
 
     // Never waits for the server; without one, nothing is shown.
-    void notify(const std::string& title, const std::string& body, const std::string& folder);
+    // `folder` and `host` (the session's machine, "" for this one) are told when it is clicked.
+    void notify(const std::string& title, const std::string& body, const std::string& folder,
+                const std::string& host = "");
 
   signals:
-    void clicked(const std::string& folder);
+    void clicked(const std::string& folder, const std::string& host);
 
   private slots:
     void actionInvoked(uint id, const QString& action);
@@ -28,8 +30,8 @@ class DesktopNotifier : public QObject {
 
   private:
     QDBusConnection bus_;
-    // The folder of each notification still shown, by the server's id for it.
-    QHash<uint, std::string> shown_;
+    // The folder and machine of each notification still shown, by the server's id for it.
+    QHash<uint, std::pair<std::string, std::string>> shown_;
 };
 
 }  // namespace morlune::tray_app

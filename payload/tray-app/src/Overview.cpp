@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "HostTexts.h"
 #include "Texts.h"
 
 namespace morlune::tray_app {
@@ -45,7 +46,10 @@ std::string conversationName(const Session& session, Language language) {
 }
 
 Nudge nudgeFor(const Session& session, Language language) {
-    return {texts::nudgeTitle(displayName(session), texts::agent(session.agent), language),
+    const std::string name = session.host.empty()
+                                 ? displayName(session)
+                                 : texts::onHost(displayName(session), session.host, language);
+    return {texts::nudgeTitle(name, texts::agent(session.agent), language),
             session.message.empty() ? texts::nudgeReason(session.event, language)
                                     : displayText(session.message, 200)};
 }
@@ -100,7 +104,7 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
 }
 
 Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
-                       Language language) {
+                       Language language, const std::vector<HostStanding>& hosts) {
     // Only the few shown are put in order: a folder of thousands costs little more than a scan.
     struct Ranked {
         RecordedSession recorded;
@@ -117,13 +121,16 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         const Session& session = *recorded.session;
         const Standing standing = standingOf(session, now);
         ++counts[static_cast<size_t>(standing)];
+        // Only this machine's records can be cleared.
+        if (isEnd(standing) && session.host.empty()) ++overview.ended;
         urgent = std::min(urgent, standing);
         ranked.push_back({recorded, standing, {}});
-        auto& heard = folderHeard[urgency(standing)][session.folder];
+        auto& heard = folderHeard[urgency(standing)][session.host + '\n' + session.folder];
         heard = std::max(heard, session.changed);
     }
     for (Ranked& one : ranked)
-        one.folderHeard = folderHeard[urgency(one.standing)][one.recorded.session->folder];
+        one.folderHeard = folderHeard[urgency(one.standing)][one.recorded.session->host + '\n' +
+                                                             one.recorded.session->folder];
     const auto shown = ranked.begin() + std::min(ranked.size(), shownLines);
     std::partial_sort(ranked.begin(), shown, ranked.end(), [](const Ranked& a, const Ranked& b) {
         const Session &first = *a.recorded.session, &second = *b.recorded.session;
@@ -131,9 +138,31 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
                           first.id) < std::tuple(urgency(b.standing), a.folderHeard, second.folder,
                                                  first.changed, second.id);
     });
+    // The most urgent are shown, grouped by machine: this one first, then as the hosts file
+    // has them.
+    const auto hostRank = [&hosts](const Session& session) {
+        if (session.host.empty()) return size_t{0};
+        const auto host = std::find_if(hosts.begin(), hosts.end(), [&](const HostStanding& one) {
+            return one.host == session.host;
+        });
+        return static_cast<size_t>(host - hosts.begin()) + 1;
+    };
+    std::stable_sort(ranked.begin(), shown, [&](const Ranked& a, const Ranked& b) {
+        return hostRank(*a.recorded.session) < hostRank(*b.recorded.session);
+    });
     overview.look = lookFor(urgent);
+    const auto headUpTo = [&](size_t rank) {
+        if (hosts.empty()) return;
+        for (size_t next = overview.headings.size(); next <= std::min(rank, hosts.size()); ++next)
+            overview.headings.push_back(
+                {next == 0 ? texts::thisMachine(language)
+                           : texts::hostHeading(hosts[next - 1].host, hosts[next - 1].state,
+                                                hosts[next - 1].since, language),
+                 overview.lines.size()});
+    };
     for (auto line = ranked.begin(); line != shown; ++line) {
         const Session& session = *line->recorded.session;
+        headUpTo(hostRank(session));
         const std::string name = displayName(session);
         const std::string agent = texts::agent(session.agent);
         const std::string conversation = conversationName(session, language);
@@ -145,11 +174,12 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         overview.lines.push_back(
             {name + " · " + who + " — " + state + " · " + age, line->standing, name, who, state,
              displayText(session.folder, 4096), age, spoken, session.folder, *line->recorded.record,
-             isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : ""});
+             isEnd(line->standing) && session.host.empty() ? texts::dismiss(language) + " " + spoken
+                                                           : "",
+             session.host});
     }
+    headUpTo(hosts.size());
     overview.summary = texts::summary(counts, language);
-    overview.ended =
-        counts[static_cast<size_t>(Standing::done)] + counts[static_cast<size_t>(Standing::stale)];
     if (sessions.empty()) overview.note = texts::noSessions(language);
     if (sessions.size() > shownLines)
         overview.note = texts::more(sessions.size() - shownLines, language);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Language.h"
+#include "RemoteFollow.h"
 #include "Session.h"
 
 namespace morlune::tray_app {
@@ -34,7 +35,7 @@ bool isForgotten(const Session& session, Clock::time_point now, Clock::duration 
 Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
 
 // The session's name fit for a menu or a notification: its project, else its id, without
-// control characters and cut to a readable length.
+// control characters and cut to a readable length. A notification adds the machine.
 std::string displayName(const Session& session);
 
 // What tells a session from the others of its folder, fit for a menu: the first line of its
@@ -64,10 +65,26 @@ struct SessionLine {
     std::string path;    // the working folder as recorded, to open it
     std::string record;  // the name of the session's record
     // What a screen reader says for the row's dismiss button: "Dismiss web-shop, Codex, ...";
-    // "" when the session has not ended and cannot be dismissed.
+    // "" when the session has not ended, or runs on another machine, and cannot be dismissed.
     std::string dismissName;
+    std::string host;  // the machine it runs on; "" for this one
 
     bool operator==(const SessionLine&) const = default;
+};
+
+// A machine the app follows, and how it stands with it.
+struct HostStanding {
+    std::string host;
+    HostState state = HostState::connecting;
+    Clock::time_point since;  // when it went out of reach, while it is
+};
+
+// A heading of the list: a machine, with how the app stands with it, whose sessions follow.
+struct HostHeading {
+    std::string text;  // "This machine", "devbox — unreachable since 10:42"
+    size_t firstLine;  // where its sessions begin among the lines
+
+    bool operator==(const HostHeading&) const = default;
 };
 
 // Everything the tray and the window show, in the reader's language.
@@ -79,7 +96,11 @@ struct Overview {
     // last first; at most `shownLines`.
     std::vector<SessionLine> lines;
     std::string note;  // "and 3 more", "No sessions yet", or ""
-    size_t ended = 0;  // how many sessions have ended, shown or not
+    size_t ended = 0;  // how many sessions of this machine have ended, shown or not
+    // Where the app follows other machines, a heading per machine, this one first, then the
+    // others in the order of the hosts file; the lines shown are grouped under them. None
+    // otherwise.
+    std::vector<HostHeading> headings;
 };
 
 inline constexpr size_t shownLines = 15;
@@ -90,7 +111,8 @@ struct RecordedSession {
     const std::string* record;
     const Session* session;
 };
+// `hosts`: the other machines followed, in order.
 Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
-                       Language language);
+                       Language language, const std::vector<HostStanding>& hosts = {});
 
 }  // namespace morlune::tray_app

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
+#include "HostList.h"
+#include "HostTexts.h"
+#include "ShellCommand.h"
 #include "Texts.h"
 
 namespace morlune::tray_app {
@@ -99,16 +103,64 @@ void Radar::take(const std::vector<RecordUpdate>& updates) {
     emit refreshed();
 }
 
+void Radar::followHosts(const std::vector<std::string>& hosts, const QString& ssh,
+                        const QString& controlPath, Backoff backoff) {
+    std::vector<std::unique_ptr<RemoteHost>> followed;
+    for (const auto& host : hosts) {
+        const auto known =
+            std::find_if(remoteHosts_.begin(), remoteHosts_.end(),
+                         [&](const auto& one) { return one && one->host() == host; });
+        if (known != remoteHosts_.end()) {
+            followed.push_back(std::move(*known));
+            continue;
+        }
+        auto remote = std::make_unique<RemoteHost>(host, ssh, controlPath, backoff);
+        connect(remote.get(), &RemoteHost::updated, this, &Radar::take);
+        connect(remote.get(), &RemoteHost::stateChanged, this, &Radar::redraw);
+        followed.push_back(std::move(remote));
+    }
+    remoteHosts_ = std::move(followed);
+    // The sessions of a machine no longer followed go with it.
+    std::erase_if(sessions_, [&](const auto& entry) {
+        return !entry.second.host.empty() &&
+               std::find(hosts.begin(), hosts.end(), entry.second.host) == hosts.end();
+    });
+    redraw();
+}
+
+void Radar::followHostsFile(const fs::path& file, const QString& ssh, const QString& controlPath,
+                            Backoff backoff) {
+    const auto reread = [this, file, ssh, controlPath, backoff] {
+        // The file itself comes and goes as editors save it; its folder and the one above stay.
+        for (const fs::path& watched : {file, file.parent_path(), file.parent_path().parent_path()})
+            if (!hostsWatch_.files().contains(QString::fromStdString(watched.string())) &&
+                !hostsWatch_.directories().contains(QString::fromStdString(watched.string())))
+                hostsWatch_.addPath(QString::fromStdString(watched.string()));
+        followHosts(hostsInFile(file), ssh, controlPath, backoff);
+    };
+    hostsWatch_.disconnect(this);
+    connect(&hostsWatch_, &QFileSystemWatcher::fileChanged, this, reread);
+    connect(&hostsWatch_, &QFileSystemWatcher::directoryChanged, this, reread);
+    reread();
+}
+
 void Radar::redraw() {
     std::vector<RecordedSession> sessions;
     sessions.reserve(sessions_.size());
     for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
-    overview_ = overviewAmong(sessions, clock_(), language_);
+    std::vector<HostStanding> hosts;
+    for (const auto& remote : remoteHosts_)
+        hosts.push_back({remote->host(), remote->state(), remote->unreachableSince()});
+    overview_ = overviewAmong(sessions, clock_(), language_, hosts);
     for (RadarView* view : views()) view->show(overview_);
 }
 
 void Radar::forget(const std::string& record,
                    const std::function<bool(const Session&)>& stillOver) {
+    // Another machine's records are that machine's: the app only reads them.
+    if (const auto session = sessions_.find(record);
+        session != sessions_.end() && !session->second.host.empty())
+        return;
     // The watch tells of the removal too; the row goes at once all the same.
     if (forgetRecord(folder_, record, stillOver)) sessions_.erase(record);
 }
@@ -156,7 +208,7 @@ void Radar::nudge(const std::vector<RecordUpdate>& updates) {
         const auto before = sessions_.find(update.name);
         if (before != sessions_.end() && before->second.state == SessionState::needs) continue;
         const Nudge nudge = nudgeFor(*update.session, language_);
-        notifier_->notify(nudge.title, nudge.body, update.session->folder);
+        notifier_->notify(nudge.title, nudge.body, update.session->folder, update.session->host);
     }
 }
 
@@ -228,9 +280,14 @@ void Radar::reportUpdate(const QString& line) {
     if (window_) window_->reportUpdate(line);
 }
 
-void Radar::openSession(const std::string& folder) {
-    switch (opener_.open(folder)) {
+void Radar::openSession(const std::string& folder, const std::string& host) {
+    const auto result = host.empty() ? opener_.open(folder) : opener_.openOn(host, folder);
+    switch (result) {
         case SessionOpener::Result::opened:
+            return;
+        case SessionOpener::Result::commandCopied:
+            if (const auto command = remoteShellCommand(host, folder))
+                tell(texts::commandCopied(*command, language_));
             return;
         case SessionOpener::Result::folderMissing:
             return tell(texts::folderMissing(folder, language_));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "FolderWatch.h"
 #include "Language.h"
 #include "Overview.h"
+#include "RemoteHost.h"
 #include "SessionOpener.h"
 #include "SessionWindow.h"
 #include "StartAtLogin.h"
@@ -53,8 +55,9 @@ class Radar : public QObject {
     void offerUpdates(AppUpdate* update, std::function<bool()> restart);
     // Runs the update on offer.
     void runUpdate();
-    // Opens a session's working folder, or tells the user why not.
-    void openSession(const std::string& folder);
+    // Opens a session's working folder on its machine ("" for this one), or tells the user why
+    // not.
+    void openSession(const std::string& folder, const std::string& host = "");
     // Forgets the session of the record `record` when it has ended: its record goes.
     void dismiss(const std::string& record);
     // Forgets every session that has ended.
@@ -63,6 +66,16 @@ class Radar : public QObject {
     // them (`forgetEndedAfterHours` in the settings, one day unless set; 0 keeps them). Done
     // once the folder is first read, and then with every tick of the slow clock.
     void sweep();
+    // Follows the sessions of these other machines too, each through one `ssh` (the program run)
+    // whose control sockets go to `controlPath`; a machine followed already goes on as it was,
+    // one no longer named goes with its sessions.
+    void followHosts(const std::vector<std::string>& hosts, const QString& ssh,
+                     const QString& controlPath, Backoff backoff = {});
+    const std::vector<std::unique_ptr<RemoteHost>>& remoteHosts() const { return remoteHosts_; }
+    // Follows the machines the hosts file `file` names (see `hostsIn`), as it is now and as it
+    // changes, through `ssh` as above.
+    void followHostsFile(const std::filesystem::path& file, const QString& ssh,
+                         const QString& controlPath, Backoff backoff = {});
     // The time every age and sweep is reckoned from; the system clock unless told otherwise.
     void useClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
 
@@ -97,6 +110,8 @@ class Radar : public QObject {
     // The sessions by the name of their record.
     std::map<std::string, Session> sessions_;
     Overview overview_;
+    std::vector<std::unique_ptr<RemoteHost>> remoteHosts_;
+    QFileSystemWatcher hostsWatch_;
     std::unique_ptr<TrayRadar> tray_;
     std::unique_ptr<SessionWindow> window_;
     FolderReader reader_;

@@ -25,6 +25,8 @@ struct Session {
     Agent agent = Agent::unknown;
     std::string prompt;   // the first line of the session's latest prompt; "" when none recorded
     std::string message;  // what the agent said with that event, e.g. why it needs the user
+    // The machine it runs on as the user named it in the hosts file; "" for this one.
+    std::string host;
 };
 
 }  // namespace morlune::tray_app

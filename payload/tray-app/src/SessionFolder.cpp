@@ -1,20 +1,21 @@
 #include "SessionFolder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "contract/RecordFile.h"
+
 namespace morlune::tray_app {
 
 namespace fs = std::filesystem;
+using state::isRecordName;
+using state::readRecordFile;
 
 namespace {
 
@@ -62,44 +63,6 @@ std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
     return Clock::from_time_t(timegm(&fields));
 }
 
-// A record's text as read and the file as it was when read.
-struct Record {
-    std::string text;
-    struct stat info;
-};
-
-// The record's text, read without following a link and without waiting on a pipe or device that
-// someone named *.json.
-std::optional<Record> readRecord(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    Record record{};
-    struct stat& info = record.info;
-    std::string& text = record.text;
-    bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                  static_cast<size_t>(info.st_size) <= largestRecord;
-    if (usable) {
-        // One byte more than allowed shows a file that grew past the limit since fstat.
-        text.resize(largestRecord + 1);
-        size_t filled = 0;
-        ssize_t got;
-        while (filled < text.size() &&
-               ((got = ::read(fd, text.data() + filled, text.size() - filled)) > 0 ||
-                (got < 0 && errno == EINTR)))
-            if (got > 0) filled += got;
-        text.resize(filled);
-        usable = filled <= largestRecord;
-    }
-    ::close(fd);
-    if (!usable) return std::nullopt;
-    return record;
-}
-
-// The hook's half-written records are hidden files beside the real ones.
-bool isRecordName(const std::string& name) {
-    return !name.starts_with(".") && name.size() > 5 && name.ends_with(".json");
-}
-
 }  // namespace
 
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
@@ -140,7 +103,7 @@ std::optional<RecordUpdate> SessionFolder::readName(const std::string& name) {
         if (known != known_.end() && known->second == seen) return std::nullopt;
         // Remembered as seen even when it is no session, so that it is not read again.
         known_[name] = seen;
-        auto record = readRecord(path);
+        auto record = readRecordFile(AT_FDCWD, path.c_str());
         if (!record) return RecordUpdate{name, std::nullopt};
         const auto written = Clock::from_time_t(record->info.st_mtim.tv_sec);
         return RecordUpdate{name,
@@ -180,7 +143,7 @@ void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, s
 bool forgetRecord(const fs::path& folder, const std::string& name,
                   const std::function<bool(const Session&)>& stillOver) {
     if (!isRecordName(name)) return false;
-    const auto record = readRecord(folder / name);
+    const auto record = readRecordFile(AT_FDCWD, (folder / name).c_str());
     if (!record) return false;
     const auto session = parseSession(record->text, fs::path(name).stem().string(),
                                       Clock::from_time_t(record->info.st_mtim.tv_sec));
@@ -189,11 +152,13 @@ bool forgetRecord(const fs::path& folder, const std::string& name,
 
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
-    SessionFolder(folder).read({.everything = true, .names = {}}, [&](std::vector<RecordUpdate> updates) {
-        for (auto& update : updates)
-            if (update.session) sessions.push_back(std::move(*update.session));
-        return true;
-    });
+    SessionFolder(folder).read({.everything = true, .names = {}},
+                               [&](std::vector<RecordUpdate> updates) {
+                                   for (auto& update : updates)
+                                       if (update.session)
+                                           sessions.push_back(std::move(*update.session));
+                                   return true;
+                               });
     return sessions;
 }
 

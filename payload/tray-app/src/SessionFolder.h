@@ -12,6 +12,7 @@
 
 #include "FolderChanges.h"
 #include "Session.h"
+#include "contract/RecordFile.h"
 
 namespace morlune::tray_app {
 
@@ -64,7 +65,6 @@ std::optional<Session> parseSession(std::string_view text, const std::string& fi
 bool forgetRecord(const std::filesystem::path& folder, const std::string& name,
                   const std::function<bool(const Session&)>& stillOver);
 
-// The hook writes a few hundred bytes; anything this large was not written by it.
-inline constexpr size_t largestRecord = 64 * 1024;
+using state::largestRecord;
 
 }  // namespace morlune::tray_app

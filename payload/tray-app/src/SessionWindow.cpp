@@ -180,6 +180,9 @@ void SessionWindow::show(const Overview& overview) {
     std::optional<std::string> focused;
     for (const SessionRow* row : rows_)
         if (row->hasFocus()) focused = row->line().path + '\n' + row->line().name;
+    // Made anew each time, after the rows, which are kept: they count their places without them.
+    for (QLabel* heading : headings_) delete heading;
+    headings_.clear();
     const size_t count = overview.lines.size();
     while (rows_.size() > count) {
         delete rows_.back();
@@ -189,7 +192,7 @@ void SessionWindow::show(const Overview& overview) {
         auto* row = new SessionRow(&list_);
         rowsLayout_->insertWidget(static_cast<int>(rows_.size()), row);
         connect(row, &SessionRow::activated, this,
-                [this, row] { emit sessionChosen(row->line().path); });
+                [this, row] { emit sessionChosen(row->line().path, row->line().host); });
         connect(row, &SessionRow::dismissed, this,
                 [this, row] { emit dismissed(row->line().record); });
         // Moving through the rows with the keyboard scrolls the list along.
@@ -200,6 +203,13 @@ void SessionWindow::show(const Overview& overview) {
         const SessionLine& line = overview.lines[i];
         rows_[i]->showLine(line);
         if (focused == line.path + '\n' + line.name) rows_[i]->setFocus();
+    }
+    for (const HostHeading& heading : overview.headings) {
+        auto* label = new QLabel(QString::fromStdString(heading.text), &list_);
+        label->setFont(Fonts::rounded(11.5, QFont::DemiBold));
+        label->setTextFormat(Qt::PlainText);
+        rowsLayout_->insertWidget(static_cast<int>(heading.firstLine + headings_.size()), label);
+        headings_.push_back(label);
     }
     const bool none = overview.lines.empty();
     scroll_.setVisible(!none);

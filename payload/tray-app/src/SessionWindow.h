@@ -43,6 +43,7 @@ class SessionWindow : public QWidget, public RadarView {
     QSize sizeHint() const override;
 
     const std::vector<SessionRow*>& rows() const { return rows_; }
+    const std::vector<QLabel*>& headings() const { return headings_; }
     const QLabel& summary() const { return summary_; }
     const QLabel& empty() const { return empty_; }
     const QLabel& message() const { return message_; }
@@ -58,7 +59,7 @@ class SessionWindow : public QWidget, public RadarView {
     void openFolderRequested();
     void quitRequested();
     // The user chose a session: its working folder as recorded.
-    void sessionChosen(const std::string& folder);
+    void sessionChosen(const std::string& folder, const std::string& host);
     // The user dismissed a session that ended: the name of its record.
     void dismissed(const std::string& record);
     void clearEndedRequested();
@@ -82,6 +83,8 @@ class SessionWindow : public QWidget, public RadarView {
     QWidget list_;
     QVBoxLayout* rowsLayout_;
     std::vector<SessionRow*> rows_;
+    // Where other machines are followed, one above the sessions of each machine.
+    std::vector<QLabel*> headings_;
     QLabel empty_;
     QLabel scrollHint_;
     QLabel note_;

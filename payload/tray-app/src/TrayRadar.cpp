@@ -52,9 +52,19 @@ void TrayRadar::show(const Overview& overview) {
     tray_.setToolTip(QString::fromStdString(overview.summary));
 
     menu_.clear();
-    for (const auto& line : overview.lines)
+    auto heading = overview.headings.begin();
+    const auto headUpTo = [&](size_t line) {
+        for (; heading != overview.headings.end() && heading->firstLine <= line; ++heading)
+            menu_.addSection(menuText(heading->text));
+    };
+    for (size_t i = 0; i < overview.lines.size(); ++i) {
+        const SessionLine& line = overview.lines[i];
+        headUpTo(i);
         connect(menu_.addAction(standingDot(line.standing), menuText(line.text)),
-                &QAction::triggered, this, [this, path = line.path] { emit sessionChosen(path); });
+                &QAction::triggered, this,
+                [this, path = line.path, host = line.host] { emit sessionChosen(path, host); });
+    }
+    headUpTo(overview.lines.size());
     if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
     menu_.addSeparator();
     menu_.addAction(&startAtLogin_);

@@ -36,8 +36,9 @@ class TrayRadar : public QObject, public RadarView {
     void openFolderRequested();
     void clearEndedRequested();
     void updateRequested();
-    // The user chose a session: its working folder as recorded.
-    void sessionChosen(const std::string& folder);
+    // The user chose a session: its working folder as recorded, and its machine ("" for this
+    // one).
+    void sessionChosen(const std::string& folder, const std::string& host);
     void quitRequested();
     // The menu is about to open: a chance to bring its ages up to date.
     void aboutToShowMenu();

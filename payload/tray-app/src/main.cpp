@@ -10,6 +10,7 @@
 
 #include "AppUpdate.h"
 #include "CommandLine.h"
+#include "HostList.h"
 #include "Language.h"
 #include "QuietMessages.h"
 #include "Radar.h"
@@ -50,6 +51,13 @@ int main(int argc, char** argv) {
     radar.offerNotifications(
         &notifier, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                        "/Morlune/Morlune.conf");
+    // The other machines the user follows, each over one ssh multiplexed through a control
+    // socket in the user's own runtime folder.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    radar.followHostsFile(
+        hostsFileIn(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()),
+        "ssh", runtime.isEmpty() ? "none" : runtime + "/morlune-ssh-%C");
     QObject::connect(&instance, &SingleInstance::cameForward, &radar, &Radar::bringForward);
     instance.listen();
 
