@@ -1,5 +1,6 @@
 #include "install/InstallRecord.h"
 
+#include "install/BookkeepingFile.h"
 #include "install/Json.h"
 
 namespace morlune {
@@ -47,6 +48,7 @@ fs::path InstallRecord::location(const InstallPaths& paths) {
 }
 
 std::optional<InstallRecord> InstallRecord::load(Files& files, const InstallPaths& paths) {
+    if (!files.isPlainFile(location(paths))) return std::nullopt;
     const auto bytes = files.readFile(location(paths));
     if (!bytes.ok()) return std::nullopt;
     const auto document = parseJson(bytes.value());
@@ -70,6 +72,7 @@ Status InstallRecord::save(Files& files, const InstallPaths& paths) {
 }
 
 Status InstallRecord::saveAhead(Files& files, const InstallPaths& paths) const {
+    if (Status ours = bookkeepingFileAt(files, location(paths)); !ours.ok()) return ours;
     if (Status made = files.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
@@ -88,7 +91,7 @@ void InstallRecord::sweep(Files& files, const InstallPaths& paths) const {
                 (void)files.remove(*path, treeOf(*path, paths));
     };
     sweepOnce();
-    if (files.exists(location(paths))) (void)files.remove(location(paths), paths.home);
+    if (files.isPlainFile(location(paths))) (void)files.remove(location(paths), paths.home);
     sweepOnce();
 }
 
