@@ -271,15 +271,29 @@ TEST_F(HomeRoundTrip, WhatAnInstallCreatesIsInTheFlushedRecordBeforeItIs) {
 
 TEST_F(HomeRoundTrip, TheDesktopsFoldersOutsideTheHomeComeBackAsTheyWereToo) {
     const fs::path data = temp / "xdg data", config = temp / "xdg config";
-    fs::create_directories(data);
-    writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
-    const InstallPaths moved{paths.applications, paths.home, false, data, config, paths.machine};
-    const auto before = std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config));
-    InstallerCore core(moved, system);
-    installAllWell(core);
-    EXPECT_TRUE(fs::exists(data / "applications" / "morlune.desktop"));
-    EXPECT_TRUE(core.uninstall().failed.empty());
-    EXPECT_EQ(before, std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config)));
+    const fs::path applications = paths.home / "Applications";
+    const struct {
+        const char* name;
+        bool there;  // the base folders, and the applications folder in the home
+    } cases[] = {{"there before, one empty", true}, {"made by the install", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& folder : {data, config, applications}) fs::remove_all(folder);
+        if (c.there) {
+            fs::create_directories(data);
+            fs::create_directories(applications);
+            writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
+        }
+        const InstallPaths moved{applications, paths.home, false, data, config, paths.machine};
+        const auto before = std::tuple(snapshotOf(paths.home), fs::exists(data), snapshotOf(data),
+                                       fs::exists(config), snapshotOf(config));
+        InstallerCore core(moved, system);
+        installAllWell(core);
+        EXPECT_TRUE(fs::exists(data / "applications" / "morlune.desktop"));
+        EXPECT_TRUE(core.uninstall().failed.empty());
+        EXPECT_EQ(before, std::tuple(snapshotOf(paths.home), fs::exists(data), snapshotOf(data),
+                                     fs::exists(config), snapshotOf(config)));
+    }
 }
 
 // The record and the originals are the installer's only as regular files: whatever else holds
