@@ -9,6 +9,8 @@
 #include "install/InstallRecord.h"
 #include "install/OriginalConfigs.h"
 #include "texts/Catalogue.h"
+#include "wiring/ConfigDocument.h"
+#include "wiring/HookTable.h"
 
 namespace morlune {
 
@@ -58,12 +60,12 @@ InstallReport InstallerCore::install(const Progress& progress) {
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     const ConfigContents bookkeepingBefore = OriginalConfigs::read(system_, bookkeepingFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
-    // A file the install made has nothing to give back: the record has it.
+    // A file the install made has nothing to give back: the record has it. On disk before any
+    // file it keeps is rewritten: the app step, which rewrites none, flushes it at its end.
+    Status keptAhead = Status::success();
     if (originals.keepAhead(configsBefore,
                             [&ahead](const fs::path& file) { return ahead.holds(file); }))
-        // On disk before any file it keeps is rewritten: the app step, which rewrites none,
-        // flushes it at its end.
-        (void)originals.save(log_, paths);
+        keptAhead = originals.save(log_, paths);
     bookkeeping.add(log_.take());
     // One record, flushed, ahead of what all three steps make.
     log_.expect(expectedCreations());
@@ -81,9 +83,13 @@ InstallReport InstallerCore::install(const Progress& progress) {
     report.extensions = extensions_.install();
     closeStep();
     log_.setBeforeCreating({});
-    recordCreations();
-    originals.noteInstall(configsBefore, OriginalConfigs::read(system_, configFiles()));
-    (void)originals.save(log_, paths);
+    if (const Status recorded = recordCreations(); !recorded.ok())
+        report.hooks.detail += texts::bookkeeping::recordNotKept(recorded.description());
+    const ConfigContents configsAfter = OriginalConfigs::read(system_, configFiles());
+    originals.noteInstall(configsBefore, configsAfter);
+    // Kept neither ahead nor now, the originals would be lost to a kill or to this very run.
+    if (const Status kept = originals.save(log_, paths); !kept.ok() || !keptAhead.ok())
+        setAsideRewritten(configsBefore, configsAfter, report);
     bookkeeping.add(log_.take());
     // Written ahead of what the run then did not do, and put back as it was: no change.
     const ConfigContents bookkeepingAfter = OriginalConfigs::read(system_, bookkeepingFiles());
@@ -125,14 +131,36 @@ void InstallerCore::recordAhead(const std::vector<fs::path>& created, InstallRec
     system_.makeDurable();
 }
 
-void InstallerCore::recordCreations() {
+Status InstallerCore::recordCreations() {
     // The record's own folder may be new as well, when no step got as far as to make it.
-    (void)log_.makeFolder(InstallRecord::location(paths).parent_path());
+    if (Status made = log_.makeFolder(InstallRecord::location(paths).parent_path()); !made.ok())
+        return made;
     InstallRecord record = InstallRecord::load(log_, paths).value_or(InstallRecord{});
     record.add(log_.created());
     // Without it, the uninstall can only take out what is ours by name, and leaves the folders
     // that this install made; the install itself is whole either way.
-    (void)record.save(log_, paths);
+    return record.save(log_, paths);
+}
+
+void InstallerCore::setAsideRewritten(const ConfigContents& before, const ConfigContents& after,
+                                      InstallReport& report) {
+    for (const auto& [file, was] : before) {
+        if (!was || after.at(file) == was) continue;
+        const std::string name = file.filename().string();
+        const auto backup = backUpConfig(log_, file, *was);
+        Text& detail = file == paths.settings() || file == paths.codexConfig()
+                           ? report.hooks.detail
+                           : report.extensions.detail;
+        detail += backup.ok()
+                      ? texts::bookkeeping::originalSetAside(name, backup.value())
+                      : texts::bookkeeping::originalNotKept(name, backup.status().description());
+    }
+}
+
+void InstallerCore::setAsideUnreturned(const OriginalConfigs& originals) {
+    for (const auto& [file, original] : originals.originals())
+        // The next uninstall cannot give it back: a copy beside the file is all that is left.
+        (void)backUpConfig(log_, file, original);
 }
 
 Uninstalled InstallerCore::uninstall(const Progress& progress) {
@@ -147,10 +175,11 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
     removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
-    if (originals.markForRestore(OriginalConfigs::read(system_, configFiles()))) {
-        (void)originals.save(log_, paths);
+    // Should the marks not reach the disk, this run still gives back what it marked; only a
+    // kill on the way loses them, and then what stays is the unwired file.
+    if (originals.markForRestore(OriginalConfigs::read(system_, configFiles())) &&
+        originals.save(log_, paths).ok())
         system_.makeDurable();
-    }
     const Changes markedAhead = log_.take();
     const auto announce = [&progress](InstallStep step) {
         if (progress) progress(step);
@@ -165,8 +194,8 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
     announce(InstallStep::extensions);
     uninstalled.append(InstallStep::extensions, extensions_.uninstall());
     closeStep();
-    originals.restore(log_);
-    (void)originals.save(log_, paths);
+    originals.restore(log_, withoutEmptyGroups);
+    if (!originals.save(log_, paths).ok()) setAsideUnreturned(originals);
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
         record->sweep(log_, paths);

@@ -12,6 +12,7 @@
 #include "install/ChangeLog.h"
 #include "install/InstallPaths.h"
 #include "install/InstallRecord.h"
+#include "install/OriginalConfigs.h"
 #include "install/StepResult.h"
 #include "platform/System.h"
 #include "wiring/HooksStep.h"
@@ -83,7 +84,14 @@ class InstallerCore : public Installer {
     // Notes what the step that just ran changed, and flushes the folders it renamed into.
     void closeStep();
     // Adds what this install created to the record of earlier ones.
-    void recordCreations();
+    Status recordCreations();
+    // When the originals could not be kept: copies aside, under a dated name, the original of
+    // each config file the install rewrote, and says so in the detail of the step that did.
+    void setAsideRewritten(const ConfigContents& before, const ConfigContents& after,
+                           InstallReport& report);
+    // When the originals an uninstall could not give back cannot be kept for the next one:
+    // copies each aside under a dated name beside its file.
+    void setAsideUnreturned(const OriginalConfigs& originals);
     // The files of the installer's own that a run keeps beside the user's: the record and the
     // originals.
     std::vector<fs::path> bookkeepingFiles() const;

@@ -53,6 +53,8 @@ std::vector<fs::path> ChangeLog::absentBelowRoot(const fs::path& path) {
     for (fs::path item = *root / normal.lexically_relative(*root); item != *root && !exists(item);
          item = item.parent_path())
         absent.push_back(item);
+    // A base folder outside the home is the run's to make where it is missing, and so its own.
+    if (root != roots_.begin() && !exists(*root)) absent.push_back(*root);
     return absent;
 }
 

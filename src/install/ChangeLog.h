@@ -26,6 +26,8 @@ struct Changes {
 // - every file and folder created below one of `roots` that was not there before: what an
 //   install adds to the home folder (and to the desktop's folders where they lie outside it), so
 //   that the uninstall can take exactly that away again and leave alone what the user had.
+//   The first root is the home; another that is missing when something is created below it is
+//   created with it, and noted as well.
 //   Backups (writeNewFile) hold the user's data and are not noted as created.
 // A call that fails changes nothing and is not noted.
 class ChangeLog final : public SystemWrapper {

@@ -1,22 +1,32 @@
 #include "install/InstallRecord.h"
 
+#include "install/BookkeepingFile.h"
 #include "install/Json.h"
 
 namespace morlune {
 
 namespace {
 
-// The tree of `paths.ownTrees()` that `path` lies strictly below; the home when none.
+// The tree of `paths.ownTrees()` that `path` lies below, or is when it is a base folder outside
+// the home; the home when none.
 fs::path treeOf(const fs::path& path, const InstallPaths& paths) {
     for (const auto& tree : paths.ownTrees()) {
         const fs::path relative = path.lexically_relative(tree);
-        if (!relative.empty() && relative != "." && *relative.begin() != "..") return tree;
+        if (!relative.empty() && (relative != "." || tree != paths.home) &&
+            *relative.begin() != "..")
+            return tree;
     }
     return paths.home;
 }
 
-// A path of the record file: relative to the home, or absolute below one of the desktop's
-// folders outside it, and never climbing out of either.
+// The folder a removal of `path` stays within: its tree, or for a base folder its parent.
+fs::path removalWithin(const fs::path& path, const InstallPaths& paths) {
+    const fs::path tree = treeOf(path, paths);
+    return tree == path ? tree.parent_path() : tree;
+}
+
+// A path of the record file: relative to the home, or absolute at or below one of the desktop's
+// base folders outside it, and never climbing out of either.
 std::optional<fs::path> entryOf(const fs::path& written, const InstallPaths& paths) {
     if (written.empty()) return std::nullopt;
     for (const auto& part : written.relative_path())
@@ -47,6 +57,7 @@ fs::path InstallRecord::location(const InstallPaths& paths) {
 }
 
 std::optional<InstallRecord> InstallRecord::load(Files& files, const InstallPaths& paths) {
+    if (!files.isPlainFile(location(paths))) return std::nullopt;
     const auto bytes = files.readFile(location(paths));
     if (!bytes.ok()) return std::nullopt;
     const auto document = parseJson(bytes.value());
@@ -70,6 +81,7 @@ Status InstallRecord::save(Files& files, const InstallPaths& paths) {
 }
 
 Status InstallRecord::saveAhead(Files& files, const InstallPaths& paths) const {
+    if (Status ours = bookkeepingFileAt(files, location(paths)); !ours.ok()) return ours;
     if (Status made = files.makeFolder(location(paths).parent_path()); !made.ok()) return made;
     nlohmann::json created = nlohmann::json::array();
     for (const auto& path : created_)
@@ -85,10 +97,10 @@ void InstallRecord::sweep(Files& files, const InstallPaths& paths) const {
     const auto sweepOnce = [&] {
         for (auto path = created_.rbegin(); path != created_.rend(); ++path)
             if (files.exists(*path) && holdsNothing(files, *path))
-                (void)files.remove(*path, treeOf(*path, paths));
+                (void)files.remove(*path, removalWithin(*path, paths));
     };
     sweepOnce();
-    if (files.exists(location(paths))) (void)files.remove(location(paths), paths.home);
+    if (files.isPlainFile(location(paths))) (void)files.remove(location(paths), paths.home);
     sweepOnce();
 }
 

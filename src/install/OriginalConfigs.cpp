@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "install/BookkeepingFile.h"
 #include "install/Json.h"
 #include "install/SameContent.h"
 
@@ -23,6 +24,7 @@ ConfigContents OriginalConfigs::read(Files& files, const std::vector<fs::path>& 
 OriginalConfigs OriginalConfigs::load(Files& files, const InstallPaths& paths,
                                       const std::vector<fs::path>& configs) {
     OriginalConfigs originals;
+    if (!files.isPlainFile(location(paths))) return originals;
     const auto bytes = files.readFile(location(paths));
     if (!bytes.ok()) return originals;
     const auto document = parseJson(bytes.value());
@@ -91,7 +93,8 @@ bool OriginalConfigs::markForRestore(const ConfigContents& before) {
     return changed;
 }
 
-void OriginalConfigs::restore(Files& files) {
+void OriginalConfigs::restore(Files& files,
+                              const std::function<nlohmann::json(nlohmann::json)>& tidied) {
     for (auto kept = kept_.begin(); kept != kept_.end();) {
         const auto& [file, contents] = *kept;
         const auto now = files.readFile(file);
@@ -100,15 +103,25 @@ void OriginalConfigs::restore(Files& files) {
             // Not unwired (it could not be rewritten): the next uninstall still has it to give.
             giveBackLater = now.value() == contents.written;
             const auto unwired = parseJson(now.value());
-            const auto original = parseJson(contents.original);
-            if (!giveBackLater && unwired && original && *unwired == *original)
+            const auto original = contents.original.empty()
+                                      ? std::optional(nlohmann::json::object())
+                                      : parseJson(contents.original);
+            if (!giveBackLater && unwired && original &&
+                (*unwired == *original || tidied(*unwired) == tidied(*original)))
                 giveBackLater = !files.writeFileAtomically(file, contents.original).ok();
         }
         kept = giveBackLater ? std::next(kept) : kept_.erase(kept);
     }
 }
 
+std::map<fs::path, std::string> OriginalConfigs::originals() const {
+    std::map<fs::path, std::string> originals;
+    for (const auto& [file, kept] : kept_) originals[file] = kept.original;
+    return originals;
+}
+
 Status OriginalConfigs::save(Files& files, const InstallPaths& paths) const {
+    if (Status ours = bookkeepingFileAt(files, location(paths)); !ours.ok()) return ours;
     if (kept_.empty()) {
         if (!files.exists(location(paths))) return Status::success();
         return files.remove(location(paths), paths.home);

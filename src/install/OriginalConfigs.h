@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "install/InstallPaths.h"
 #include "platform/Files.h"
 
@@ -47,11 +49,16 @@ class OriginalConfigs {
     // after unwiring a file still gives it back. True when anything changed, and so needs saving.
     bool markForRestore(const ConfigContents& before);
     // After the uninstall has unwired the files: gives each marked one its original bytes back
-    // where that changes nothing but the formatting, as said above.
-    void restore(Files& files);
+    // where that changes nothing but the formatting, as said above, or nothing but structures
+    // the install filled and the unwiring emptied: two documents alike once `tidied` are taken
+    // as the same. An original of no bytes at all is the empty document an agent reads in it.
+    void restore(Files& files, const std::function<nlohmann::json(nlohmann::json)>& tidied);
 
-    // Writes what is kept, or removes the file when nothing is.
+    // Writes what is kept, or removes the file when nothing is. Fails, touching nothing, where
+    // something other than a regular file holds its name (see BookkeepingFile.h).
     Status save(Files& files, const InstallPaths& paths) const;
+    // Each config file with the original bytes still kept for it.
+    std::map<fs::path, std::string> originals() const;
 
   private:
     struct Kept {

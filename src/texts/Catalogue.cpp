@@ -185,6 +185,27 @@ Text cannotLock(const std::string& why) {
 }
 }  // namespace lock
 
+namespace bookkeeping {
+Text originalSetAside(const std::string& name, const std::string& backup) {
+    return {"；无法为卸载保留原 " + name + "，卸载时无法原样恢复：已备份为 " + backup,
+            "; the original " + name +
+                " could not be kept for the uninstall to give back as it was: copied aside as " +
+                backup};
+}
+Text originalNotKept(const std::string& name, const std::string& why) {
+    return Text("；无法为卸载保留原 " + name + "，也无法备份：",
+                "; the original " + name +
+                    " could not be kept for the uninstall, nor copied aside: ") +
+           why;
+}
+Text recordNotKept(const std::string& why) {
+    return Text("；无法写入安装记录，卸载时只按名称移除 Morlune 的文件：",
+                "; the install record could not be written, so the uninstall takes out only what "
+                "is Morlune's by name: ") +
+           why;
+}
+}  // namespace bookkeeping
+
 namespace run {
 Text prefix() {
     return {"morlune-installer：", "morlune-installer: "};

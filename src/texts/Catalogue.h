@@ -82,6 +82,14 @@ Text notALockFile();
 Text cannotLock(const std::string& why);
 }  // namespace lock
 
+// Said after a step's own words when what the installer keeps for the uninstall could not be
+// kept: the original bytes of a config file the step rewrote, or the install record.
+namespace bookkeeping {
+Text originalSetAside(const std::string& name, const std::string& backup);
+Text originalNotKept(const std::string& name, const std::string& why);
+Text recordNotKept(const std::string& why);
+}  // namespace bookkeeping
+
 // The headless run's report and the entry's refusals.
 namespace run {
 Text prefix();  // "morlune-installer: "

@@ -108,6 +108,29 @@ PrunedGroups withoutOwnEntries(const json& groups) {
     return pruned;
 }
 
+json withoutEmptyGroups(json root) {
+    if (!root.is_object()) return root;
+    const auto table = root.find("hooks");
+    if (table == root.end() || !table->is_object()) return root;
+    const json emptyGroup = {{"hooks", json::array()}};
+    json kept = json::object();
+    for (const auto& [event, groups] : table->items()) {
+        if (!groups.is_array()) {
+            kept[event] = groups;
+            continue;
+        }
+        json left = json::array();
+        std::copy_if(groups.begin(), groups.end(), std::back_inserter(left),
+                     [&emptyGroup](const json& group) { return group != emptyGroup; });
+        if (!left.empty()) kept[event] = std::move(left);
+    }
+    if (kept.empty())
+        root.erase(table);
+    else
+        *table = std::move(kept);
+    return root;
+}
+
 const std::vector<HookRow>& claudeHookRows() {
     static const std::vector<HookRow> rows{
         {"UserPromptSubmit", "working"},   {"PreToolUse", "working"},

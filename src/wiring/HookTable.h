@@ -48,4 +48,9 @@ struct PrunedGroups {
 // `groups` must be a usable list. Groups left without entries are dropped.
 PrunedGroups withoutOwnEntries(const nlohmann::json& groups);
 
+// A config document without the empty structures that the install fills and taking its
+// entries out empties again: groups that are just `{"hooks": []}`, events left with no group, a
+// hook table left with no event. Everything else stays, odd shapes included.
+nlohmann::json withoutEmptyGroups(nlohmann::json root);
+
 }  // namespace morlune

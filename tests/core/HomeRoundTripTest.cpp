@@ -106,6 +106,26 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
              file("dotfiles/claude/settings.json", "{\"b\": 1,   \"a\": [1,2]}", privateFile);
              fs::create_symlink("dotfiles/claude", home(".claude"));
          }},
+        // Structures the install fills and the uninstall empties again, and files an agent
+        // reads as empty: the uninstall gives back the bytes themselves.
+        {"an event with no groups",
+         [&] { file(".claude/settings.json", R"({"hooks":{"Stop":[]}})", privateFile); }},
+        {"a hook table with no events",
+         [&] { file(".claude/settings.json", "{\"hooks\": {}}\n", privateFile); }},
+        {"a group with no entries",
+         [&] {
+             file(".claude/settings.json", R"({"hooks":{"Stop":[{"hooks":[]}]}})", privateFile);
+         }},
+        {"the hook table twice",
+         [&] {
+             file(".claude/settings.json", R"({"hooks":{"Stop":[]},"model":"opus","hooks":{}})",
+                  privateFile);
+         }},
+        {"config files of no bytes",
+         [&] {
+             file(".claude/settings.json", "", privateFile);
+             file(".codex/hooks.json", "", plainFile);
+         }},
         {"links of the user's under our names",
          [&] {
              file("dotfiles/morlune.svg", icon, plainFile);
@@ -251,15 +271,69 @@ TEST_F(HomeRoundTrip, WhatAnInstallCreatesIsInTheFlushedRecordBeforeItIs) {
 
 TEST_F(HomeRoundTrip, TheDesktopsFoldersOutsideTheHomeComeBackAsTheyWereToo) {
     const fs::path data = temp / "xdg data", config = temp / "xdg config";
-    fs::create_directories(data);
-    writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
-    const InstallPaths moved{paths.applications, paths.home, false, data, config, paths.machine};
-    const auto before = std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config));
-    InstallerCore core(moved, system);
-    installAllWell(core);
-    EXPECT_TRUE(fs::exists(data / "applications" / "morlune.desktop"));
-    EXPECT_TRUE(core.uninstall().failed.empty());
-    EXPECT_EQ(before, std::tuple(snapshotOf(paths.home), snapshotOf(data), snapshotOf(config)));
+    const fs::path applications = paths.home / "Applications";
+    const struct {
+        const char* name;
+        bool there;  // the base folders, and the applications folder in the home
+    } cases[] = {{"there before, one empty", true}, {"made by the install", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& folder : {data, config, applications}) fs::remove_all(folder);
+        if (c.there) {
+            fs::create_directories(data);
+            fs::create_directories(applications);
+            writeFile(config / "autostart" / "other.desktop", "[Desktop Entry]\n");
+        }
+        const InstallPaths moved{applications, paths.home, false, data, config, paths.machine};
+        const auto before = std::tuple(snapshotOf(paths.home), fs::exists(data), snapshotOf(data),
+                                       fs::exists(config), snapshotOf(config));
+        InstallerCore core(moved, system);
+        installAllWell(core);
+        EXPECT_TRUE(fs::exists(data / "applications" / "morlune.desktop"));
+        EXPECT_TRUE(core.uninstall().failed.empty());
+        EXPECT_EQ(before, std::tuple(snapshotOf(paths.home), fs::exists(data), snapshotOf(data),
+                                     fs::exists(config), snapshotOf(config)));
+    }
+}
+
+// The record and the originals are the installer's only as regular files: whatever else holds
+// their name stays as it is, and the install says what it could not keep, keeping the user's
+// bytes another way.
+TEST_F(HomeRoundTrip, AFolderAtABookkeepingFilesNameIsTheUsers) {
+    const std::string mine = "{\"ratio\": 1e2}";
+    const struct {
+        const char* name;
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {"the originals'", ".claude/.morlune-originals.json",
+         "; the original settings.json could not be kept for the uninstall to give back as it "
+         "was: copied aside as settings.json.bak-"},
+        {"the record's", ".claude/.morlune-install-record.json",
+         "; the install record could not be written, so the uninstall takes out only what is "
+         "Morlune's by name: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(paths.home);
+        file(".claude/settings.json", mine, privateFile);
+        file(fs::path(c.file) / "notes.txt", "mine", privateFile);
+
+        InstallerCore core(paths, system);
+        const InstallReport report = core.install([](InstallStep) {});
+        EXPECT_TRUE(report.hooks.ok);
+        const std::string detail = report.hooks.detail.in(Language::english);
+        EXPECT_NE(std::string::npos, detail.find(c.told)) << detail;
+        EXPECT_EQ("mine", readFile(home(c.file) / "notes.txt"));
+        EXPECT_TRUE(core.uninstall().failed.empty());
+        EXPECT_EQ("mine", readFile(home(c.file) / "notes.txt"));
+        // The user's bytes are there still, in the file itself or copied aside.
+        bool kept = readFile(home(".claude/settings.json")) == mine;
+        for (const auto& entry : fs::directory_iterator(home(".claude")))
+            kept = kept || (entry.path().filename().string().starts_with("settings.json.bak-") &&
+                            readFile(entry.path()) == mine);
+        EXPECT_TRUE(kept);
+    }
 }
 
 TEST_F(HomeRoundTrip, AConfigChangedSinceTheInstallIsUnwiredNotPutBack) {

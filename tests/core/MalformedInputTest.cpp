@@ -115,8 +115,11 @@ TEST(MalformedInput, ConfigFilesSurviveAnInstallAndAnUninstall) {
             EXPECT_EQ(0u, entriesRunning(parseJson(readFile(settings)).value_or(json()),
                                          settingsOwnCommands()));
         }
-        expectNothingLostWithoutBackup(installedSettings, settings, settingsOwnCommands());
-        expectNothingLostWithoutBackup(installedCodex, codex, codexOwnCommands(core.paths));
+        // The user's own file given back whole loses nothing, whatever it holds.
+        if (readFile(settings) != original)
+            expectNothingLostWithoutBackup(installedSettings, settings, settingsOwnCommands());
+        if (readFile(codex) != original)
+            expectNothingLostWithoutBackup(installedCodex, codex, codexOwnCommands(core.paths));
     }
 }
 

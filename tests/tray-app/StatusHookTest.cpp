@@ -1,5 +1,6 @@
 // The status hook fed what a hostile or broken agent could send: every record it writes must be
 // valid JSON, and it writes only into the user's own home.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,9 +10,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "support/OrdinaryUser.h"
 #include "Programs.h"
 #include "support/Eventually.h"
+#include "support/OrdinaryUser.h"
 #include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 
@@ -362,20 +363,36 @@ TEST(StatusHook, AnEarlierRecordThatIsNoneCarriesNothingOver) {
     }
 }
 
-// The recorder takes the shell's place; a fault of its own still ends the hook with success.
-TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
-    for (const int fault : {SIGSEGV, SIGABRT, SIGBUS}) {
-        SCOPED_TRACE(strsignal(fault));
-        TempFolder home;
+// The process the hook started, once it runs.
+pid_t childOf(pid_t pid) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    pid_t child = 0;
+    return children >> child ? child : 0;
+}
+
+// Whatever ends the recorder, the hook reads its input to the end, says nothing and succeeds: the
+// agent's event never fails because of it.
+TEST(StatusHook, ARecorderEndedByAnySignalIsStillASuccess) {
+    signal(SIGPIPE, SIG_IGN);
+    for (const int ending : {SIGKILL, SIGTERM, SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGUSR1, SIGALRM,
+                             SIGSEGV, SIGABRT, SIGBUS}) {
+        SCOPED_TRACE(strsignal(ending));
+        TempFolder temp;
+        const fs::path said = temp / "said";
+        const int output = ::open(said.c_str(), O_WRONLY | O_CREAT, 0600);
         int input = -1;
-        const pid_t hook = startProgramWithInput({MORLUNE_STATUS_HOOK, "working"},
-                                                 {"HOME=" + home.path().string()}, input);
+        const pid_t hook =
+            startProgramWithInput({MORLUNE_STATUS_HOOK, "working"},
+                                  {"HOME=" + temp.path().string()}, input, output, output);
+        ::close(output);
         ASSERT_GT(hook, 0);
-        ASSERT_TRUE(test::eventually([&] { return catches(hook, fault); }));
-        ::kill(hook, fault);
-        // It still reads its input to the end before it goes: more than a pipe holds goes in
-        // whole, where a hook that had gone would refuse it.
-        signal(SIGPIPE, SIG_IGN);
+        // The recorder is in place once it catches the faults it handles itself.
+        pid_t recorder = 0;
+        ASSERT_TRUE(test::eventually(
+            [&] { return (recorder = childOf(hook)) > 0 && catches(recorder, SIGSEGV); }));
+        ::kill(recorder, ending);
+        // More than a pipe holds goes in whole, where a hook that had gone would refuse it.
         const std::string rest(1 << 20, ' ');
         size_t written = 0;
         for (ssize_t got; written < rest.size() &&
@@ -384,6 +401,7 @@ TEST(StatusHook, AFaultOfTheRecorderIsStillASuccess) {
         EXPECT_EQ(rest.size(), written);
         ::close(input);
         EXPECT_EQ(0, exitStatus(hook));
+        EXPECT_EQ("", test::readFile(said));
     }
 }
 

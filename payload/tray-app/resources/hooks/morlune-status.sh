@@ -5,8 +5,9 @@
 # output, always exit status 0, and all of its input read.
 
 exec >/dev/null 2>&1
-# Should the recorder be missing or fail to start, the input is still read to its end, so the
-# agent never sees a broken pipe.
+# Should the recorder be missing, fail to start or end any other way than in success (a signal
+# included), the input is still read to its end, so the agent never sees a broken pipe, and the
+# hook still succeeds.
 trap 'cat; exit 0' EXIT
 # Only beside this script, never through PATH or the working folder, which is the agent's project.
 case "$0" in
@@ -14,5 +15,6 @@ case "$0" in
     *) exit 0 ;;
 esac
 if [ -f "$recorder" ] && [ -x "$recorder" ]; then
-    exec "$recorder" "$@"
+    # Waited for, not exec'd: the agent sees this shell's status, never the recorder's.
+    "$recorder" "$@" && { trap - EXIT; exit 0; }
 fi
