@@ -46,8 +46,10 @@ void giveToFolderOwner(int fd, const fs::path& path) {
     if (::geteuid() != 0) return;
     struct stat folder {};
     const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0)
-        (void)::fchown(fd, folder.st_uid, folder.st_gid);
+    if (::stat(parent.c_str(), &folder) == 0 && folder.st_uid != 0 &&
+        ::fchown(fd, folder.st_uid, folder.st_gid) != 0) {
+        // The lock stays root's; the user's runs then wait for it as for any other holder.
+    }
 }
 
 }  // namespace
