@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/JsonReport.h"
+#include "app/StatusReport.h"
 #include "core/UninstallReport.h"
 #include "texts/Catalogue.h"
 
@@ -27,8 +28,7 @@ void endDryRun(const InstallerCore& core, Language language, std::ostream& out) 
 }
 
 void writeRoot(const InstallerCore& core, std::ostream& out) {
-    out << "root: " << core.paths.applications.string() << " | " << core.paths.home.string()
-        << "\n";
+    out << rootLine(core) << "\n";
 }
 
 // The refusal of a run that another installer kept from starting.
@@ -37,13 +37,11 @@ int refuseNotRun(const Text& why, Language language, std::ostream& err) {
     return 2;
 }
 
-void writeJson(const nlohmann::json& report, std::ostream& out) {
-    // Paths that are not UTF-8 are the only thing that could stop it; they go as replacement
-    // characters rather than leave the caller without a report.
-    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-}
-
 }  // namespace
+
+std::string rootLine(const InstallerCore& core) {
+    return "root: " + core.paths.applications.string() + " | " + core.paths.home.string();
+}
 
 std::string reportLine(const StepResult& result, Language language) {
     const char* tag = !result.ok ? "FAIL" : result.skipped ? "skip" : "ok  ";
@@ -51,46 +49,56 @@ std::string reportLine(const StepResult& result, Language language) {
            result.detail.in(language);
 }
 
-int runHeadless(InstallerCore& core, const Environment& environment, const HeadlessOptions& options,
-                Language language, std::ostream& out, std::ostream& err) {
+int runHeadless(InstallerCore& core, const HeadlessOptions& options, Language language,
+                std::ostream& out, std::ostream& err) {
     const bool json = options.report == ReportFormat::json;
+    const bool text = !json && !options.quiet;
     bool toldWaiting = false;
     core.setKeepWaiting([&] {
-        if (!std::exchange(toldWaiting, true))
+        if (!options.quiet && !std::exchange(toldWaiting, true))
             err << texts::run::waiting().in(language) << std::endl;
         return true;
     });
-    if (holds(environment, "MORLUNE_INSTALL_ACTION", "uninstall")) {
+    if (options.action == Action::status) return runStatus(core, options, language, out);
+    if (options.action == Action::uninstall) {
         const Uninstalled uninstalled = core.uninstall();
         if (uninstalled.notRun) return refuseNotRun(*uninstalled.notRun, language, err);
-        if (!json) writeRoot(core, out);
+        if (text) writeRoot(core, out);
         const UninstallReport report = reportUninstall(uninstalled);
         if (json) {
             writeJson(jsonUninstallReport(core, uninstalled, report, options.dryRun, language),
                       out);
-        } else {
-            for (const auto& line : report.lines) out << line.in(language) << "\n";
-            if (options.dryRun) {
-                for (const auto& step : core.lastChanges().steps)
-                    writeWouldChange(step, language, out);
-                endDryRun(core, language, out);
-            }
+            return report.exitStatus;
+        }
+        // The first line tells what went; the others what stays.
+        for (size_t i = options.quiet ? 1 : 0; i < report.lines.size(); ++i)
+            out << report.lines[i].in(language) << "\n";
+        if (text && options.dryRun) {
+            for (const auto& step : core.lastChanges().steps) writeWouldChange(step, language, out);
+            endDryRun(core, language, out);
         }
         return report.exitStatus;
     }
     int status = 0;
     const InstallReport report = core.install([](InstallStep) {});
     if (report.notRun) return refuseNotRun(*report.notRun, language, err);
-    if (!json) writeRoot(core, out);
+    if (text) writeRoot(core, out);
     const auto results = report.steps();
     const auto& changes = core.lastChanges().steps;
     for (size_t i = 0; i < results.size(); ++i) {
-        if (!json) out << reportLine(results[i], language) << "\n";
-        if (!json && options.dryRun && i < changes.size())
+        StepResult result = results[i];
+        if (!result.ok) status = 1;
+        if (json || (options.quiet && result.ok)) continue;
+        // A step that found everything in place says so, and asks nothing of the user.
+        if (result.ok && !result.skipped && i < changes.size() && !changes[i].any())
+            result.detail = texts::run::upToDate();
+        out << reportLine(result, language) << "\n";
+        if (text && options.dryRun && i < changes.size())
             writeWouldChange(changes[i], language, out);
-        if (!results[i].ok) status = 1;
     }
-    if (!json && options.dryRun) endDryRun(core, language, out);
+    if (text && options.dryRun) endDryRun(core, language, out);
+    if (text && !options.dryRun && !core.lastChanges().any())
+        out << texts::run::nothingChanged().in(language);
     if (json) writeJson(jsonInstallReport(core, report, options.dryRun, language), out);
     return status;
 }

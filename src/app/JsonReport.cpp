@@ -52,6 +52,12 @@ nlohmann::json document(const InstallerCore& core, const char* action, bool dryR
 
 }  // namespace
 
+void writeJson(const nlohmann::json& report, std::ostream& out) {
+    // Paths that are not UTF-8 are the only thing that could stop it; they go as replacement
+    // characters rather than leave the caller without a report.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
 nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport& report,
                                  bool dryRun, Language language) {
     const auto results = report.steps();

@@ -4,6 +4,7 @@
 #include "app/ForeignTree.h"
 #include "app/HeadlessRun.h"
 #include "app/RunMode.h"
+#include "app/StatusReport.h"
 #include "app/WindowModule.h"
 #include "core/InstallerCore.h"
 #include "install/UserLanguage.h"
@@ -23,26 +24,32 @@ int main(int argc, char** argv) {
         std::cerr << why << "\n";
         return 2;
     };
-    const auto request = readArguments(std::vector<std::string>(argv + 1, argv + argc), language);
-    if (!request.ok()) return refuse(request.status().description());
-    if (request.value() == Request::help) return std::cout << texts::run::usage().in(language), 0;
-    if (request.value() == Request::version) return std::cout << versionLine(), 0;
+    const auto line = readArguments(std::vector<std::string>(argv + 1, argv + argc), language);
+    if (!line.ok()) return refuse(line.status().description());
+    if (line.value().request == CommandLine::Request::help)
+        return std::cout << texts::run::usage().in(language), 0;
+    if (line.value().request == CommandLine::Request::version) return std::cout << versionLine(), 0;
 
     const Environment environment = system.environment();
-    const RunMode mode = chooseRunMode(environment);
-    const auto options = headlessOptions(environment, language);
-    if (mode == RunMode::headless && !options.ok()) return refuse(options.status().description());
+    const auto run = chooseRun(line.value(), environment, language);
+    if (!run.ok()) return refuse(run.status().description());
+    const RunMode mode = run.value().mode;
+    const HeadlessOptions& options = run.value().options;
     // Before anything is resolved: finding the applications folder may create one in the home.
     const InstallPaths located = InstallPaths::locate(system);
+    // Only reads, so it may look at any home it can read.
+    if (mode == RunMode::headless && options.action == Action::status) {
+        InstallerCore core(located, system);
+        return runStatus(core, options, language, std::cout);
+    }
     if (const auto refusal =
             foreignTreeRefusal(located, InstallerCore::placesReached(system, located)))
         return refuse(refusal->in(language));
     if (mode == RunMode::headless) {
         DryRunSystem dryRun(system);
-        const bool forecast = options.value().dryRun;
+        const bool forecast = options.dryRun;
         InstallerCore core(forecast ? static_cast<System&>(dryRun) : system, forecast);
-        const int status =
-            runHeadless(core, environment, options.value(), language, std::cout, std::cerr);
+        const int status = runHeadless(core, options, language, std::cout, std::cerr);
         std::cout.flush();
         return status;
     }

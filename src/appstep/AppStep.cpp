@@ -4,6 +4,7 @@
 #include "appstep/DesktopEntry.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
+#include "install/Bundle.h"
 #include "install/SameContent.h"
 #include "install/StagedReplacement.h"
 #include "texts/Catalogue.h"
@@ -24,6 +25,18 @@ StepResult appResult(bool ok, Text detail) {
 
 std::vector<fs::path> AppStep::expectedCreations() const {
     return desktopEntryCreations(context_);
+}
+
+AppState AppStep::inspect() const {
+    System& system = context_.system;
+    const auto carried = context_.payloadApp();
+    AppState state{.where = context_.paths.installedApp()};
+    state.installed = system.exists(state.where / "Contents" / "Info.plist");
+    state.version = bundleVersion(system, state.where);
+    if (carried) state.carried = bundleVersion(system, *carried);
+    state.current = state.installed && carried && sameTree(system, *carried, state.where);
+    state.desktop = inspectDesktopEntry(context_);
+    return state;
 }
 
 StepResult AppStep::install() {

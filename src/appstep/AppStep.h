@@ -1,10 +1,24 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "appstep/DesktopEntry.h"
 #include "install/StepContext.h"
 #include "install/StepResult.h"
 #include "install/Uninstalled.h"
 
 namespace morlune {
+
+// How the app stands in the applications folder and the desktop, found by reading only.
+struct AppState {
+    fs::path where;
+    bool installed = false;                // a bundle is at `where`
+    std::optional<std::string> version{};  // the installed one's
+    std::optional<std::string> carried{};  // the installer's own copy's
+    bool current = false;                  // the installed copy is the carried one, item for item
+    DesktopEntryState desktop{};
+};
 
 // The `app` step: puts the app the installer carries into the applications folder, and takes
 // it out again.
@@ -22,6 +36,8 @@ class AppStep {
     Uninstalled uninstall();
     // The folders an install makes where they are missing (the menu's, the icons').
     std::vector<fs::path> expectedCreations() const;
+    // The installed app against the carried one, and its place in the desktop; changes nothing.
+    AppState inspect() const;
 
   private:
     void stripQuarantine(const fs::path& at);

@@ -1,6 +1,7 @@
 #include "appstep/DesktopEntry.h"
 #include "install/Bundle.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -188,6 +189,22 @@ void installDesktopEntry(const StepContext& context) {
         const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
         writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
     }
+}
+
+DesktopEntryState inspectDesktopEntry(const StepContext& context) {
+    System& system = context.system;
+    const InstallPaths& paths = context.paths;
+    const auto program = bundleExecutable(system, paths.installedApp());
+    const auto entry = ownEntry(system, desktop::menuEntry(paths.dataHome()));
+    DesktopEntryState state{.menuEntry = program && entry == desktopEntry(*program)};
+    const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
+    const auto carried = iconsIn(system, carriedIcons);
+    state.icons =
+        !carried.empty() && std::all_of(carried.begin(), carried.end(), [&](const fs::path& icon) {
+            const auto drawing = system.readFile(carriedIcons / icon);
+            return drawing.ok() && holdsAlready(system, iconTheme(paths) / icon, drawing.value());
+        });
+    return state;
 }
 
 Removal removeDesktopEntry(const StepContext& context) {

@@ -34,6 +34,14 @@ std::string desktopExecValue(const fs::path& program);
 // autostart entry. Best effort: a failure leaves the desktop without the entry, and says nothing.
 void installDesktopEntry(const StepContext& context);
 
+// Whether the desktop finds the installed app as an install leaves it: the menu entry of ours
+// runs the installed program, and every icon the app carries is in the icon theme.
+struct DesktopEntryState {
+    bool menuEntry = false;
+    bool icons = false;
+};
+DesktopEntryState inspectDesktopEntry(const StepContext& context);
+
 // Removes the menu entry, the icons and the autostart entry of ours; the folders an install made
 // for them go with the install record. Found when any of them was there, even if removing it
 // then failed. Reads the icons the installed app carries, so it comes before the app goes.

@@ -261,6 +261,14 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
     for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 
+InstallStatus InstallerCore::inspect() {
+    return {.app = app_.inspect(),
+            .agents = hooks_.inspect(),
+            .editors = extensions_.inspect(),
+            .record = system_.exists(InstallRecord::location(paths)),
+            .originals = system_.exists(OriginalConfigs::location(paths))};
+}
+
 bool InstallerCore::isAlreadyInstalled() {
     return system_.exists(paths.installedApp());
 }

@@ -7,6 +7,7 @@
 #include "appstep/AppStep.h"
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
+#include "core/InstallStatus.h"
 #include "core/Installer.h"
 #include "extension/ExtensionsStep.h"
 #include "install/ChangeLog.h"
@@ -49,6 +50,8 @@ class InstallerCore : public Installer {
     // Asked, on the running thread, before each pause of a run's wait for another installer.
     void setKeepWaiting(KeepWaiting keepWaiting) override { keepWaiting_ = std::move(keepWaiting); }
     bool isSandboxed() const override { return paths.isSandboxed; }
+    // What is installed and whether it is current, found by reading only.
+    InstallStatus inspect();
     // True when the app is in the applications folder.
     bool isAlreadyInstalled() override;
     bool quitsRunningApp() override;

@@ -47,6 +47,21 @@ bool isMissing(const Status& read) {
 
 }  // namespace
 
+std::optional<std::string> listedVersion(Files& files, const fs::path& in, const std::string& id) {
+    const auto bytes = files.readFile(in / "extensions.json");
+    const auto index = bytes.ok() ? parseIndex(bytes.value()) : std::nullopt;
+    if (!index) return std::nullopt;
+    for (const auto& element : *index) {
+        const auto identifier = element.find("identifier");
+        const auto version = element.find("version");
+        if (identifier == element.end() || !identifier->is_object() || version == element.end() ||
+            !version->is_string())
+            continue;
+        if (identifier->value("id", json()) == json(id)) return version->get<std::string>();
+    }
+    return std::nullopt;
+}
+
 std::optional<Reindexing> reindexExtensions(System& system, const fs::path& in,
                                             const std::optional<IndexEntry>& add) {
     const fs::path indexFile = in / "extensions.json";

@@ -27,6 +27,10 @@ struct Reindexing {
     bool ok() const { return status.ok(); }
 };
 
+// The version of `id` that the editor's index `in`/extensions.json lists, as reindexExtensions
+// writes it; none when it lists none, or cannot be read as an index.
+std::optional<std::string> listedVersion(Files& files, const fs::path& in, const std::string& id);
+
 // Rewrites the editor's index `in`/extensions.json without the entries of the extension and of
 // its predecessor, and with `add` appended when given; every other entry stays as it is.
 // None when there is nothing to do: no entry to add, and the index is missing, is no list of

@@ -174,6 +174,30 @@ bool ExtensionsStep::holdsCopy(const fs::path& destination, const fs::path& payl
     return true;
 }
 
+std::vector<EditorState> ExtensionsStep::inspect() {
+    System& system = context_.system;
+    const auto payload = context_.payloadExtension();
+    const auto carried = payload ? extensionVersion(*payload) : std::nullopt;
+    std::vector<EditorState> states;
+    for (const auto& editor : editors()) {
+        EditorState state{.displayName = editor.displayName};
+        const fs::path folder = context_.paths.home / editor.folder;
+        const fs::path extensions = folder / "extensions";
+        state.present = system.exists(folder);
+        if (const auto names = system.list(extensions); names.ok())
+            for (const auto& name : names.value())
+                if (name.starts_with(copyNameOf("")) && system.list(extensions / name).ok())
+                    state.version = name.substr(copyNameOf("").size());
+        const auto listed = listedVersion(system, extensions, extensionId);
+        state.listed = state.version && listed == state.version;
+        state.current = state.listed && payload &&
+                        state.version == carried.value_or(fallbackVersion) &&
+                        holdsCopy(extensions / copyNameOf(*state.version), *payload);
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
 std::optional<std::string> ExtensionsStep::extensionVersion(const fs::path& from) const {
     const auto manifest = context_.system.readFile(from / "package.json");
     if (!manifest.ok()) return std::nullopt;

@@ -16,6 +16,18 @@ struct ExtensionsResult : StepResult {
     std::vector<std::string> editors{};  // display names, in the order of `editors()`
 };
 
+// How the extension stands in one editor, found by reading only.
+struct EditorState {
+    std::string displayName;
+    bool present = false;                  // the editor's folder is there, so the step serves it
+    std::optional<std::string> version{};  // of the copy in its extensions folder
+    bool listed = false;                   // its index lists that copy
+    bool current = false;                  // the copy is the carried one, listed, file for file
+
+    // As an install leaves it.
+    bool inPlace() const { return !present || current; }
+};
+
 // The `extensions` step: a copy of the editor extension in every editor found under the home
 // folder, listed in that editor's index; and taking those copies out again.
 class ExtensionsStep {
@@ -31,6 +43,8 @@ class ExtensionsStep {
     // its extensions folder, the copy's folder (and, when it is new, the one it is made in) and
     // extensions.json.
     std::vector<fs::path> expectedCreations() const;
+    // Each editor the step knows, in the order of `editors()`; changes nothing.
+    std::vector<EditorState> inspect();
 
   private:
     // True when `destination` holds exactly the copied files of `payload`, modes included.

@@ -36,6 +36,10 @@ std::optional<std::string> bundleIdentifier(Files& files, const fs::path& bundle
     return bundleString(files, bundle, "CFBundleIdentifier");
 }
 
+std::optional<std::string> bundleVersion(Files& files, const fs::path& bundle) {
+    return bundleString(files, bundle, "CFBundleShortVersionString");
+}
+
 std::optional<fs::path> bundleExecutable(Files& files, const fs::path& bundle) {
     const auto name = bundleString(files, bundle, "CFBundleExecutable");
     // A name that climbs out of Contents/MacOS would make us run or advertise a stranger.

@@ -166,6 +166,67 @@ Text removed(const std::vector<Text>& items) {
 }
 }  // namespace uninstall
 
+namespace status {
+Text appMissing(const std::string& where) {
+    return Text("未安装（", "not installed (") + where + Text("）", ")");
+}
+Text appCurrent(const std::string& version, const std::string& where) {
+    return Text("版本 ", "version ") + version +
+           Text("，与安装程序携带的一致，位于 ", ", the installer's own, in ") + where;
+}
+Text appOtherVersion(const std::string& version, const std::string& where,
+                     const std::string& carried) {
+    return Text("版本 ", "version ") + version + Text("，位于 ", " in ") + where +
+           Text("；安装程序携带的是 ", "; the installer carries ") + carried;
+}
+Text appDiffers(const std::string& version, const std::string& where) {
+    return Text("版本 ", "version ") + version + Text("，位于 ", " in ") + where +
+           Text("，但与安装程序携带的副本不同", ", but it differs from the installer's copy");
+}
+Text menuItem() {
+    return {"菜单项", "Menu entry"};
+}
+Text menu(bool entry, bool icons) {
+    if (!entry) return {"不在应用程序菜单里", "not in the application menu"};
+    return icons
+               ? Text("在应用程序菜单里，带图标", "in the application menu, with its icon")
+               : Text("在应用程序菜单里，但缺少图标", "in the application menu, without its icon");
+}
+Text notFound() {
+    return {"未检测到", "not found"};
+}
+Text agent(bool wired, bool scriptsCurrent, const std::optional<std::string>& lastRecord) {
+    Text told = wired ? Text("hook 已接线", "hook wired") : Text("hook 未接线", "hook not wired");
+    told += scriptsCurrent ? Text("，脚本是最新的", ", scripts current")
+                           : Text("，脚本缺失或已改动", ", scripts missing or changed");
+    if (!lastRecord) return told + Text("；还没有记录", "; no record yet");
+    return told + Text("；最近一次记录：", "; last record ") + *lastRecord;
+}
+Text extension(const std::optional<std::string>& version, bool listed, bool current) {
+    if (!version) return {"未安装扩展", "extension not installed"};
+    const Text copy = Text("扩展 ", "extension ") + *version;
+    if (!listed)
+        return copy + Text("，但 extensions.json 没有列出", ", not listed in extensions.json");
+    if (!current) return copy + Text("，与安装程序携带的副本不同", ", not the installer's copy");
+    return copy + Text("，已列入 extensions.json", ", listed in extensions.json");
+}
+Text recordItem() {
+    return {"安装记录", "Install record"};
+}
+Text record(bool record, bool originals) {
+    const Text kept = record ? Text("已保存", "kept")
+                             : Text("缺失：卸载时能找回的会少一些",
+                                    "missing: an uninstall would find less to take away");
+    return kept + (originals ? Text("；配置文件原件已保存", "; originals of your config files kept")
+                             : Text("；没有配置文件原件", "; no originals of config files"));
+}
+Text summary(bool complete) {
+    return complete ? Text("一切都已就位\n", "Everything is in place\n")
+                    : Text("有些没有就位：运行 morlune-installer install 补上\n",
+                           "Not everything is in place: run morlune-installer install\n");
+}
+}  // namespace status
+
 namespace lock {
 Text stoppedWaiting() {
     return {"已停止等待另一个安装程序", "Stopped waiting for another installer"};
@@ -227,50 +288,99 @@ Text dryRunChangedNothing(bool wouldChange) {
     return wouldChange ? Text("试运行：什么都没有改动\n", "dry run: nothing was changed\n")
                        : Text("试运行：没有需要改动的\n", "dry run: nothing to change\n");
 }
+Text upToDate() {
+    return {"已安装，已是最新", "Already installed — up to date"};
+}
+Text nothingChanged() {
+    return {"什么都没有改动：一切都已就位\n", "Nothing changed: everything was already in place\n"};
+}
 Text unknownArgument(const std::string& argument) {
     return {"morlune-installer：不认识的参数 “" + argument +
                 "”；什么都没有改动。用法见 morlune-installer --help",
             "morlune-installer: unknown argument \"" + argument +
                 "\"; nothing was done. See morlune-installer --help"};
 }
-Text mustBeOneOf(const std::string& variable, const std::string& first, const std::string& second) {
-    return {"morlune-installer：" + variable + " 只能是 “" + first + "” 或 “" + second +
-                "”；什么都没有改动",
-            "morlune-installer: " + variable + " must be \"" + first + "\" or \"" + second +
-                "\"; nothing was done"};
+Text mustBeOneOf(const std::string& variable, const std::string& first, const std::string& second,
+                 const std::string& value) {
+    return prefix() + Text(variable + " 只能是 “" + first + "” 或 “" + second + "”，不能是 “" +
+                               value + "”；什么都没有改动",
+                           variable + " must be \"" + first + "\" or \"" + second + "\", not \"" +
+                               value + "\"; nothing was done");
+}
+Text contradiction(const std::string& first, const std::string& second) {
+    return prefix() + Text(first + " 与 " + second + " 互相矛盾；什么都没有改动",
+                           first + " contradicts " + second + "; nothing was done");
+}
+Text needsVerb(const std::string& flag) {
+    return prefix() + Text(flag +
+                               " 只用于不开窗口的运行：请加上动作（install、uninstall 或 "
+                               "status）；什么都没有改动",
+                           flag +
+                               " applies only to a run without a window: add an action (install, "
+                               "uninstall or status); nothing was done");
+}
+Text dryRunHasNoWindow() {
+    return prefix() + Text(
+                          "试运行不开窗口：请用 morlune-installer install --dry-run（或 "
+                          "uninstall --dry-run）查看会改动什么；什么都没有改动",
+                          "a dry run has no window: run morlune-installer install --dry-run (or "
+                          "uninstall --dry-run) to see what would change; nothing was done");
 }
 Text usage() {
     return {
-        "用法：morlune-installer [--help | --version]\n"
+        "用法：morlune-installer [install | uninstall | status] [--dry-run] [--json] [--quiet]\n"
+        "      morlune-installer --help | --version\n"
         "\n"
-        "为运行它的用户安装 Morlune：把应用放进应用程序文件夹，把状态钩子接入\n"
-        "Claude Code 的 ~/.claude/settings.json（有 Codex 时也接入 ~/.codex/hooks.json），\n"
-        "并把扩展复制到 VS Code、Cursor 和 Windsurf。不带参数时打开一个小窗口。\n"
+        "为运行它的用户安装 Morlune：把应用放进 ~/Applications，把状态 hook 接线到 Claude Code 的\n"
+        "~/.claude/settings.json（有 Codex 时也接入 ~/.codex/hooks.json），并把扩展复制到\n"
+        "VS Code、Cursor 和 Windsurf。不带动作时打开一个小窗口；带动作时不开窗口，打印文字报告。\n"
         "\n"
-        "环境变量：\n"
-        "  MORLUNE_INSTALL_HEADLESS=1         不开窗口，打印文字报告\n"
-        "  MORLUNE_INSTALL_ACTION=uninstall   （无窗口时）卸载\n"
-        "  MORLUNE_INSTALL_REPORT=text|json   报告的格式\n"
-        "  MORLUNE_INSTALL_DRYRUN=1           只说会改动什么，什么都不改\n"
-        "  MORLUNE_INSTALL_ROOT=<文件夹>      沙盒：一切都写进这个文件夹\n"
-        "  MORLUNE_INSTALL_DUMPLAYOUT=1       打印窗口的布局报告\n"
+        "动作：\n"
+        "  install      安装，或更新到这个版本\n"
+        "  uninstall    把装进去的一切都拿走\n"
+        "  status       只读：说出装了什么、是否最新（缺了或旧了时退出状态为 1）\n"
+        "\n"
+        "选项：\n"
+        "  --dry-run    只说会改动什么，什么都不改\n"
+        "  --json       以一个 JSON 文档报告\n"
+        "  --quiet      只打印失败\n"
+        "\n"
+        "环境变量（与动作和选项对应；矛盾时拒绝运行）：\n"
+        "  MORLUNE_INSTALL_HEADLESS=1           不开窗口，打印文字报告\n"
+        "  MORLUNE_INSTALL_ACTION=install|uninstall   （无窗口时）安装或卸载\n"
+        "  MORLUNE_INSTALL_REPORT=text|json     报告的格式\n"
+        "  MORLUNE_INSTALL_DRYRUN=0|1           1：只说会改动什么，什么都不改\n"
+        "  MORLUNE_INSTALL_ROOT=<文件夹>        沙箱：一切都写进这个文件夹\n"
+        "  MORLUNE_INSTALL_DUMPLAYOUT=1         打印窗口的布局报告\n"
         "\n"
         "退出状态：0 成功，1 某一步失败或卸载有残留，2 拒绝运行（什么都没有改动）。\n"
         "详见 man morlune-installer。\n",
-        "Usage: morlune-installer [--help | --version]\n"
+        "Usage: morlune-installer [install | uninstall | status] [--dry-run] [--json] [--quiet]\n"
+        "       morlune-installer --help | --version\n"
         "\n"
-        "Installs Morlune for the user who runs it: puts the app into the applications folder,\n"
-        "wires its status hook into Claude Code's ~/.claude/settings.json (and Codex's\n"
-        "~/.codex/hooks.json where Codex is present), and copies its extension into VS Code,\n"
-        "Cursor and Windsurf. Without arguments it opens a small window.\n"
+        "Installs Morlune for the user who runs it: puts the app into ~/Applications, wires its\n"
+        "status hook into Claude Code's ~/.claude/settings.json (and Codex's ~/.codex/hooks.json\n"
+        "where Codex is present), and copies its extension into VS Code, Cursor and Windsurf.\n"
+        "Without an action it opens a small window; with one it prints a plain-text report.\n"
         "\n"
-        "Environment:\n"
-        "  MORLUNE_INSTALL_HEADLESS=1         run without a window, print a plain-text report\n"
-        "  MORLUNE_INSTALL_ACTION=uninstall   (headless) take everything out again\n"
-        "  MORLUNE_INSTALL_REPORT=text|json   the report's form\n"
-        "  MORLUNE_INSTALL_DRYRUN=1           only tell what would change; change nothing\n"
-        "  MORLUNE_INSTALL_ROOT=<folder>      sandbox: write everything into this folder\n"
-        "  MORLUNE_INSTALL_DUMPLAYOUT=1       print the window's layout report\n"
+        "Actions:\n"
+        "  install      install, or bring an install up to this version\n"
+        "  uninstall    take everything out again\n"
+        "  status       read only: tell what is installed and whether it is current (exit 1\n"
+        "               when something is missing or stale)\n"
+        "\n"
+        "Options:\n"
+        "  --dry-run    only tell what would change; change nothing\n"
+        "  --json       report as one JSON document\n"
+        "  --quiet      print only failures\n"
+        "\n"
+        "Environment (the twins of the action and options; a contradiction is refused):\n"
+        "  MORLUNE_INSTALL_HEADLESS=1           run without a window, print a plain-text report\n"
+        "  MORLUNE_INSTALL_ACTION=install|uninstall   (without a window) what to do\n"
+        "  MORLUNE_INSTALL_REPORT=text|json     the report's form\n"
+        "  MORLUNE_INSTALL_DRYRUN=0|1           1: only tell what would change; change nothing\n"
+        "  MORLUNE_INSTALL_ROOT=<folder>        sandbox: write everything into this folder\n"
+        "  MORLUNE_INSTALL_DUMPLAYOUT=1         print the window's layout report\n"
         "\n"
         "Exit status: 0 success, 1 a step failed or the uninstall left something, 2 refused\n"
         "(nothing was changed).\n"
@@ -289,7 +399,7 @@ Text foreignHome(const std::string& home, const Text& owner) {
            Text(" 之后无法更改。什么都没有改动。请以 ",
                 "'s reach. Nothing was changed. Run the installer as ") +
            owner +
-           Text(" 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙盒。",
+           Text(" 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙箱。",
                 ", or set MORLUNE_INSTALL_ROOT to install into a sandbox.");
 }
 Text foreignFolder(const std::string& folder, const Text& owner) {
@@ -322,7 +432,7 @@ Text headlessHint() {
 // Qt would abort with a core dump without one.
 Text noDisplay() {
     return prefix() +
-           Text("没有找到显示器（既没有 X11，也没有 Wayland）。",
+           Text("没有找到显示服务器（既没有 X11，也没有 Wayland）。",
                 "no display found (neither X11 nor Wayland). ") +
            headlessHint();
 }

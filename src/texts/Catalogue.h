@@ -4,7 +4,18 @@
 // would do, what an uninstall took away, why a run did not start, and the entry's own messages.
 // Steps and reports build their outcomes from these as values; the entry shows them in the
 // user's language. The window's own words live with its presenter.
+//
+// The Chinese words, one per idea (the step titles and details that are fixed stay as they are):
+//   hook             状态 hook ("hook" as the agents call it, never 钩子)
+//   wire / unwire    接线 / 移除接线
+//   not found        未检测到 (Codex and the editors' fixed detail keep their own wording)
+//   dry run          试运行
+//   sandbox          沙箱
+//   display server   显示服务器 (X11, Wayland; never 显示器, a monitor)
+//   nothing changed  什么都没有改动
+// Chinese sentences take full-width punctuation: ，；：（）。 and “ ” around quoted words.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +85,25 @@ Text nothingInstalled();
 Text removed(const std::vector<Text>& items);
 }  // namespace uninstall
 
+// What `status` tells of each item it looks at.
+namespace status {
+Text appMissing(const std::string& where);
+Text appCurrent(const std::string& version, const std::string& where);
+Text appOtherVersion(const std::string& version, const std::string& where,
+                     const std::string& carried);
+Text appDiffers(const std::string& version, const std::string& where);
+Text menuItem();
+Text menu(bool entry, bool icons);
+Text notFound();
+// An agent that is there: its hook table, its scripts and the newest record of its sessions.
+Text agent(bool wired, bool scriptsCurrent, const std::optional<std::string>& lastRecord);
+Text extension(const std::optional<std::string>& version, bool listed, bool current);
+Text recordItem();
+Text record(bool record, bool originals);
+// The last line: everything is in place, or what to do.
+Text summary(bool complete);
+}  // namespace status
+
 // Why a run did not start: another installer kept the lock.
 namespace lock {
 Text stoppedWaiting();
@@ -99,8 +129,19 @@ Text wouldBackUpAs();
 Text wouldDo();
 // The end of a dry run: whether it would have changed anything.
 Text dryRunChangedNothing(bool wouldChange);
+// A step of a rerun that found everything in place, and the run's last line when no step changed
+// anything.
+Text upToDate();
+Text nothingChanged();
 Text unknownArgument(const std::string& argument);
-Text mustBeOneOf(const std::string& variable, const std::string& first, const std::string& second);
+// A variable's `value` that is none of the two it takes.
+Text mustBeOneOf(const std::string& variable, const std::string& first, const std::string& second,
+                 const std::string& value);
+// Two things asked of one run that cannot both hold: two verbs, or an argument and a variable.
+Text contradiction(const std::string& first, const std::string& second);
+// A flag that only a run without a window takes.
+Text needsVerb(const std::string& flag);
+Text dryRunHasNoWindow();
 Text usage();
 Text userNumber(unsigned number);
 // Why root refuses a tree of another user: the user's login name, or their number.

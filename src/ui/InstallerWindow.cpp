@@ -28,13 +28,15 @@ InstallerWindow::InstallerWindow(const QIcon& icon, Language language)
     connect(primary, &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);
     connect(uninstall, &QAbstractButton::clicked, this, &InstallerWindow::uninstallClicked);
     // Return presses the focused uninstall link, and else answers the primary button from
-    // anywhere in the window, as a default button does.
+    // anywhere in the window, as a default button does; after an uninstall only once it has the
+    // focus, so that no stray key undoes what the user just asked for.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
-        connect(shortcut, &QShortcut::activated, this, [primary, uninstall] {
+        connect(shortcut, &QShortcut::activated, this, [this, primary, uninstall] {
             if (uninstall->hasFocus() && uninstall->isVisible()) {
                 uninstall->click();
-            } else if (!primary->isHidden() && primary->isEnabled()) {
+            } else if (!primary->isHidden() && primary->isEnabled() &&
+                       (primaryIsDefault_ || primary->hasFocus())) {
                 primary->click();
             }
         });
@@ -92,11 +94,13 @@ void InstallerWindow::showResults(const RunEnd& end, bool allSet,
                                   const std::vector<std::string>& editorsToReload) {
     if (!editorsToReload.empty()) content_->reloadHint()->configure(editorsToReload);
     setHintExpanded(!editorsToReload.empty());
+    primaryIsDefault_ = true;
     showRunEnd(end, allSet ? Palette::doneFill() : Palette::working());
 }
 
 void InstallerWindow::showUninstalled(const RunEnd& end) {
     setHintExpanded(false);
+    primaryIsDefault_ = false;
     showRunEnd(end, Palette::working());
 }
 
@@ -106,7 +110,10 @@ void InstallerWindow::showRunEnd(const RunEnd& end, const ThemeColor& fill) {
     setMessage(end.headline, end.subhead);
     content_->slot()->showButton(end.action, fill);
     content_->uninstallButton()->hide();
-    if (isActiveWindow()) focusPrimary();
+    if (!primaryIsDefault_)
+        content_->primary()->clearFocus();
+    else if (isActiveWindow())
+        focusPrimary();
 }
 
 void InstallerWindow::showCards(const std::vector<CardShown>& cards) {

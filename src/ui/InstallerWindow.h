@@ -110,6 +110,8 @@ class InstallerWindow : public QWidget {
     void setHintExpanded(bool expanded);
 
     QPointer<WindowContent> content_;
+    // Return answers the primary button from anywhere; not after an uninstall.
+    bool primaryIsDefault_ = true;
 };
 
 }  // namespace morlune

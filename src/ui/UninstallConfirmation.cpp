@@ -25,7 +25,8 @@ bool askToUninstall(QWidget* window, Language language) {
         alert.addButton(text(language, "卸载", "Uninstall"), QMessageBox::DestructiveRole);
     QPushButton* cancel =
         alert.addButton(text(language, "取消", "Cancel"), QMessageBox::RejectRole);
-    alert.setDefaultButton(uninstall);
+    // Return, and the focus, stay with the answer that changes nothing.
+    alert.setDefaultButton(cancel);
     alert.setEscapeButton(cancel);
     alert.exec();
     return alert.clickedButton() == uninstall;

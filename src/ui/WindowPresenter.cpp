@@ -158,7 +158,7 @@ RunOutcome WindowPresenter::uninstallOutcome(const Uninstalled& uninstalled) con
         .end = {.headline = shown(report.headline),
                 .subhead = shown(report.summary),
                 .cards = {},
-                .action = report.complete ? text("重新安装", "Reinstall")
+                .action = report.complete ? text("开始安装", "Install")
                                           : text("再次卸载", "Uninstall again")},
         .allSet = false,
         .editorsToReload = {},

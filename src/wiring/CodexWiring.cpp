@@ -25,10 +25,15 @@ std::string shellQuoted(const std::string& path) {
     return quoted + "'";
 }
 
+// The command of the status hook in Codex's table.
+std::string codexHookCommand(const InstallPaths& paths) {
+    return shellQuoted((paths.codexHooks() / statusScriptName).string());
+}
+
 }  // namespace
 
 std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
-    return exactOwnCommands({shellQuoted((paths.codexHooks() / statusScriptName).string()),
+    return exactOwnCommands({codexHookCommand(paths),
                              shellQuoted((paths.codexHooks() / "quillhaven-status.sh").string())});
 }
 
@@ -44,6 +49,11 @@ const std::vector<HookRow>& codexHookRows() {
     return rows;
 }
 
+bool codexTableHoldsWiring(Files& files, const InstallPaths& paths) {
+    const Result<std::string> bytes = files.readFile(paths.codexConfig());
+    return bytes.ok() && holdsWiring(bytes.value(), codexHookRows(), codexHookCommand(paths));
+}
+
 CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
@@ -51,7 +61,6 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     if (!system.exists(from / statusScriptName))
         return {CodexOutcome::failed, texts::hooks::codexBrokenPackage()};
 
-    const fs::path script = paths.codexHooks() / statusScriptName;
     Status placed = system.makeFolder(paths.codexHooks());
     if (placed.ok()) placed = placeScripts(system, statusHookFiles(), from, paths.codexHooks());
     if (!placed.ok())
@@ -64,7 +73,7 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     ConfigDocument& document = loaded.value();
     nlohmann::json merged = document.root;
     merged["hooks"] =
-        mergeWiring(hookTableOf(document.root), codexHookRows(), shellQuoted(script.string()));
+        mergeWiring(hookTableOf(document.root), codexHookRows(), codexHookCommand(paths));
     if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
         return tableFailure;
 

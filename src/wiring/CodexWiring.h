@@ -25,6 +25,9 @@ const std::vector<HookRow>& codexHookRows();
 // `from` into ~/.codex/hooks and merges it into the hook table of ~/.codex/hooks.json.
 CodexWiringResult wireCodex(const StepContext& context, const fs::path& from);
 
+// True when ~/.codex/hooks.json holds the status hook as wireCodex puts it there.
+bool codexTableHoldsWiring(Files& files, const InstallPaths& paths);
+
 // The commands the installer writes into Codex's hook table, and its predecessor wrote.
 std::set<std::string> codexOwnCommands(const InstallPaths& paths);
 

@@ -19,11 +19,28 @@ const std::vector<std::string>& hookScripts() {
     return scripts;
 }
 
+namespace {
+
+constexpr fs::perms scriptMode = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+
+}  // namespace
+
+bool holdScripts(Files& files, const std::vector<std::string>& names, const fs::path& from,
+                 const fs::path& to) {
+    for (const auto& name : names) {
+        if (!files.exists(from / name)) continue;
+        const Result<std::string> script = files.readFile(from / name);
+        if (!script.ok() || !holdsAlready(files, to / name, script.value(), scriptMode))
+            return false;
+    }
+    return true;
+}
+
 Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
                     const fs::path& to) {
-    using fs::perms;
-    const perms mode = perms::owner_all | perms::group_read | perms::group_exec |
-                       perms::others_read | perms::others_exec;
+    const fs::perms mode = scriptMode;
     // Those not in place as they are yet, put in place together with one flush.
     std::vector<FileToPlace> scripts;
     for (const auto& name : names) {

@@ -24,6 +24,10 @@ const std::vector<std::string>& hookScripts();
 // executable for everyone; one that `from` lacks is passed over. An older copy is replaced in one
 // rename, so a hook table that runs it never finds it missing. Stops at the first failure,
 // leaving the ones before it in place.
+// True when `to` holds each of `names` that `from` has, as placeScripts would leave it.
+bool holdScripts(Files& files, const std::vector<std::string>& names, const fs::path& from,
+                 const fs::path& to);
+
 Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
                     const fs::path& to);
 

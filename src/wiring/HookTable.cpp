@@ -155,4 +155,12 @@ json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string
     return table;
 }
 
+bool holdsWiring(const std::string& bytes, const std::vector<HookRow>& rows,
+                 const std::string& command) {
+    const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return false;
+    const nlohmann::json table = hookTableOf(root);
+    return !table.empty() && mergeWiring(table, rows, command) == table;
+}
+
 }  // namespace morlune

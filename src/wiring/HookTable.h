@@ -22,6 +22,11 @@ const std::vector<HookRow>& claudeHookRows();
 nlohmann::json mergeWiring(nlohmann::json table, const std::vector<HookRow>& rows,
                            const std::string& command);
 
+// True when the hook table of the JSON document `bytes` holds the rows exactly as mergeWiring
+// puts them for `command`: merging them again would change nothing.
+bool holdsWiring(const std::string& bytes, const std::vector<HookRow>& rows,
+                 const std::string& command);
+
 // True for an array whose every element is an object: the only shape of a group list or an
 // entry list that the agents accept.
 bool isUsableList(const nlohmann::json& value);

@@ -1,5 +1,10 @@
 #include "wiring/HooksStep.h"
 
+#include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "texts/Catalogue.h"
 #include "wiring/CodexWiring.h"
 #include "wiring/HookScripts.h"
@@ -14,7 +19,58 @@ HooksResult hooksFailure(Text detail) {
     return {{.step = InstallStep::hooks, .ok = false, .detail = std::move(detail)}};
 }
 
+// The newest record time of each agent among the session records in `folder`. The times are
+// UTC to the second in one fixed form, so the greatest text is the latest.
+std::map<std::string, std::string> lastRecords(System& system, const fs::path& folder) {
+    std::map<std::string, std::string> newest;
+    const auto names = system.list(folder);
+    if (!names.ok()) return newest;
+    for (const auto& name : names.value()) {
+        if (fs::path(name).extension() != ".json") continue;
+        const auto bytes = system.readFile(folder / name);
+        if (!bytes.ok()) continue;
+        const auto fields = nlohmann::json::parse(bytes.value(), nullptr, false);
+        const auto text = [&](const char* key) -> std::string {
+            if (!fields.is_object() || !fields.contains(key) || !fields[key].is_string()) return {};
+            return fields[key].get<std::string>();
+        };
+        if (text("agent").empty() || text("time").empty()) continue;
+        auto& seen = newest[text("agent")];
+        seen = std::max(seen, text("time"));
+    }
+    return newest;
+}
+
 }  // namespace
+
+std::vector<AgentState> HooksStep::inspect() const {
+    const InstallPaths& paths = context_.paths;
+    System& system = context_.system;
+    const auto source = context_.payloadHooks();
+    const auto hold = [&](const std::vector<std::string>& names, const fs::path& folder) {
+        return source && holdScripts(system, names, *source, folder);
+    };
+    const auto records = lastRecords(system, paths.stateDir());
+    const auto last = [&](const std::string& agent) -> std::optional<std::string> {
+        const auto found = records.find(agent);
+        if (found == records.end()) return std::nullopt;
+        return found->second;
+    };
+    return {
+        {.agent = "claude-code",
+         .displayName = "Claude Code",
+         .present = true,
+         .wired = settingsHoldWiring(system, paths),
+         .scriptsCurrent = hold(hookScripts(), paths.hooksDir()),
+         .lastRecord = last("claude-code")},
+        {.agent = "codex",
+         .displayName = "Codex",
+         .present = system.exists(paths.codexDir()),
+         .wired = codexTableHoldsWiring(system, paths),
+         .scriptsCurrent = hold(statusHookFiles(), paths.codexHooks()),
+         .lastRecord = last("codex")},
+    };
+}
 
 std::vector<fs::path> HooksStep::expectedCreations() const {
     const InstallPaths& paths = context_.paths;

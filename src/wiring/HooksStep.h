@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,21 @@ struct HooksResult : StepResult {
     CodexWiringResult codex{CodexOutcome::absent, {}};
 };
 
+// How an agent's status hook stands in the home, found by reading only.
+struct AgentState {
+    std::string agent;            // as the status hook's records name it: "claude-code", "codex"
+    std::string displayName;      // "Claude Code", "Codex"
+    bool present = false;         // the agent's folder is there, so the step wires it
+    bool wired = false;           // its hook table holds every row of ours as an install puts it
+    bool scriptsCurrent = false;  // its hooks folder holds the carried scripts, byte for byte
+    // When the hook last recorded a session of this agent: the newest record's "time" (UTC, as
+    // 2025-03-04T05:06:07Z); none when the state folder holds none of its records.
+    std::optional<std::string> lastRecord{};
+
+    // Present and in place, as an install leaves it.
+    bool current() const { return !present || (wired && scriptsCurrent); }
+};
+
 // The `hooks` step: the status-hook scripts in ~/.claude/hooks, their wiring into Claude Code's
 // settings and, where Codex is present, into Codex's hook table; and taking all of it out again.
 class HooksStep {
@@ -28,6 +44,8 @@ class HooksStep {
     // The folders and config documents an install makes where they are missing: the scripts'
     // folder and settings.json, and Codex's where Codex is present.
     std::vector<fs::path> expectedCreations() const;
+    // Each agent the step serves, in the order it wires them; changes nothing.
+    std::vector<AgentState> inspect() const;
 
   private:
     StepContext context_;

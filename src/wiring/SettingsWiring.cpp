@@ -22,6 +22,11 @@ std::set<std::string> settingsOwnCommands() {
     return exactOwnCommands({settingsHookCommand, "~/.claude/hooks/quillhaven-status.sh"});
 }
 
+bool settingsHoldWiring(Files& files, const InstallPaths& paths) {
+    const Result<std::string> bytes = files.readFile(paths.settings());
+    return bytes.ok() && holdsWiring(bytes.value(), claudeHookRows(), settingsHookCommand);
+}
+
 SettingsWiring wireSettings(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;

@@ -17,6 +17,9 @@ struct SettingsWiring {
 // Merges the status hook into the hook table of ~/.claude/settings.json, keeping the rest.
 SettingsWiring wireSettings(const StepContext& context);
 
+// True when ~/.claude/settings.json holds the status hook as wireSettings puts it there.
+bool settingsHoldWiring(Files& files, const InstallPaths& paths);
+
 // The commands the installer writes into Claude Code's hook table, and its predecessor wrote.
 std::set<std::string> settingsOwnCommands();
 

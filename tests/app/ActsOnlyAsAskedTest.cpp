@@ -46,51 +46,184 @@ class ActsOnlyAsAsked : public ::testing::Test {
     fs::path scratch = temp / "scratch";
 };
 
-TEST_F(ActsOnlyAsAsked, ArgumentsAreAnsweredOrRefusedAndNothingIsTouched) {
+// The command line and the variables together: what is asked runs, what is unclear or
+// contradicts itself is refused with one line on standard error before anything is made.
+TEST_F(ActsOnlyAsAsked, ArgumentsAndVariablesAreAnsweredOrRefusedAndNothingIsTouched) {
     const fs::path root = temp / "sandbox";
+    const fs::path app = root / "Applications" / "Morlune.app";
+    const std::string headless = "MORLUNE_INSTALL_HEADLESS=1";
+    enum Outcome { refused, answered, installed, notInstalled };
     const struct {
         const char* name;
         std::vector<std::string> arguments;
-        int status;
-        std::string outStart;  // what standard output starts with
-        std::string err;       // a part of standard error ("" for none at all)
+        std::vector<std::string> variables;
+        Outcome outcome;
+        std::string out;  // what standard output starts with ("" for nothing at all)
+        std::string err;  // a part of standard error ("" for nothing at all)
     } cases[] = {
-        {"--help", {"--help"}, 0, "Usage: morlune-installer", ""},
-        {"-h", {"-h"}, 0, "Usage: morlune-installer", ""},
-        {"--version", {"--version"}, 0, "morlune-installer 1.0\n", ""},
-        {"an unknown option", {"--uninstall"}, 2, "", "unknown argument \"--uninstall\""},
-        {"a word", {"install"}, 2, "", "unknown argument \"install\""},
-        {"--help and more", {"--help", "now"}, 2, "", "unknown argument \"now\""},
+        {"--help", {"--help"}, {}, answered, "Usage: morlune-installer", ""},
+        {"-h", {"-h"}, {}, answered, "Usage: morlune-installer", ""},
+        {"--version", {"--version"}, {}, answered, "morlune-installer 1.0\n", ""},
+        {"an unknown option", {"--uninstall"}, {}, refused, "", "unknown argument \"--uninstall\""},
+        {"a verb in capitals", {"Install"}, {}, refused, "", "unknown argument \"Install\""},
+        {"--help and more", {"--help", "now"}, {}, refused, "", "unknown argument \"now\""},
+        {"two verbs", {"install", "uninstall"}, {}, refused, "", "install contradicts uninstall"},
+        {"a verb runs without a window", {"install"}, {}, installed, "root: ", ""},
+        {"the verb again", {"install", "install"}, {}, installed, "root: ", ""},
+        {"the verb and the variable agree",
+         {"uninstall"},
+         {"MORLUNE_INSTALL_ACTION=uninstall"},
+         notInstalled,
+         "root: ",
+         ""},
+        {"the verb against the variable",
+         {"install"},
+         {"MORLUNE_INSTALL_ACTION=uninstall"},
+         refused,
+         "",
+         "install contradicts MORLUNE_INSTALL_ACTION=uninstall"},
+        {"the other verb against the variable",
+         {"uninstall"},
+         {headless, "MORLUNE_INSTALL_ACTION=install"},
+         refused,
+         "",
+         "uninstall contradicts MORLUNE_INSTALL_ACTION=install"},
+        {"status against the variable",
+         {"status"},
+         {"MORLUNE_INSTALL_ACTION=install"},
+         refused,
+         "",
+         "status contradicts MORLUNE_INSTALL_ACTION=install"},
+        {"an empty action installs",
+         {},
+         {headless, "MORLUNE_INSTALL_ACTION="},
+         installed,
+         "root: ",
+         ""},
+        {"an empty action beside a verb",
+         {"uninstall"},
+         {"MORLUNE_INSTALL_ACTION="},
+         notInstalled,
+         "root: ",
+         ""},
+        {"Uninstall with a capital",
+         {},
+         {headless, "MORLUNE_INSTALL_ACTION=Uninstall"},
+         refused,
+         "",
+         "MORLUNE_INSTALL_ACTION must be \"install\" or \"uninstall\", not \"Uninstall\""},
+        {"remove", {}, {headless, "MORLUNE_INSTALL_ACTION=remove"}, refused, "", "not \"remove\""},
+        {"a space before",
+         {},
+         {headless, "MORLUNE_INSTALL_ACTION= uninstall"},
+         refused,
+         "",
+         "not \" uninstall\""},
+        {"remove, with a window",
+         {},
+         {"MORLUNE_INSTALL_ACTION=remove"},
+         refused,
+         "",
+         "not \"remove\""},
+        {"remove beside a verb",
+         {"install"},
+         {"MORLUNE_INSTALL_ACTION=remove"},
+         refused,
+         "",
+         "not \"remove\""},
+        {"--dry-run against the variable",
+         {"install", "--dry-run"},
+         {"MORLUNE_INSTALL_DRYRUN=0"},
+         refused,
+         "",
+         "--dry-run contradicts MORLUNE_INSTALL_DRYRUN=0"},
+        {"--dry-run",
+         {"install", "--dry-run"},
+         {"MORLUNE_INSTALL_DRYRUN=1"},
+         notInstalled,
+         "root: ",
+         ""},
+        {"--dry-run before the verb", {"--dry-run", "install"}, {}, notInstalled, "root: ", ""},
+        {"--dry-run with the variable", {"--dry-run"}, {headless}, notInstalled, "root: ", ""},
+        {"--json against the variable",
+         {"install", "--json"},
+         {"MORLUNE_INSTALL_REPORT=text"},
+         refused,
+         "",
+         "--json contradicts MORLUNE_INSTALL_REPORT=text"},
+        {"--json", {"install", "--json"}, {}, installed, "{", ""},
+        {"--quiet with --json",
+         {"install", "--quiet", "--json"},
+         {},
+         refused,
+         "",
+         "--quiet contradicts --json"},
+        {"--quiet with the variable",
+         {"install", "--quiet"},
+         {"MORLUNE_INSTALL_REPORT=json"},
+         refused,
+         "",
+         "--quiet contradicts MORLUNE_INSTALL_REPORT=json"},
+        {"--quiet", {"install", "--quiet"}, {}, installed, "", ""},
+        {"--json without a verb", {"--json"}, {}, refused, "", "--json applies only to a run"},
+        {"--quiet without a verb", {"--quiet"}, {}, refused, "", "--quiet applies only to a run"},
+        {"a dry run with a window",
+         {},
+         {"MORLUNE_INSTALL_DRYRUN=1"},
+         refused,
+         "",
+         "a dry run has no window"},
+        {"--dry-run with a window", {"--dry-run"}, {}, refused, "", "a dry run has no window"},
+        {"in Chinese",
+         {},
+         {headless, "MORLUNE_INSTALL_ACTION=Uninstall", "LANG=zh_CN.UTF-8"},
+         refused,
+         "",
+         "MORLUNE_INSTALL_ACTION 只能是 “install” 或 “uninstall”，不能是 "
+         "“Uninstall”；什么都没有改动"},
+        {"a contradiction in Chinese",
+         {"install", "--quiet", "--json"},
+         {"LANG=zh_CN.UTF-8"},
+         refused,
+         "",
+         "morlune-installer：--quiet 与 --json 互相矛盾；什么都没有改动"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramRun run = runInstaller(
-            {"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_ROOT=" + root.string(),
-             "HOME=" + (temp / "home").string()},
-            scratch, Invocation{.arguments = c.arguments, .as = {}});
-        EXPECT_EQ(c.status, run.status);
-        if (c.outStart.empty()) {
+        fs::remove_all(root);
+        fs::remove_all(temp / "home");
+        // The case's own come first: of a variable given twice, the first counts.
+        std::vector<std::string> variables = c.variables;
+        variables.insert(variables.end(), {"LANG=C.UTF-8", "MORLUNE_INSTALL_ROOT=" + root.string(),
+                                           "HOME=" + (temp / "home").string()});
+        const ProgramRun run =
+            runInstaller(variables, scratch, Invocation{.arguments = c.arguments, .as = {}});
+        EXPECT_EQ(c.outcome == refused ? 2 : 0, run.status) << run.out << run.err;
+        if (c.out.empty()) {
             EXPECT_EQ("", run.out);
         } else {
-            EXPECT_EQ(0u, run.out.find(c.outStart)) << run.out;
+            EXPECT_EQ(0u, run.out.find(c.out)) << run.out;
         }
         if (c.err.empty()) {
             EXPECT_EQ("", run.err);
         } else {
             EXPECT_NE(std::string::npos, run.err.find(c.err)) << run.err;
-            EXPECT_NE(std::string::npos, run.err.find("--help")) << run.err;
             EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
         }
-        EXPECT_FALSE(fs::exists(root));
-        EXPECT_FALSE(fs::exists(temp / "home"));
+        EXPECT_EQ(c.outcome == installed, fs::exists(app));
+        if (c.outcome == refused || c.outcome == answered) {
+            EXPECT_FALSE(fs::exists(root));
+            EXPECT_FALSE(fs::exists(temp / "home"));
+        }
     }
-    // The usage names every variable that steers the installer.
+    // The usage names every verb, flag and variable that steers the installer.
     const ProgramRun help =
         runInstaller({"LANG=C.UTF-8"}, scratch, Invocation{.arguments = {"--help"}, .as = {}});
-    for (const char* variable :
-         {"MORLUNE_INSTALL_HEADLESS", "MORLUNE_INSTALL_ACTION", "MORLUNE_INSTALL_REPORT",
+    for (const char* word :
+         {"install", "uninstall", "status", "--dry-run", "--json", "--quiet",
+          "MORLUNE_INSTALL_HEADLESS", "MORLUNE_INSTALL_ACTION", "MORLUNE_INSTALL_REPORT",
           "MORLUNE_INSTALL_DRYRUN", "MORLUNE_INSTALL_ROOT", "MORLUNE_INSTALL_DUMPLAYOUT"})
-        EXPECT_NE(std::string::npos, help.out.find(variable)) << variable;
+        EXPECT_NE(std::string::npos, help.out.find(word)) << word;
 }
 
 TEST_F(ActsOnlyAsAsked, RootRefusesEveryTreeAnotherUserControls) {

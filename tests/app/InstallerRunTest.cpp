@@ -55,6 +55,7 @@ TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
+        fs::remove_all(root);
         const ProgramRun run = runInstaller(headless({c.locale}), temp.path());
         // A skipped step is no failure.
         EXPECT_EQ(0, run.status);
@@ -63,6 +64,42 @@ TEST_F(InstallerRun, HeadlessInstallReportsEachStep) {
         EXPECT_TRUE(
             fs::exists(root / "Applications" / "Morlune.app" / "Contents" / "MacOS" / "morlune"));
     }
+}
+
+TEST_F(InstallerRun, ARerunSaysWhatItFoundInPlace) {
+    fs::create_directories(root / "home" / ".codex");
+    fs::create_directories(root / "home" / ".vscode" / "extensions");
+    ASSERT_EQ(0, runInstaller(headless({"LANG=C.UTF-8"}), temp.path()).status);
+    struct Case {
+        const char* locale;
+        std::string report;
+    } cases[] = {
+        {"LANG=C.UTF-8",
+         "[ok  ] Morlune App \u2014 Already installed \u2014 up to date\n"
+         "[ok  ] Status hook \u2014 Already installed \u2014 up to date\n"
+         "[ok  ] Editor extension \u2014 Already installed \u2014 up to date\n"
+         "Nothing changed: everything was already in place\n"},
+        {"LANG=zh_CN.UTF-8",
+         "[ok  ] Morlune App \u2014 已安装，已是最新\n"
+         "[ok  ] 状态 hook \u2014 已安装，已是最新\n"
+         "[ok  ] 编辑器扩展 \u2014 已安装，已是最新\n"
+         "什么都没有改动：一切都已就位\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const ProgramRun run = runInstaller(headless({c.locale}), temp.path());
+        EXPECT_EQ(0, run.status);
+        EXPECT_EQ(rootLine() + c.report, run.out);
+    }
+    // Only what this run put back is told as done, with the reload it makes necessary.
+    fs::remove_all(root / "home" / ".vscode" / "extensions");
+    const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+    EXPECT_EQ(rootLine() +
+                  "[ok  ] Morlune App \u2014 Already installed \u2014 up to date\n"
+                  "[ok  ] Status hook \u2014 Already installed \u2014 up to date\n"
+                  "[ok  ] Editor extension \u2014 Installed into VS Code \u2014 reload the "
+                  "window\n",
+              run.out);
 }
 
 TEST_F(InstallerRun, ChineseFollowsTheFirstPreferredLanguage) {
@@ -81,6 +118,7 @@ TEST_F(InstallerRun, ChineseFollowsTheFirstPreferredLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(root);
         const ProgramRun run = runInstaller(headless(c.locale), temp.path());
         EXPECT_NE(std::string::npos, run.out.find("\n" + c.expected)) << run.out;
     }
@@ -93,6 +131,12 @@ TEST_F(InstallerRun, FailedStepSetsTheExitStatus) {
     EXPECT_EQ(1, run.status);
     EXPECT_NE(std::string::npos, run.out.find("\n[FAIL] Morlune App \xE2\x80\x94 Copy failed: "))
         << run.out;
+    // Quiet, the failure is all it says.
+    const ProgramRun quiet = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                          {.arguments = {"install", "--quiet"}, .as = {}});
+    EXPECT_EQ(1, quiet.status);
+    EXPECT_EQ(0u, quiet.out.find("[FAIL] Morlune App \xE2\x80\x94 Copy failed: ")) << quiet.out;
+    EXPECT_EQ(1, std::count(quiet.out.begin(), quiet.out.end(), '\n')) << quiet.out;
 }
 
 TEST_F(InstallerRun, HeadlessUninstall) {
@@ -106,10 +150,6 @@ TEST_F(InstallerRun, HeadlessUninstall) {
     run = runInstaller(uninstall, temp.path());
     EXPECT_EQ(0, run.status);
     EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files, settings.json wiring\n", run.out);
-
-    // Any other action installs.
-    run = runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=Uninstall"}), temp.path());
-    EXPECT_NE(std::string::npos, run.out.find("[ok  ] Morlune App")) << run.out;
 }
 
 TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
@@ -119,12 +159,16 @@ TEST_F(InstallerRun, HeadlessUninstallNamesWhatCouldNotBeRemoved) {
     ASSERT_TRUE(setImmutable(settings, true));
     const ProgramRun run =
         runInstaller(headless({"LANG=C.UTF-8", "MORLUNE_INSTALL_ACTION=uninstall"}), temp.path());
-    setImmutable(settings, false);
+    const std::string notRemoved =
+        "not removed: settings.json wiring (" + settings.string() + ": Operation not permitted)\n";
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files\n" +
-                  "not removed: settings.json wiring (" + settings.string() +
-                  ": Operation not permitted)\n",
-              run.out);
+    EXPECT_EQ(rootLine() + "uninstalled: App, hook & state files\n" + notRemoved, run.out);
+    // Quiet, only what stays.
+    const ProgramRun quiet = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                          {.arguments = {"uninstall", "--quiet"}, .as = {}});
+    setImmutable(settings, false);
+    EXPECT_EQ(1, quiet.status);
+    EXPECT_EQ(notRemoved, quiet.out);
 }
 
 // A folder for a run's output that a user the run switches to may write to as well.
@@ -135,11 +179,11 @@ fs::path scratchOf(const TempFolder& temp) {
 }
 
 // The report of a JSON run, after checking it against the schema that the README documents.
-nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch) {
+nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch,
+                             const char* schema = MORLUNE_REPORT_SCHEMA) {
     const fs::path file = scratch / "report.json";
     std::ofstream(file) << run.out;
-    const char* check[] = {"python3", MORLUNE_REPORT_VALIDATOR, MORLUNE_REPORT_SCHEMA, file.c_str(),
-                           nullptr};
+    const char* check[] = {"python3", MORLUNE_REPORT_VALIDATOR, schema, file.c_str(), nullptr};
     pid_t validator = -1;
     int status = -1;
     EXPECT_EQ(0, ::posix_spawnp(&validator, "python3", nullptr, nullptr,
@@ -398,7 +442,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
          [](const fs::path& home) {
              for (const char* folder : {"claude", "codex", "vscode", "local"}) {
                  fs::create_directories(home / "dotfiles" / folder);
-                 fs::create_symlink(fs::path("dotfiles") / folder, home / ("." + std::string(folder)));
+                 fs::create_symlink(fs::path("dotfiles") / folder,
+                                    home / ("." + std::string(folder)));
              }
              fs::create_directories(home / "dotfiles/vscode/extensions");
              writeFile(home / "dotfiles/claude/settings.json", "{\"b\": 1,  \"a\": 2}");
@@ -415,7 +460,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
             ASSERT_EQ(0, ::lchown(item.path().c_str(), user.uid, user.gid));
         ASSERT_EQ(0, ::chown(userHome.c_str(), user.uid, user.gid));
         std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
-                                           "MORLUNE_INSTALL_REPORT=json", "HOME=" + userHome.string()};
+                                           "MORLUNE_INSTALL_REPORT=json",
+                                           "HOME=" + userHome.string()};
         if (h.xdgSet) {
             variables.push_back("XDG_DATA_HOME=" + (userHome / ".local/share").string());
             variables.push_back("XDG_CONFIG_HOME=" + (userHome / ".config").string());
@@ -449,6 +495,159 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
         after.erase("dotfiles/local/share/applications/mimeinfo.cache");
         EXPECT_EQ(expected, after);
     }
+}
+
+// What `status` finds in homes an install left, and that users or time changed since: one line
+// per item, the same in JSON, and the exit status; it never changes a thing.
+TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
+    const fs::path sandboxHome = root / "home";
+    const fs::path app = root / "Applications" / "Morlune.app";
+    const auto install = [&] {
+        fs::create_directories(sandboxHome / ".vscode");
+        fs::create_directories(sandboxHome / ".cursor");
+        fs::create_directories(sandboxHome / ".codex");
+        ASSERT_EQ(0, runInstaller(headless({"LANG=C.UTF-8"}), temp.path()).status);
+    };
+    const std::string ok = "[ok  ] ";
+    const std::string warn = "[warn] ";
+    const std::string dash = " \u2014 ";
+    const std::string claudeInPlace = ok + "Claude Code" + dash + "hook wired, scripts current; ";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        int status;
+        std::vector<std::string> lines;  // among the report's lines
+        std::function<void(const nlohmann::json&)> json;
+    } homes[] = {
+        {"nothing",
+         [] {},
+         1,
+         {warn + "Morlune App" + dash + "not installed (" + app.string() + ")",
+          warn + "Menu entry" + dash + "not in the application menu",
+          warn + "Claude Code" + dash + "hook not wired, scripts missing or changed; no record yet",
+          "[skip] Codex" + dash + "not found", "[skip] VS Code" + dash + "not found",
+          warn + "Install record" + dash +
+              "missing: an uninstall would find less to take away; no originals of config files",
+          "Not everything is in place: run morlune-installer install"},
+         [](const nlohmann::json& j) {
+             EXPECT_EQ(false, j["app"]["installed"]);
+             EXPECT_EQ(nullptr, j["app"]["version"]);
+             EXPECT_EQ("1.0", j["app"]["carried"]);
+         }},
+        {"complete",
+         [&] {
+             install();
+             writeFile(sandboxHome / ".claude" / "morlune" / "a.json",
+                       R"({"agent":"claude-code","time":"2026-12-16T08:42:04Z"})");
+             writeFile(sandboxHome / ".claude" / "morlune" / "b.json",
+                       R"({"agent":"claude-code","time":"2026-12-17T09:00:00Z"})");
+             writeFile(sandboxHome / ".claude" / "morlune" / "c.json", "not a record");
+         },
+         0,
+         {ok + "Morlune App" + dash + "version 1.0, the installer's own, in " + app.string(),
+          ok + "Menu entry" + dash + "in the application menu, with its icon",
+          claudeInPlace + "last record 2026-12-17T09:00:00Z",
+          ok + "Codex" + dash + "hook wired, scripts current; no record yet",
+          ok + "VS Code" + dash + "extension 0.1.0, listed in extensions.json",
+          ok + "Cursor" + dash + "extension 0.1.0, listed in extensions.json",
+          "[skip] Windsurf" + dash + "not found",
+          ok + "Install record" + dash + "kept; no originals of config files",
+          "Everything is in place"},
+         [](const nlohmann::json& j) {
+             EXPECT_EQ("2026-12-17T09:00:00Z", j["agents"][0]["lastRecord"]);
+             EXPECT_EQ("codex", j["agents"][1]["agent"]);
+             EXPECT_EQ(true, j["agents"][1]["wired"]);
+         }},
+        {"hook unwired by hand",
+         [&] {
+             install();
+             writeFile(sandboxHome / ".claude" / "settings.json", R"({"model": "opus"})");
+         },
+         1,
+         {warn + "Claude Code" + dash + "hook not wired, scripts current; no record yet",
+          ok + "Codex" + dash + "hook wired, scripts current; no record yet"},
+         [](const nlohmann::json& j) {
+             EXPECT_EQ(false, j["agents"][0]["wired"]);
+             EXPECT_EQ(false, j["agents"][0]["ok"]);
+         }},
+        {"stale scripts",
+         [&] {
+             install();
+             writeFile(sandboxHome / ".codex" / "hooks" / "morlune-status.sh", "#!/bin/sh\n");
+         },
+         1,
+         {claudeInPlace + "no record yet",
+          warn + "Codex" + dash + "hook wired, scripts missing or changed; no record yet"},
+         [](const nlohmann::json& j) { EXPECT_EQ(false, j["agents"][1]["scriptsCurrent"]); }},
+        {"extension missing from one editor's index",
+         [&] {
+             install();
+             writeFile(sandboxHome / ".cursor" / "extensions" / "extensions.json", "[]");
+         },
+         1,
+         {ok + "VS Code" + dash + "extension 0.1.0, listed in extensions.json",
+          warn + "Cursor" + dash + "extension 0.1.0, not listed in extensions.json"},
+         [](const nlohmann::json& j) {
+             EXPECT_EQ(true, j["editors"][0]["ok"]);
+             EXPECT_EQ(false, j["editors"][1]["listed"]);
+         }},
+        {"app older than carried",
+         [&] {
+             install();
+             const fs::path plist = app / "Contents" / "Info.plist";
+             std::string text = readFile(plist);
+             const std::string version = "<string>1.0</string>";
+             text.replace(text.find(version), version.size(), "<string>0.9</string>");
+             writeFile(plist, text);
+         },
+         1,
+         {warn + "Morlune App" + dash + "version 0.9 in " + app.string() +
+          "; the installer carries 1.0"},
+         [](const nlohmann::json& j) {
+             EXPECT_EQ("0.9", j["app"]["version"]);
+             EXPECT_EQ(false, j["app"]["current"]);
+         }},
+    };
+    for (const auto& home : homes) {
+        SCOPED_TRACE(home.name);
+        fs::remove_all(root);
+        home.prepare();
+        const auto before = fs::exists(root) ? snapshotOf(root) : decltype(snapshotOf(root)){};
+        const ProgramRun text = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                             {.arguments = {"status"}, .as = {}});
+        EXPECT_EQ(home.status, text.status) << text.out << text.err;
+        EXPECT_EQ("", text.err);
+        EXPECT_EQ(0u, text.out.find(rootLine())) << text.out;
+        for (const auto& line : home.lines)
+            EXPECT_NE(std::string::npos, text.out.find("\n" + line + "\n")) << line << "\n"
+                                                                            << text.out;
+
+        const ProgramRun json = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                             {.arguments = {"status", "--json"}, .as = {}});
+        EXPECT_EQ(home.status, json.status);
+        const nlohmann::json report = checkedReport(json, temp.path(), MORLUNE_STATUS_SCHEMA);
+        EXPECT_EQ(home.status == 0, report["ok"]);
+        home.json(report);
+
+        // Quiet, only what is not in place.
+        const ProgramRun quiet = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                              {.arguments = {"status", "--quiet"}, .as = {}});
+        EXPECT_EQ(home.status, quiet.status);
+        for (const auto& line : home.lines)
+            EXPECT_EQ(line.starts_with(warn), quiet.out.find(line + "\n") != std::string::npos)
+                << line << "\n"
+                << quiet.out;
+        EXPECT_EQ(fs::exists(root) ? snapshotOf(root) : decltype(snapshotOf(root)){}, before);
+        EXPECT_EQ(home.name != std::string("nothing"), fs::exists(root));
+    }
+    // In Chinese, every word but the names.
+    const ProgramRun chinese = runInstaller(headless({"LANG=zh_CN.UTF-8"}), temp.path(),
+                                            {.arguments = {"status"}, .as = {}});
+    EXPECT_NE(std::string::npos, chinese.out.find("[warn] Morlune App" + dash + "版本 0.9，位于 " +
+                                                  app.string() + "；安装程序携带的是 1.0\n"))
+        << chinese.out;
+    EXPECT_NE(std::string::npos,
+              chinese.out.find("有些没有就位：运行 morlune-installer install 补上\n"));
 }
 
 TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {
@@ -521,7 +720,7 @@ TEST_F(InstallerRun, RootRefusesAHomeThatBelongsToAnotherUser) {
          &ProgramRun::err,
          "morlune-installer：以 root 身份运行，但主文件夹 " + theirs.string() +
              " 属于 nobody：装进去的文件会归 root 所有，nobody 之后无法更改。什么都没有改动。"
-             "请以 nobody 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙盒。\n"},
+             "请以 nobody 身份运行，或设置 MORLUNE_INSTALL_ROOT 装入沙箱。\n"},
         {"window", {home, "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"}, &ProgramRun::err, english},
     };
     for (const auto& r : runs) {

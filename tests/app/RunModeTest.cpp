@@ -95,16 +95,16 @@ TEST(HeadlessReport, AnotherInstallerKeepingTheLockIsOneRefusalOnStandardError) 
     const InstallPaths paths{temp / "Applications", temp / "home", true};
     fs::create_directories(paths.applications);
     fs::create_directories(paths.home);
-    for (const auto* action : {"install", "uninstall"})
+    for (const auto action : {Action::install, Action::uninstall})
         for (const auto report : {ReportFormat::text, ReportFormat::json}) {
-            SCOPED_TRACE(action);
+            SCOPED_TRACE(verbName(action));
             TestSystem machine(temp.path());
             LockedOutSystem system(machine, paths.home / ".morlune-installer.lock",
                                    std::chrono::hours(1));
             InstallerCore core(paths, system);
             std::ostringstream out, err;
-            const int status = runHeadless(core, {{"MORLUNE_INSTALL_ACTION", action}},
-                                           HeadlessOptions{.report = report}, language(), out, err);
+            const int status = runHeadless(
+                core, HeadlessOptions{.action = action, .report = report}, language(), out, err);
             EXPECT_EQ(2, status);
             EXPECT_EQ("", out.str());
             EXPECT_EQ(

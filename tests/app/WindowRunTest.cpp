@@ -67,7 +67,8 @@ TEST_F(WindowRun, WindowWithoutDisplaySaysSo) {
          "window, set "
          "MORLUNE_INSTALL_HEADLESS=1\n"},
         {{"LANG=zh_CN.UTF-8", "DISPLAY="},
-         "morlune-installer：没有找到显示器（既没有 X11，也没有 Wayland）。要不开窗口安装，请设置 "
+         "morlune-installer：没有找到显示服务器（既没有 X11，也没有 "
+         "Wayland）。要不开窗口安装，请设置 "
          "MORLUNE_INSTALL_HEADLESS=1\n"},
         // Values that do not count leave the window to open.
         {{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=true", "MORLUNE_INSTALL_ACTION=uninstall"},

@@ -4,7 +4,8 @@
 #   1. with X11 nowhere, the window opens as 440 × the layout report's height; Return installs
 #      into a sandbox, the window grows downward for the reload hint, and Return launches the app
 #      (whose window shows, as there is no tray) and ends the installer with status 0;
-#   2. started again, Tab and Space ask to uninstall; Return answers the question and the app is
+#   2. started again, Tab and Space ask to uninstall; Tab and Space answer "Uninstall" (Cancel is
+#      the default) and the app is
 #      gone; Ctrl+W closes the window with status 0.
 # After the install, a screen reader's view over AT-SPI (a private session bus) names the reload
 # hint with its whole instruction, keys included, each card with its status, and the button.
@@ -109,7 +110,8 @@ await_window Morlune >/dev/null || fail "the launched app shows no window"
 start
 keys -k Tab -k space
 shot wayland-uninstall-question screen
-keys -k Return
+# Cancel is the default answer: Tab to Uninstall, and press it.
+keys -k Tab -k space
 for _ in $(seq 50); do
     [ -e "$app" ] || break
     sleep 0.1

@@ -68,11 +68,19 @@ exec_line=$(grep '^Exec=' "$root/usr/share/applications/morlune-installer.deskto
 [ "$exec_line" = "Exec=\"$bundle/Contents/MacOS/morlune-installer\"" ] ||
     fail "the menu entry runs $exec_line"
 
+for completion in /usr/share/bash-completion/completions/morlune-installer \
+    /usr/share/zsh/vendor-completions/_morlune-installer \
+    /usr/share/fish/vendor_completions.d/morlune-installer.fish; do
+    [ -f "$root$completion" ] || fail "no $completion"
+done
+in_tree bash -c '. /usr/share/bash-completion/completions/morlune-installer &&
+    complete -p morlune-installer' >/dev/null || fail "bash does not load the completion"
+
 in_tree useradd --create-home alice
 uid=$(in_tree id -u alice)
 status=0
 report=$(chroot --userspec="$uid:$uid" "$root" env -i HOME=/home/alice USER=alice \
-    LANG=C.UTF-8 PATH=/usr/bin:/bin MORLUNE_INSTALL_HEADLESS=1 morlune-installer 2>&1) ||
+    LANG=C.UTF-8 PATH=/usr/bin:/bin morlune-installer install 2>&1) ||
     status=$?
 [ "$status" -eq 0 ] || fail "morlune-installer exited with $status: $report"
 home=$root/home/alice

@@ -228,6 +228,28 @@ TEST_F(WindowKeyboard, ReturnAnswersThePrimaryButtonWhenItCan) {
     EXPECT_EQ(3, primaryTaps) << "a disabled or hidden button is not pressed";
 }
 
+TEST_F(WindowKeyboard, AfterAnUninstallReturnPressesTheButtonOnlyOnceItHasTheFocus) {
+    window.showRunning(QStringLiteral("Uninstalling"), QString());
+    window.showUninstalled({.headline = QStringLiteral("Uninstalled"),
+                            .subhead = QString(),
+                            .cards = {},
+                            .action = QStringLiteral("Install")});
+    EXPECT_NE(views.primary, focused());
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(0, primaryTaps);
+    primary.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(1, primaryTaps);
+    // The next install's end makes it the default again.
+    window.showResults({.headline = QStringLiteral("Installed"),
+                        .subhead = QString(),
+                        .cards = {},
+                        .action = QStringLiteral("Launch")},
+                       true, {});
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(2, primaryTaps);
+}
+
 TEST_F(WindowKeyboard, TabMovesBetweenTheTwoControlsAndSpacePresses) {
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(views.uninstallButton, focused());

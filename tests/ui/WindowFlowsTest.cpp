@@ -212,7 +212,9 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
                   views.subhead->text().toStdString());
         EXPECT_EQ(std::vector<std::string>(3, localized("已移除", "Removed")), statuses(views));
         EXPECT_EQ(std::vector<State>(3, State::idle), states(views));
-        EXPECT_EQ(localized("重新安装", "Reinstall"), views.primary->title().toStdString());
+        EXPECT_EQ(localized("开始安装", "Install"), views.primary->title().toStdString());
+        // Nothing waits behind the next key: Return reinstalls only once the button has focus.
+        EXPECT_FALSE(views.primary->hasFocus());
 
         pressPrimary(*controller);
         ASSERT_TRUE(waitForEnd(views));
@@ -286,7 +288,7 @@ TEST_F(WindowTest, UninstallShowsWhatStays) {
             EXPECT_EQ(localized("已移除：", "Removed: ") + "App",
                       views.subhead->text().toStdString());
             EXPECT_EQ(std::vector<State>(3, State::idle), states(views));
-            EXPECT_EQ(localized("重新安装", "Reinstall"), views.primary->title().toStdString());
+            EXPECT_EQ(localized("开始安装", "Install"), views.primary->title().toStdString());
         }
     }
 }
@@ -460,7 +462,7 @@ void whenDialogOpens(const std::function<void(QMessageBox&)>& act) {
     poll->start(10);
 }
 
-TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
+TEST_F(WindowTest, TheRealDialogAsksWithCancelAsDefault) {
     for (const char* tag : bothLanguages) {
         UseLanguage use(tag);
         SCOPED_TRACE(tag);
@@ -469,7 +471,13 @@ TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
             std::function<void(QMessageBox&)> answer;
             bool confirmed;
         } cases[] = {
-            {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, true},
+            {"Return", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+            {"Uninstall pressed",
+             [](QMessageBox& box) {
+                 for (QAbstractButton* button : box.buttons())
+                     if (box.buttonRole(button) == QMessageBox::DestructiveRole) button->click();
+             },
+             true},
             {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
             {"closed", [](QMessageBox& box) { box.close(); }, false},
         };
@@ -486,7 +494,7 @@ TEST_F(WindowTest, TheRealDialogAsksWithUninstallAsDefault) {
             });
             EXPECT_EQ(c.confirmed, askToUninstall(nullptr, language()));
             EXPECT_EQ(localized("卸载 Morlune？", "Uninstall Morlune?"), message);
-            EXPECT_EQ(localized("卸载|取消", "Uninstall|Cancel"), buttons);
+            EXPECT_EQ(localized("取消|取消", "Cancel|Cancel"), buttons);
         }
     }
 }

@@ -131,8 +131,9 @@ class TemporaryFile {
         if (Status written = writeAll(out, bytes.data(), bytes.size(), target); !written.ok())
             return Status::fromErrno(written.osError(), target.string());
         if (::fchmod(out, mode) != 0) return lastError(target);
-        // A failure here changes nothing else.
-        if (owner) (void)::fchown(out, owner->st_uid, owner->st_gid);
+        if (owner && ::fchown(out, owner->st_uid, owner->st_gid) != 0) {
+            // The file stays root's; a failure here changes nothing else.
+        }
         (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
         return file;
     }
