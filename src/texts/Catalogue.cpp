@@ -96,6 +96,24 @@ Text codexWired(bool forecast) {
                   {"将接线 ~/.codex/hooks.json，之后还需在 Codex 里跑一次 /hooks 批准",
                    "Would wire into ~/.codex/hooks.json — then run /hooks in Codex to approve it"});
 }
+Text agentWired(const std::string& agent, const std::string& file, bool forecast) {
+    return toldAs(
+        forecast, {"已接线 " + agent + "（" + file + "）", "Wired " + agent + " (" + file + ")"},
+        {"将接线 " + agent + "（" + file + "）", "Would wire " + agent + " (" + file + ")"});
+}
+Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why) {
+    return Text("写入 " + file + " 失败，" + agent + " 未接线：",
+                "Writing " + file + " failed — " + agent + " not wired: ") +
+           why;
+}
+Text agentConfigNotJson(const std::string& agent, const std::string& file) {
+    return {file + " 不是纯 JSON，已原样保留，" + agent + " 未接线",
+            file + " is not plain JSON — left as it is, " + agent + " not wired"};
+}
+Text wiredAgents(const std::vector<std::string>& agents, bool forecast) {
+    return toldAs(forecast, {"已接入：", "Wired for: "}, {"将接入：", "Would wire for: "}) +
+           names(agents);
+}
 }  // namespace hooks
 
 namespace extensions {
@@ -141,6 +159,9 @@ Text settingsItem() {
 }
 Text codexItem() {
     return {"Codex 接线", "Codex wiring"};
+}
+Text agentItem(const std::string& agent) {
+    return Text(agent + " 接线", agent + " wiring");
 }
 Text extensionItem() {
     return {"编辑器扩展", "editor extension"};
@@ -223,7 +244,8 @@ Text usage() {
         "用法：morlune-installer [--help | --version]\n"
         "\n"
         "为运行它的用户安装 Morlune：把应用放进应用程序文件夹，把状态钩子接入\n"
-        "Claude Code 的 ~/.claude/settings.json（有 Codex 时也接入 ~/.codex/hooks.json），\n"
+        "Claude Code 的 ~/.claude/settings.json（有 Codex、Gemini CLI、Copilot、Qwen Code\n"
+        "或 opencode 时也接入它们），\n"
         "并把扩展复制到 VS Code、Cursor 和 Windsurf。不带参数时打开一个小窗口。\n"
         "\n"
         "环境变量：\n"
@@ -239,9 +261,9 @@ Text usage() {
         "Usage: morlune-installer [--help | --version]\n"
         "\n"
         "Installs Morlune for the user who runs it: puts the app into the applications folder,\n"
-        "wires its status hook into Claude Code's ~/.claude/settings.json (and Codex's\n"
-        "~/.codex/hooks.json where Codex is present), and copies its extension into VS Code,\n"
-        "Cursor and Windsurf. Without arguments it opens a small window.\n"
+        "wires its status hook into Claude Code's ~/.claude/settings.json (and into Codex,\n"
+        "Gemini CLI, Copilot, Qwen Code and opencode where present), and copies its extension\n"
+        "into VS Code, Cursor and Windsurf. Without arguments it opens a small window.\n"
         "\n"
         "Environment:\n"
         "  MORLUNE_INSTALL_HEADLESS=1         run without a window, print a plain-text report\n"

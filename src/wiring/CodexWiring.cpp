@@ -1,31 +1,10 @@
 #include "wiring/CodexWiring.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "texts/Catalogue.h"
-#include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
 
 namespace morlune {
-
-namespace {
-
-// Codex hands the command to a shell and knows no tilde, so the script's full path goes in,
-// quoted for the shell: inside single quotes only the quote itself needs care.
-std::string shellQuoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
-}  // namespace
 
 std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
     return exactOwnCommands({shellQuoted((paths.codexHooks() / statusScriptName).string()),
@@ -33,14 +12,7 @@ std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
 }
 
 const std::vector<HookRow>& codexHookRows() {
-    // Codex has no "Notification" event.
-    static const std::vector<HookRow> rows = [] {
-        std::vector<HookRow> codexRows;
-        std::copy_if(claudeHookRows().begin(), claudeHookRows().end(),
-                     std::back_inserter(codexRows),
-                     [](const HookRow& row) { return row.event != "Notification"; });
-        return codexRows;
-    }();
+    static const std::vector<HookRow> rows = hookRowsOf(*agents::byId("codex"));
     return rows;
 }
 
@@ -57,20 +29,14 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     if (!placed.ok())
         return {CodexOutcome::failed, texts::hooks::writingCodexHooksFailed(placed.description())};
 
-    const CodexWiringResult tableFailure{CodexOutcome::failed,
-                                         texts::hooks::writingCodexTableFailed()};
-    Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
-    if (!loaded.ok()) return tableFailure;
-    ConfigDocument& document = loaded.value();
-    nlohmann::json merged = document.root;
-    merged["hooks"] =
-        mergeWiring(hookTableOf(document.root), codexHookRows(), shellQuoted(script.string()));
-    if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
-        return tableFailure;
+    // Codex hands the command to a shell and knows no tilde: the script's full path goes in.
+    const auto table = wireConfig(system, paths.codexConfig(), codexHookRows(),
+                                  shellQuoted(script.string()), codexOwnCommands(paths));
+    if (!table.ok()) return {CodexOutcome::failed, texts::hooks::writingCodexTableFailed()};
 
     const Text wired = texts::hooks::codexWired(context.forecast);
-    if (!document.backupNote) return {CodexOutcome::wired, wired};
-    return {CodexOutcome::wired, *document.backupNote + texts::partsSeparator() + wired};
+    if (!table.value()) return {CodexOutcome::wired, wired};
+    return {CodexOutcome::wired, *table.value() + texts::partsSeparator() + wired};
 }
 
 }  // namespace morlune

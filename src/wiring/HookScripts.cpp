@@ -19,6 +19,17 @@ const std::vector<std::string>& hookScripts() {
     return scripts;
 }
 
+std::string shellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
                     const fs::path& to) {
     using fs::perms;

@@ -316,6 +316,15 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
              writeFile(sandboxHome / ".claude" / "hooks" / "mine.sh", "echo mine\n");
              fs::create_directories(sandboxHome / ".codex");
          }},
+        {"every other agent, one with hooks of the user's own",
+         [&] {
+             writeFile(
+                 sandboxHome / ".gemini" / "settings.json",
+                 R"({"hooks": {"AfterAgent": [{"hooks": [{"type": "command", "command": "mine"}]}]}})");
+             writeFile(sandboxHome / ".copilot" / "hooks" / "mine.json", R"({"version": 1})");
+             fs::create_directories(sandboxHome / ".qwen");
+             fs::create_directories(sandboxHome / ".config" / "opencode");
+         }},
         {"predecessor present",
          [&] {
              makeBundle(root / "Applications" / "QuillHaven.app", "com.example.quillhaven");
@@ -398,7 +407,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
          [](const fs::path& home) {
              for (const char* folder : {"claude", "codex", "vscode", "local"}) {
                  fs::create_directories(home / "dotfiles" / folder);
-                 fs::create_symlink(fs::path("dotfiles") / folder, home / ("." + std::string(folder)));
+                 fs::create_symlink(fs::path("dotfiles") / folder,
+                                    home / ("." + std::string(folder)));
              }
              fs::create_directories(home / "dotfiles/vscode/extensions");
              writeFile(home / "dotfiles/claude/settings.json", "{\"b\": 1,  \"a\": 2}");
@@ -415,7 +425,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
             ASSERT_EQ(0, ::lchown(item.path().c_str(), user.uid, user.gid));
         ASSERT_EQ(0, ::chown(userHome.c_str(), user.uid, user.gid));
         std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
-                                           "MORLUNE_INSTALL_REPORT=json", "HOME=" + userHome.string()};
+                                           "MORLUNE_INSTALL_REPORT=json",
+                                           "HOME=" + userHome.string()};
         if (h.xdgSet) {
             variables.push_back("XDG_DATA_HOME=" + (userHome / ".local/share").string());
             variables.push_back("XDG_CONFIG_HOME=" + (userHome / ".config").string());
