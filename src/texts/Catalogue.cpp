@@ -110,10 +110,6 @@ Text agentConfigNotJson(const std::string& agent, const std::string& file) {
     return {file + " 不是纯 JSON，已原样保留，" + agent + " 未接线",
             file + " is not plain JSON — left as it is, " + agent + " not wired"};
 }
-Text wiredAgents(const std::vector<std::string>& agents, bool forecast) {
-    return toldAs(forecast, {"已接入：", "Wired for: "}, {"将接入：", "Would wire for: "}) +
-           names(agents);
-}
 }  // namespace hooks
 
 namespace extensions {

@@ -48,8 +48,6 @@ Text codexWired(bool forecast);
 Text agentWired(const std::string& agent, const std::string& file, bool forecast);
 Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why);
 Text agentConfigNotJson(const std::string& agent, const std::string& file);
-// The agents whose hooks were wired.
-Text wiredAgents(const std::vector<std::string>& agents, bool forecast);
 }  // namespace hooks
 
 // The editor extension step.

@@ -45,7 +45,7 @@ std::string conversationName(const Session& session, Language language) {
 }
 
 Nudge nudgeFor(const Session& session, Language language) {
-    return {texts::nudgeTitle(displayName(session), texts::agent(session.agent), language),
+    return {texts::nudgeTitle(displayName(session), session.agent, language),
             session.message.empty() ? texts::nudgeReason(session.event, language)
                                     : displayText(session.message, 200)};
 }
@@ -135,7 +135,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     for (auto line = ranked.begin(); line != shown; ++line) {
         const Session& session = *line->recorded.session;
         const std::string name = displayName(session);
-        const std::string agent = texts::agent(session.agent);
+        const std::string agent = session.agent;
         const std::string conversation = conversationName(session, language);
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);

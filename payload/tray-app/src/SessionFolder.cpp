@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "contract/Agents.h"
+
 namespace morlune::tray_app {
 
 namespace fs = std::filesystem;
@@ -31,10 +33,9 @@ SessionState stateNamed(const std::string& name) {
     return SessionState::unknown;
 }
 
-Agent agentNamed(const std::string& name) {
-    if (name == "claude-code") return Agent::claudeCode;
-    if (name == "codex") return Agent::codex;
-    return Agent::unknown;
+std::string agentNamed(const std::string& id) {
+    const agents::Agent* agent = agents::byId(id);
+    return agent ? std::string(agent->name) : "";
 }
 
 // The hook's `date -u +%Y-%m-%dT%H:%M:%SZ`, with fractions of a second allowed.
@@ -189,11 +190,13 @@ bool forgetRecord(const fs::path& folder, const std::string& name,
 
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
-    SessionFolder(folder).read({.everything = true, .names = {}}, [&](std::vector<RecordUpdate> updates) {
-        for (auto& update : updates)
-            if (update.session) sessions.push_back(std::move(*update.session));
-        return true;
-    });
+    SessionFolder(folder).read({.everything = true, .names = {}},
+                               [&](std::vector<RecordUpdate> updates) {
+                                   for (auto& update : updates)
+                                       if (update.session)
+                                           sessions.push_back(std::move(*update.session));
+                                   return true;
+                               });
     return sessions;
 }
 
