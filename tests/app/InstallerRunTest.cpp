@@ -272,6 +272,7 @@ nlohmann::json prediction(nlohmann::json report) {
         for (const auto& [would, did] : std::vector<std::pair<std::string, std::string>>{
                  {"Would install to ", "Installed to "},
                  {"Would wire into ", "Wired into "},
+                 {"Would wire ", "Wired "},
                  {"Would install into ", "Installed into "},
                  {" — then reload the window", " — reload the window"},
                  {" — then run /hooks", " — run /hooks"}})
