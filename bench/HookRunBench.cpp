@@ -1,6 +1,6 @@
 // The status hook run as an agent runs it, against `sh -c true` with the same input: each
 // started directly (no shell in between to subtract), taking turns, over rounds of runs.
-// Usage: hook-run-bench <rounds> <runs> <input file> <home> <hook> <state>
+// Usage: hook-run-bench <rounds> <runs> <input file> <home> <hook> <state> [<agent>]
 // Prints "<hook ms> <sh ms> <ratio> <lowest ratio> <highest ratio>": the medians over the rounds
 // of each round's median, and the spread of the rounds' ratios.
 #include <fcntl.h>
@@ -53,8 +53,8 @@ double timedRun(std::vector<std::string> arguments, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: hook-run-bench rounds runs input home hook state\n");
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: hook-run-bench rounds runs input home hook state [agent]\n");
         return 2;
     }
     const int rounds = std::atoi(argv[1]), runs = std::atoi(argv[2]);
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
     if (input < 0 || rounds < 1 || runs < 1) return 2;
     const std::vector<std::string> environment{std::string("HOME=") + argv[4],
                                                "PATH=/usr/bin:/bin"};
-    const std::vector<std::string> hook{argv[5], argv[6]}, bare{"/bin/sh", "-c", "true"};
+    std::vector<std::string> hook{argv[5], argv[6]};
+    if (argc == 8) hook.emplace_back(argv[7]);
+    const std::vector<std::string> bare{"/bin/sh", "-c", "true"};
 
     std::vector<double> hookMedians, bareMedians, ratios;
     for (int round = 0; round < rounds; ++round) {

@@ -243,6 +243,16 @@ hookInput $((65536 + 400)) prompt >"$work/prompt.json"
 read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
     $((runs * 20)) "$work/prompt.json" "$upToDate/home" "$hook" working)
 rows+=("| 6. Status hook per event, UserPromptSubmit with a 64 KiB prompt, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
+# The other agents, each with an input of its own and named on the command line.
+for run in "Gemini CLI:gemini-cli:needs:gemini-notification" \
+    "Copilot:copilot:needs:copilot-notification" "Qwen Code:qwen-code:needs:qwen-notification" \
+    "opencode:opencode:needs:opencode-permission-asked"; do
+    IFS=: read -r name agent state input <<<"$run"
+    read -r ours theirs ratio low high < <("$build/bench/hook-run-bench" "$rounds" \
+        $((runs * 20)) "tests/corpus/hook-input/$input.json" "$upToDate/home" "$hook" "$state" \
+        "$agent")
+    rows+=("| 6. Status hook per event, $name's \`$input\`, vs \`sh -c true\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 3× |")
+done
 
 fi
 

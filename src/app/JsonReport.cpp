@@ -50,6 +50,19 @@ nlohmann::json document(const InstallerCore& core, const char* action, bool dryR
         {"paths", pathList(bookkeeping.paths)}};
 }
 
+// Each agent the hooks step found, and whether it was wired.
+nlohmann::json agentsOf(const HooksResult& hooks) {
+    const auto entry = [](const agents::Agent& agent, bool wired) {
+        return nlohmann::json{{"agent", agent.id}, {"name", agent.name}, {"wired", wired}};
+    };
+    nlohmann::json found = nlohmann::json::array({entry(*agents::byId("claude-code"), hooks.ok)});
+    if (hooks.codex.outcome != CodexOutcome::absent)
+        found.push_back(entry(*agents::byId("codex"), hooks.codex.outcome == CodexOutcome::wired));
+    for (const AgentWiringResult& agent : hooks.agents)
+        found.push_back(entry(*agent.agent, agent.wired));
+    return found;
+}
+
 }  // namespace
 
 void writeJson(const nlohmann::json& report, std::ostream& out) {
@@ -68,6 +81,7 @@ nlohmann::json jsonInstallReport(const InstallerCore& core, const InstallReport&
         const char* status = !result.ok ? "failed" : result.skipped ? "skipped" : "ok";
         steps.push_back(
             stepEntry(result.step, status, result.detail.in(language), changesOf(core, i)));
+        if (result.step == InstallStep::hooks) steps.back()["agents"] = agentsOf(report.hooks);
         ok = ok && result.ok;
     }
     return document(core, "install", dryRun, ok, std::move(steps));

@@ -219,6 +219,7 @@ std::vector<fs::path> InstallerCore::bookkeepingFiles() const {
 
 std::vector<fs::path> InstallerCore::configFiles() const {
     std::vector<fs::path> files{paths.settings(), paths.codexConfig()};
+    for (const auto& settings : agentSettingsFiles(paths)) files.push_back(settings);
     for (const auto& editor : editors())
         files.push_back(paths.home / editor.folder / "extensions" / "extensions.json");
     return files;
@@ -242,6 +243,10 @@ std::vector<fs::path> InstallerCore::placesReached(System& system, const Install
         places.insert(places.end(), {extensions, extensions / "extensions.json"});
     }
     for (const auto& folder : desktopEntryFolders(system, paths)) places.push_back(folder);
+    for (const agents::Agent* agent : rowWiredAgents())
+        places.insert(places.end(),
+                      {agentFolder(paths, *agent), agentFile(paths, *agent).parent_path(),
+                       agentFile(paths, *agent)});
     return places;
 }
 
@@ -258,6 +263,7 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
     for (const auto& editor : editors())
         folders.push_back(paths.home / editor.folder / "extensions");
     for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
+    for (const auto& folder : agentFolders(paths)) folders.push_back(folder);
     for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 

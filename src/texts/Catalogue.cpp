@@ -96,6 +96,20 @@ Text codexWired(bool forecast) {
                   {"将接线 ~/.codex/hooks.json，之后还需在 Codex 里跑一次 /hooks 批准",
                    "Would wire into ~/.codex/hooks.json — then run /hooks in Codex to approve it"});
 }
+Text agentWired(const std::string& agent, const std::string& file, bool forecast) {
+    return toldAs(
+        forecast, {"已接线 " + agent + "（" + file + "）", "Wired " + agent + " (" + file + ")"},
+        {"将接线 " + agent + "（" + file + "）", "Would wire " + agent + " (" + file + ")"});
+}
+Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why) {
+    return Text("写入 " + file + " 失败，" + agent + " 未接线：",
+                "Writing " + file + " failed — " + agent + " not wired: ") +
+           why;
+}
+Text agentConfigNotJson(const std::string& agent, const std::string& file) {
+    return {file + " 不是纯 JSON，已原样保留，" + agent + " 未接线",
+            file + " is not plain JSON — left as it is, " + agent + " not wired"};
+}
 }  // namespace hooks
 
 namespace extensions {
@@ -141,6 +155,9 @@ Text settingsItem() {
 }
 Text codexItem() {
     return {"Codex 接线", "Codex wiring"};
+}
+Text agentItem(const std::string& agent) {
+    return Text(agent + " 接线", agent + " wiring");
 }
 Text extensionItem() {
     return {"编辑器扩展", "editor extension"};
@@ -332,8 +349,9 @@ Text usage() {
         "      morlune-installer --help | --version\n"
         "\n"
         "为运行它的用户安装 Morlune：把应用放进 ~/Applications，把状态 hook 接线到 Claude Code 的\n"
-        "~/.claude/settings.json（有 Codex 时也接入 ~/.codex/hooks.json），并把扩展复制到\n"
-        "VS Code、Cursor 和 Windsurf。不带动作时打开一个小窗口；带动作时不开窗口，打印文字报告。\n"
+        "~/.claude/settings.json（有 Codex、Gemini CLI、Copilot、Qwen Code 或 opencode 时也接入\n"
+        "它们），并把扩展复制到 VS Code、Cursor 和 Windsurf。不带动作时打开一个小窗口；带动作时\n"
+        "不开窗口，打印文字报告。\n"
         "\n"
         "动作：\n"
         "  install      安装，或更新到这个版本\n"
@@ -359,9 +377,10 @@ Text usage() {
         "       morlune-installer --help | --version\n"
         "\n"
         "Installs Morlune for the user who runs it: puts the app into ~/Applications, wires its\n"
-        "status hook into Claude Code's ~/.claude/settings.json (and Codex's ~/.codex/hooks.json\n"
-        "where Codex is present), and copies its extension into VS Code, Cursor and Windsurf.\n"
-        "Without an action it opens a small window; with one it prints a plain-text report.\n"
+        "status hook into Claude Code's ~/.claude/settings.json (and into Codex, Gemini CLI,\n"
+        "Copilot, Qwen Code and opencode where present), and copies its extension into VS Code,\n"
+        "Cursor and Windsurf. Without an action it opens a small window; with one it prints a\n"
+        "plain-text report.\n"
         "\n"
         "Actions:\n"
         "  install      install, or bring an install up to this version\n"

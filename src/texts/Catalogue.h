@@ -55,6 +55,10 @@ Text codexBrokenPackage();
 Text writingCodexHooksFailed(const std::string& why);
 Text writingCodexTableFailed();
 Text codexWired(bool forecast);
+// Another agent's hook file at `file` (in tilde form), for the agent called `agent`.
+Text agentWired(const std::string& agent, const std::string& file, bool forecast);
+Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why);
+Text agentConfigNotJson(const std::string& agent, const std::string& file);
 }  // namespace hooks
 
 // The editor extension step.
@@ -75,6 +79,8 @@ Text appItem();
 Text hookFilesItem();
 Text settingsItem();
 Text codexItem();
+// The wiring of an agent past Claude Code and Codex, by its name.
+Text agentItem(const std::string& agent);
 Text extensionItem();
 // An item that was found but stays, and why: "App (<why>)".
 Text notRemovedItem(const Text& item, const Text& why);

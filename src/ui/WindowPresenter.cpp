@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/UninstallReport.h"
+#include "texts/Catalogue.h"
 
 namespace morlune {
 
@@ -15,7 +16,8 @@ CapabilityCard::State cardState(const StepResult& result) {
 
 }  // namespace
 
-// A card's word after the install; the hooks card tells how Codex fared.
+// A card's word after the install; the hooks card tells how Codex fared, or which agents were
+// wired when others are on the machine.
 QString WindowPresenter::cardStatus(const StepResult& result, const InstallReport& report) const {
     if (!result.ok) return text("失败", "Failed");
     if (result.skipped) return text("已跳过", "Skipped");
@@ -23,6 +25,9 @@ QString WindowPresenter::cardStatus(const StepResult& result, const InstallRepor
         case InstallStep::app:
             return text("应用程序", "Applications");
         case InstallStep::hooks:
+            // With more agents than Claude Code and Codex, the card names those wired.
+            if (!report.hooks.agents.empty())
+                return shown(texts::names(report.hooks.wiredAgents()));
             switch (report.hooks.codex.outcome) {
                 case CodexOutcome::absent:
                     return text("7 个事件", "7 events");

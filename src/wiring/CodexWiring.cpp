@@ -1,10 +1,6 @@
 #include "wiring/CodexWiring.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "texts/Catalogue.h"
-#include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
 
@@ -12,20 +8,8 @@ namespace morlune {
 
 namespace {
 
-// Codex hands the command to a shell and knows no tilde, so the script's full path goes in,
-// quoted for the shell: inside single quotes only the quote itself needs care.
-std::string shellQuoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
-// The command of the status hook in Codex's table.
+// The command of the status hook in Codex's table: Codex hands it to a shell and knows no tilde,
+// so the script's full path goes in, quoted for the shell.
 std::string codexHookCommand(const InstallPaths& paths) {
     return shellQuoted((paths.codexHooks() / statusScriptName).string());
 }
@@ -38,14 +22,7 @@ std::set<std::string> codexOwnCommands(const InstallPaths& paths) {
 }
 
 const std::vector<HookRow>& codexHookRows() {
-    // Codex has no "Notification" event.
-    static const std::vector<HookRow> rows = [] {
-        std::vector<HookRow> codexRows;
-        std::copy_if(claudeHookRows().begin(), claudeHookRows().end(),
-                     std::back_inserter(codexRows),
-                     [](const HookRow& row) { return row.event != "Notification"; });
-        return codexRows;
-    }();
+    static const std::vector<HookRow> rows = hookRowsOf(*agents::byId("codex"));
     return rows;
 }
 
@@ -66,20 +43,13 @@ CodexWiringResult wireCodex(const StepContext& context, const fs::path& from) {
     if (!placed.ok())
         return {CodexOutcome::failed, texts::hooks::writingCodexHooksFailed(placed.description())};
 
-    const CodexWiringResult tableFailure{CodexOutcome::failed,
-                                         texts::hooks::writingCodexTableFailed()};
-    Result<ConfigDocument> loaded = loadConfig(system, paths.codexConfig());
-    if (!loaded.ok()) return tableFailure;
-    ConfigDocument& document = loaded.value();
-    nlohmann::json merged = document.root;
-    merged["hooks"] =
-        mergeWiring(hookTableOf(document.root), codexHookRows(), codexHookCommand(paths));
-    if (!rewriteConfig(system, paths.codexConfig(), document, merged, codexOwnCommands(paths)).ok())
-        return tableFailure;
+    const auto table = wireConfig(system, paths.codexConfig(), codexHookRows(),
+                                  codexHookCommand(paths), codexOwnCommands(paths));
+    if (!table.ok()) return {CodexOutcome::failed, texts::hooks::writingCodexTableFailed()};
 
     const Text wired = texts::hooks::codexWired(context.forecast);
-    if (!document.backupNote) return {CodexOutcome::wired, wired};
-    return {CodexOutcome::wired, *document.backupNote + texts::partsSeparator() + wired};
+    if (!table.value()) return {CodexOutcome::wired, wired};
+    return {CodexOutcome::wired, *table.value() + texts::partsSeparator() + wired};
 }
 
 }  // namespace morlune

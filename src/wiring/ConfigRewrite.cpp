@@ -1,7 +1,5 @@
 #include "wiring/ConfigRewrite.h"
 
-#include "wiring/HookTable.h"
-
 namespace morlune {
 
 Status rewriteConfig(System& system, const fs::path& at, const ConfigDocument& loaded,
@@ -13,6 +11,20 @@ Status rewriteConfig(System& system, const fs::path& at, const ConfigDocument& l
             return backup.status();
     }
     return saveConfig(system, at, after);
+}
+
+Result<std::optional<Text>> wireConfig(System& system, const fs::path& at,
+                                       const std::vector<HookRow>& rows, const std::string& command,
+                                       const std::set<std::string>& ownCommands,
+                                       const agents::TimeLimit& limit) {
+    Result<ConfigDocument> loaded = loadConfig(system, at);
+    if (!loaded.ok()) return loaded.status();
+    const ConfigDocument& document = loaded.value();
+    nlohmann::json merged = document.root;
+    merged["hooks"] = mergeWiring(hookTableOf(document.root), rows, command, limit);
+    if (Status saved = rewriteConfig(system, at, document, merged, ownCommands); !saved.ok())
+        return saved;
+    return document.backupNote;
 }
 
 }  // namespace morlune

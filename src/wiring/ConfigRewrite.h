@@ -8,6 +8,7 @@
 #include "platform/Status.h"
 #include "platform/System.h"
 #include "wiring/ConfigDocument.h"
+#include "wiring/HookTable.h"
 
 namespace morlune {
 
@@ -17,5 +18,14 @@ namespace morlune {
 // copy cannot be made, nothing is written and the failure is returned.
 Status rewriteConfig(System& system, const fs::path& at, const ConfigDocument& loaded,
                      const nlohmann::json& after, const std::set<std::string>& ownCommands);
+
+// Merges one group per row of `rows`, running `command` plus the row's argument, into the hook
+// table of the agent config file `at` (loadConfig, mergeWiring, rewriteConfig with
+// `ownCommands`). The note of a backup of an unparsable file when there was one; or why the file
+// could not be read or written.
+Result<std::optional<Text>> wireConfig(System& system, const fs::path& at,
+                                       const std::vector<HookRow>& rows, const std::string& command,
+                                       const std::set<std::string>& ownCommands,
+                                       const agents::TimeLimit& limit = {});
 
 }  // namespace morlune

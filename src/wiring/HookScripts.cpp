@@ -38,6 +38,17 @@ bool holdScripts(Files& files, const std::vector<std::string>& names, const fs::
     return true;
 }
 
+std::string shellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
 Status placeScripts(System& system, const std::vector<std::string>& names, const fs::path& from,
                     const fs::path& to) {
     const fs::perms mode = scriptMode;

@@ -20,6 +20,10 @@ const std::vector<std::string>& statusHookFiles();
 // The files the hooks step puts in ~/.claude/hooks: the status hook's, then the usage script.
 const std::vector<std::string>& hookScripts();
 
+// `path` as one word for the shell that an agent hands a hook command to: in single quotes, inside
+// which only the quote itself needs care.
+std::string shellQuoted(const std::string& path);
+
 // Puts each of `names` that the payload folder `from` holds into the folder `to`, in order,
 // executable for everyone; one that `from` lacks is passed over. An older copy is replaced in one
 // rename, so a hook table that runs it never finds it missing. Stops at the first failure,

@@ -26,8 +26,10 @@ json entriesOf(const json& group) {
 }
 
 // Exactly the shape the agents accept: an agent skips a whole file over one unknown key.
-json ownGroup(const std::string& command) {
-    return {{"hooks", json::array({{{"type", "command"}, {"command", command}}})}};
+json ownGroup(const std::string& command, const agents::TimeLimit& limit) {
+    json entry = {{"type", "command"}, {"command", command}};
+    if (!limit.key.empty()) entry[std::string(limit.key)] = limit.value;
+    return {{"hooks", json::array({std::move(entry)})}};
 }
 
 // An event's value with only what is not exactly ours: entries running one of `own` taken out,
@@ -56,10 +58,11 @@ json othersIn(const json& groups, const std::set<std::string>& own) {
 
 }  // namespace
 
-std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts) {
+std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts,
+                                       const std::vector<HookRow>& rows) {
     std::set<std::string> commands;
     for (const auto& script : scripts)
-        for (const HookRow& row : claudeHookRows()) commands.insert(script + " " + row.arg);
+        for (const HookRow& row : rows) commands.insert(script + " " + row.arg);
     return commands;
 }
 
@@ -131,17 +134,23 @@ json withoutEmptyGroups(json root) {
     return root;
 }
 
-const std::vector<HookRow>& claudeHookRows() {
-    static const std::vector<HookRow> rows{
-        {"UserPromptSubmit", "working"},   {"PreToolUse", "working"},
-        {"PostToolUse", "working"},        {"Stop", "done"},
-        {"Notification", "needs"},         {"PermissionRequest", "needs"},
-        {"SessionStart", "session-start"},
-    };
+std::vector<HookRow> hookRowsOf(const agents::Agent& agent) {
+    std::vector<HookRow> rows;
+    for (const agents::EventState& event : agent.events) {
+        std::string arg(event.state);
+        if (agent.namedOnCommandLine) arg += " " + std::string(agent.id);
+        rows.push_back({std::string(event.event), std::move(arg)});
+    }
     return rows;
 }
 
-json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string& command) {
+const std::vector<HookRow>& claudeHookRows() {
+    static const std::vector<HookRow> rows = hookRowsOf(*agents::byId("claude-code"));
+    return rows;
+}
+
+json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string& command,
+                 const agents::TimeLimit& limit) {
     if (rows.empty()) return table;
     if (!table.is_object()) table = json::object();
     for (const HookRow& row : rows) {
@@ -149,7 +158,7 @@ json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string
         json groups = old != table.end() && isUsableList(*old) ? withoutOwnEntries(*old).groups
                                                                : json::array();
         // Last, so that a re-install moves it back to the same place and changes nothing.
-        groups.push_back(ownGroup(command + " " + row.arg));
+        groups.push_back(ownGroup(command + " " + row.arg, limit));
         table[row.event] = std::move(groups);
     }
     return table;

@@ -6,21 +6,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "contract/Agents.h"
+
 namespace morlune {
 
-// One event of an agent's hook table and the state the status hook reports for it.
+// One event of an agent's hook table and what the status hook is run with for it: the state it
+// reports, and the agent where the agent's command line names it ("working gemini-cli").
 struct HookRow {
     std::string event;
     std::string arg;
 };
+
+// The rows of `agent`'s events.
+std::vector<HookRow> hookRowsOf(const agents::Agent& agent);
 
 // The events Claude Code runs the status hook for, and what each one reports.
 const std::vector<HookRow>& claudeHookRows();
 
 // `table` with one group per row running `command` plus the row's argument, replacing the
 // installer's entries of that event, current and legacy; the user's groups keep their place.
+// Each entry carries `limit` where it has a key.
 nlohmann::json mergeWiring(nlohmann::json table, const std::vector<HookRow>& rows,
-                           const std::string& command);
+                           const std::string& command, const agents::TimeLimit& limit = {});
 
 // True when the hook table of the JSON document `bytes` holds the rows exactly as mergeWiring
 // puts them for `command`: merging them again would change nothing.
@@ -35,8 +42,10 @@ bool isUsableList(const nlohmann::json& value);
 nlohmann::json hookTableOf(const nlohmann::json& root);
 
 // The exact commands the installer writes, and its predecessor wrote, for the status scripts
-// named as in a hook command (`scripts`): each with one space and a status argument of `wiring`.
-std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts);
+// named as in a hook command (`scripts`): each with one space and the argument of a row of
+// `rows` (Claude Code's when none are given).
+std::set<std::string> exactOwnCommands(const std::vector<std::string>& scripts,
+                                       const std::vector<HookRow>& rows = claudeHookRows());
 
 // True when `after` lacks anything of `before` other than hook entries whose command is one of
 // `ownCommands`: another key, a hook table or event value of an odd shape, a group of the user's

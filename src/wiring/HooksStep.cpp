@@ -72,11 +72,22 @@ std::vector<AgentState> HooksStep::inspect() const {
     };
 }
 
+std::vector<std::string> HooksResult::wiredAgents() const {
+    std::vector<std::string> names;
+    if (ok) names.emplace_back(agents::byId("claude-code")->name);
+    if (codex.outcome == CodexOutcome::wired) names.emplace_back(agents::byId("codex")->name);
+    for (const AgentWiringResult& agent : agents)
+        if (agent.wired) names.emplace_back(agent.agent->name);
+    return names;
+}
+
 std::vector<fs::path> HooksStep::expectedCreations() const {
     const InstallPaths& paths = context_.paths;
     std::vector<fs::path> created{paths.hooksDir(), paths.settings()};
     if (context_.system.exists(paths.codexDir()))
         created.insert(created.end(), {paths.codexHooks(), paths.codexConfig()});
+    const auto others = agentCreations(context_.system, paths);
+    created.insert(created.end(), others.begin(), others.end());
     return created;
 }
 
@@ -92,10 +103,16 @@ HooksResult HooksStep::install() {
 
     const SettingsWiring settings = wireSettings(context_);
     const CodexWiringResult codex = wireCodex(context_, *source);
-    return {{.step = InstallStep::hooks,
-             .ok = settings.ok,
-             .detail = settings.note + texts::partsSeparator() + codex.note},
-            codex};
+    Text detail = settings.note + texts::partsSeparator() + codex.note;
+    std::vector<AgentWiringResult> others;
+    for (const agents::Agent* agent : rowWiredAgents())
+        if (auto wired = wireAgent(context_, *agent)) {
+            detail += texts::partsSeparator() + wired->note;
+            others.push_back(std::move(*wired));
+        }
+    return {{.step = InstallStep::hooks, .ok = settings.ok, .detail = std::move(detail)},
+            codex,
+            std::move(others)};
 }
 
 Uninstalled HooksStep::uninstall() {
@@ -121,6 +138,12 @@ Uninstalled HooksStep::uninstall() {
         codex.add(context_.removeIfPresent(paths.codexHooks() / name, paths.home));
     codex.add(unwireConfig(system, paths.codexConfig(), codexOwnCommands(paths)));
     uninstalled.record(texts::uninstall::codexItem(), codex);
+
+    for (const agents::Agent* agent : rowWiredAgents()) {
+        Removal wiring;
+        wiring.add(unwireAgent(context_, *agent));
+        uninstalled.record(texts::uninstall::agentItem(std::string(agent->name)), wiring);
+    }
     return uninstalled;
 }
 

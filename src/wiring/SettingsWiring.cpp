@@ -1,9 +1,7 @@
 #include "wiring/SettingsWiring.h"
 
 #include "texts/Catalogue.h"
-#include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
-#include "wiring/HookTable.h"
 
 namespace morlune {
 
@@ -30,20 +28,11 @@ bool settingsHoldWiring(Files& files, const InstallPaths& paths) {
 SettingsWiring wireSettings(const StepContext& context) {
     const InstallPaths& paths = context.paths;
     System& system = context.system;
-    Result<ConfigDocument> loaded = loadConfig(system, paths.settings());
-    if (!loaded.ok()) return writeFailure(loaded.status());
-    ConfigDocument& document = loaded.value();
-    const Text note = document.backupNote.value_or(texts::hooks::settingsWired(context.forecast));
-
-    nlohmann::json merged = document.root;
-    merged["hooks"] =
-        mergeWiring(hookTableOf(document.root), claudeHookRows(), settingsHookCommand);
     if (Status made = system.makeFolder(paths.claudeDir()); !made.ok()) return writeFailure(made);
-    if (Status saved =
-            rewriteConfig(system, paths.settings(), document, merged, settingsOwnCommands());
-        !saved.ok())
-        return writeFailure(saved);
-    return {true, note};
+    const auto wired = wireConfig(system, paths.settings(), claudeHookRows(), settingsHookCommand,
+                                  settingsOwnCommands());
+    if (!wired.ok()) return writeFailure(wired.status());
+    return {true, wired.value().value_or(texts::hooks::settingsWired(context.forecast))};
 }
 
 }  // namespace morlune

@@ -316,6 +316,7 @@ nlohmann::json prediction(nlohmann::json report) {
         for (const auto& [would, did] : std::vector<std::pair<std::string, std::string>>{
                  {"Would install to ", "Installed to "},
                  {"Would wire into ", "Wired into "},
+                 {"Would wire ", "Wired "},
                  {"Would install into ", "Installed into "},
                  {" — then reload the window", " — reload the window"},
                  {" — then run /hooks", " — run /hooks"}})
@@ -359,6 +360,15 @@ TEST_F(InstallerRun, DryRunTellsExactlyWhatTheRunWillChangeAndChangesNothing) {
                  R"({"hooks": {"Stop": [{"hooks": [{"type": "command", "command": "mine"}]}]}})");
              writeFile(sandboxHome / ".claude" / "hooks" / "mine.sh", "echo mine\n");
              fs::create_directories(sandboxHome / ".codex");
+         }},
+        {"every other agent, one with hooks of the user's own",
+         [&] {
+             writeFile(
+                 sandboxHome / ".gemini" / "settings.json",
+                 R"({"hooks": {"AfterAgent": [{"hooks": [{"type": "command", "command": "mine"}]}]}})");
+             writeFile(sandboxHome / ".copilot" / "hooks" / "mine.json", R"({"version": 1})");
+             fs::create_directories(sandboxHome / ".qwen");
+             fs::create_directories(sandboxHome / ".config" / "opencode");
          }},
         {"predecessor present",
          [&] {

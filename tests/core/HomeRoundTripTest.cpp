@@ -84,6 +84,23 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
                   R"([{"identifier":{"id":"acme.tool"},"version":"2.0.0"}])", plainFile);
              folder(".claude/hooks");
          }},
+        {"every other agent present, with nothing in its folder",
+         [&] {
+             for (const char* agent : {".gemini", ".copilot", ".qwen", ".config/opencode"})
+                 folder(agent);
+         }},
+        {"every other agent's files of the user's own, formatted their way, installed twice",
+         [&] {
+             file(".gemini/settings.json",
+                  "{\n    \"theme\": \"GitHub\",\n    \"hooks\": {\"AfterAgent\": [{\"hooks\": "
+                  "[{\"type\": \"command\", \"command\": \"notify-send done\"}]}]}\n}\n",
+                  privateFile);
+             file(".qwen/settings.json", "{\"model\": {\"name\": \"qwen3-coder\"}}", plainFile);
+             file(".copilot/hooks/mine.json", "{\"version\": 1, \"hooks\": {}}\n", plainFile);
+             file(".config/opencode/plugins/theirs.js", "export const Theirs = async () => ({});\n",
+                  plainFile);
+         },
+         2},
         {"desktop files of the user's own under our names",
          [&] {
              file(".local/share/icons/hicolor/scalable/apps/morlune.svg", icon, privateFile);

@@ -204,7 +204,7 @@ TEST(Overview, NamesFromRecordsAreMadeFitForAMenu) {
 // Two agents at work in one folder: each row says which agent and which conversation, and the
 // rows of one folder stand together, the folder heard from last first.
 TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
-    const auto at = [](std::string id, std::string folder, Agent agent, std::string prompt,
+    const auto at = [](std::string id, std::string folder, std::string agent, std::string prompt,
                        Clock::duration ago) {
         Session one = session(std::filesystem::path(folder).filename().string(),
                               SessionState::needs, ago, std::move(id));
@@ -214,9 +214,9 @@ TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
         return one;
     };
     const std::vector<Session> sessions = {
-        at("c1", "/src/api-gateway", Agent::claudeCode, "Fix the login bug", 1min),
-        at("x1", "/src/web", Agent::codex, "Add dark mode", 2min),
-        at("x2", "/src/api-gateway", Agent::codex, "", 10min),
+        at("c1", "/src/api-gateway", "Claude Code", "Fix the login bug", 1min),
+        at("x1", "/src/web", "Codex", "Add dark mode", 2min),
+        at("x2", "/src/api-gateway", "Codex", "", 10min),
     };
     const struct Case {
         Language language;
@@ -249,7 +249,7 @@ TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
 // The notification names the folder and the agent, and says what the agent said, on one line.
 TEST(Overview, ANudgeSaysWhatTheAgentSaid) {
     Session needs = session("web-shop", SessionState::needs, 0s);
-    needs.agent = Agent::claudeCode;
+    needs.agent = "Claude Code";
     needs.event = "Notification";
     needs.message = "Claude needs your permission to use Bash\ttoday";
     EXPECT_EQ("Claude Code in web-shop needs you", nudgeFor(needs, Language::english).title);
@@ -259,7 +259,7 @@ TEST(Overview, ANudgeSaysWhatTheAgentSaid) {
     needs.message = std::string(300, 'm');
     EXPECT_EQ(std::string(200, 'm') + "…", nudgeFor(needs, Language::english).body);
     needs.message = "";
-    needs.agent = Agent::unknown;
+    needs.agent = "";
     EXPECT_EQ("web-shop needs you", nudgeFor(needs, Language::english).title);
     EXPECT_EQ("It is waiting for your answer.", nudgeFor(needs, Language::english).body);
     EXPECT_EQ("它在等你回复。", nudgeFor(needs, Language::chinese).body);

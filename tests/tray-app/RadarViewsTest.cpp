@@ -23,9 +23,8 @@ using namespace std::chrono_literals;
 const Clock::time_point now = Clock::from_time_t(1741064767);
 
 std::vector<Session> someSessions() {
-    return {
-        {"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", Agent::codex, "Fix & ship"},
-        {"b", "web", SessionState::working, now - 10s, "/src/web", "", Agent::claudeCode}};
+    return {{"a", "R&D", SessionState::needs, now - 2min, "/src/R&D", "", "Codex", "Fix & ship"},
+            {"b", "web", SessionState::working, now - 10s, "/src/web", "", "Claude Code"}};
 }
 
 QStringList actionTexts(const QMenu& menu) {

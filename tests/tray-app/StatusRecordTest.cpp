@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "support/TempFolder.h"
 
 namespace morlune::hook {
 namespace {
 
 using nlohmann::json;
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD, the replacement character
 
@@ -177,6 +181,73 @@ TEST(StatusRecord, TheAgentIsToldByTheHooksFolder) {
         {"morlune-status-recorder", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.agent, agentOf(c.path)) << c.path;
+}
+
+// Each agent's input as it sends it, read by that agent's names for the fields.
+TEST(StatusRecord, ReadsEachAgentsInputByItsOwnNames) {
+    const struct Case {
+        const char* agent;
+        const char* input;  // in tests/corpus/hook-input
+        HookInput expected;
+    } cases[] = {
+        {"gemini-cli",
+         "gemini-before-agent.json",
+         {"7d1f3c2a-gem", "BeforeAgent", "/home/ada/src/web-shop", "List the files here"}},
+        {"gemini-cli",
+         "gemini-notification.json",
+         {"7d1f3c2a-gem", "Notification", "/home/ada/src/web-shop", "",
+          "Tool run_shell_command requires confirmation"}},
+        // Copilot's camelCase events name the session in camelCase and no event.
+        {"copilot",
+         "copilot-user-prompt-submitted.json",
+         {"b5e0c9d4-cop", "", "/home/ada/src/api", "Run the tests"}},
+        {"copilot",
+         "copilot-notification.json",
+         {"b5e0c9d4-cop", "", "/home/ada/src/api", "", "Copilot wants to run: npm test"}},
+        {"copilot", "copilot-pascal-stop.json", {"b5e0c9d4-cop", "Stop", "/home/ada/src/api"}},
+        {"qwen-code",
+         "qwen-notification.json",
+         {"3a9e-qwen", "Notification", "/home/ada/src/ml", "",
+          "Qwen Code needs your permission to use run_shell_command"}},
+        {"opencode",
+         "opencode-permission-asked.json",
+         {"ses_4f2a", "permission.asked", "/home/ada/src/docs", "", "bash: ls -la"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const agents::Agent* agent = agents::byId(c.agent);
+        ASSERT_NE(nullptr, agent);
+        const HookInput read = readHookInput(
+            test::readFile(fs::path(MORLUNE_CORPUS) / "hook-input" / c.input), agent->fields);
+        EXPECT_EQ(c.expected.sessionId, read.sessionId);
+        EXPECT_EQ(c.expected.event, read.event);
+        EXPECT_EQ(c.expected.cwd, read.cwd);
+        EXPECT_EQ(c.expected.prompt, read.prompt);
+        EXPECT_EQ(c.expected.message, read.message);
+    }
+    // Another agent's names count for nothing: Claude Code's input has no "sessionId".
+    EXPECT_EQ("", readHookInput(R"({"sessionId":"c"})").sessionId);
+}
+
+// The command line names the agent after the state; the first two agents' do not.
+TEST(StatusRecord, TheAgentIsNamedAfterTheState) {
+    const struct Case {
+        std::vector<const char*> arguments;
+        const char* agent;  // null: none named
+    } cases[] = {
+        {{"working", "gemini-cli"}, "gemini-cli"},
+        {{"needs", "copilot"}, "copilot"},
+        {{"done", "opencode"}, "opencode"},
+        {{"done", "qwen-code", "x"}, "qwen-code"},
+        {{"done", "Copilot"}, nullptr},
+        {{"done", ""}, nullptr},
+        {{"done"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const agents::Agent* named = agentNamedIn(c.arguments);
+        EXPECT_EQ(c.agent ? std::string(c.agent) : "", named ? std::string(named->id) : "");
+    }
 }
 
 TEST(StatusRecord, RecordIsOneLineOfJsonInAFixedOrder) {

@@ -53,6 +53,12 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
     claudeOnly.codex = {
         CodexOutcome::failed,
         Text::verbatim("Codex: ~/.codex/hooks.json could not be written — as it stands")};
+    // With more agents about, the card names those wired.
+    HooksResult withOthers = claudeOnly;
+    const agents::Agent& gemini = *agents::byId("gemini-cli");
+    const agents::Agent& copilot = *agents::byId("copilot");
+    withOthers.agents = {{&gemini, true, Text::verbatim("Gemini CLI wired")},
+                         {&copilot, false, Text::verbatim("Copilot not wired")}};
     ExtensionsResult failedAndSkipped{result(InstallStep::extensions, false, "second failure")};
     failedAndSkipped.skipped = true;
     ExtensionsResult windsurfSkipped = windsurf;
@@ -80,6 +86,15 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
          {appOk, claudeOnly, noEditors, {}},
          {State::ok, State::ok, State::ok},
          {applications, localized("仅 Claude", "Claude only"), localized("已装入", "Installed")},
+         allSet,
+         shown(claudeOnly.codex.note),
+         launch,
+         none},
+        {"other agents, one wired",
+         {appOk, withOthers, noEditors, {}},
+         {State::ok, State::ok, State::ok},
+         {applications, localized("Claude Code、Gemini CLI", "Claude Code, Gemini CLI"),
+          localized("已装入", "Installed")},
          allSet,
          shown(claudeOnly.codex.note),
          launch,

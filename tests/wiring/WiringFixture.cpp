@@ -13,7 +13,7 @@ void WiringTest::layOutPayload(const std::vector<std::string>& scripts) {
     for (const auto& name : scripts) {
         const std::string body =
             name == "morlune-status.sh"
-                ? "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/ran-with\"\n"
+                ? "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/ran-with\"\n"
                 : "# " + name + "\n";
         writeFile(payloadHooks() / name, body);
         fs::permissions(payloadHooks() / name, fs::perms(0644));

@@ -45,7 +45,7 @@ class WiringTest : public testing::Test {
         return temp / "Resources" / "Morlune.app" / "Contents" / "Resources" / "hooks";
     }
     // Puts these scripts into the payload app, mode 0644; the status script records its
-    // argument in "ran-with" beside wherever it was copied to.
+    // arguments in "ran-with" beside wherever it was copied to.
     void layOutPayload(const std::vector<std::string>& scripts);
 };
 

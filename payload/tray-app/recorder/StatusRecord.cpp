@@ -55,7 +55,8 @@ std::string firstLine(const std::string& text) {
 // everything nested, so that a tool's own "session_id" or "cwd" never counts.
 class TopLevelFields {
   public:
-    explicit TopLevelFields(HookInput& fields) : fields_(fields) {}
+    TopLevelFields(HookInput& fields, const agents::InputFields& names)
+        : fields_(fields), names_(names) {}
 
     bool null() { return value(nullptr); }
     bool boolean(bool) { return value(nullptr); }
@@ -79,11 +80,11 @@ class TopLevelFields {
 
   private:
     std::string* fieldNamed(const std::string& name) {
-        if (name == "session_id") return &fields_.sessionId;
-        if (name == "hook_event_name") return &fields_.event;
-        if (name == "cwd") return &fields_.cwd;
-        if (name == "prompt") return &fields_.prompt;
-        if (name == "message") return &fields_.message;
+        if (names_.session.matches(name)) return &fields_.sessionId;
+        if (names_.event.matches(name)) return &fields_.event;
+        if (names_.cwd.matches(name)) return &fields_.cwd;
+        if (names_.prompt.matches(name)) return &fields_.prompt;
+        if (names_.message.matches(name)) return &fields_.message;
         return nullptr;
     }
     bool isLine(const std::string* field) const {
@@ -105,6 +106,7 @@ class TopLevelFields {
     }
 
     HookInput& fields_;
+    const agents::InputFields& names_;
     size_t depth_ = 0;
     std::string* pending_ = nullptr;
 };
@@ -115,9 +117,9 @@ std::string jsonString(std::string_view text) {
 
 }  // namespace
 
-HookInput readHookInput(std::string_view input) {
+HookInput readHookInput(std::string_view input, const agents::InputFields& names) {
     HookInput fields;
-    TopLevelFields reader(fields);
+    TopLevelFields reader(fields, names);
     json::sax_parse(topLevelJson(input), &reader);
     return fields;
 }
@@ -131,6 +133,11 @@ std::string agentOf(std::string_view path) {
     if (folder.ends_with("/.codex/hooks/")) return "codex";
     if (folder.ends_with("/.claude/hooks/")) return "claude-code";
     return "";
+}
+
+const agents::Agent* agentNamedIn(std::span<const char* const> arguments) {
+    if (arguments.size() < 2 || !arguments[1]) return nullptr;
+    return agents::byId(arguments[1]);
 }
 
 std::string recordText(const HookInput& input, std::string_view state, std::string_view agent,

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "contract/Agents.h"
+
 namespace morlune::hook {
 
-// What a record says of the agent's hook input: its top-level "session_id", "hook_event_name"
-// and "cwd", and the first line of its "prompt" (UserPromptSubmit) and "message"
-// (Notification), each "" when missing or not a string.
+// What a record says of the agent's hook input: its top-level session id, event name and
+// working folder, and the first line of its prompt and message, each "" when missing or not a
+// string. The fields go by the agent's names for them (agents::InputFields): "session_id",
+// "hook_event_name", "cwd", "prompt" and "message" for most.
 struct HookInput {
     std::string sessionId;
     std::string event;
@@ -34,14 +38,19 @@ inline constexpr size_t longestLine = 256;
 // value is cut at a character boundary to at most `longestValue` bytes as JSON writes it; of
 // the prompt and the message only the first line that is not blank is kept, without the blanks
 // around it, cut to `longestLine`.
-HookInput readHookInput(std::string_view input);
+HookInput readHookInput(std::string_view input, const agents::InputFields& names = {});
 
 // Whether the hook knows `state`, the argument the agents' hook tables give it.
 bool isHookState(std::string_view state);
 
 // Which agent ran the recorder at `path` (its argv[0]), by the hooks folder it lies in:
-// "codex" in ~/.codex/hooks, "claude-code" in ~/.claude/hooks, else "".
+// "codex" in ~/.codex/hooks, "claude-code" in ~/.claude/hooks, else "". For the hook tables that
+// do not name the agent.
 std::string agentOf(std::string_view path);
+
+// The agent the hook's command line names after the state (`arguments` without the program):
+// the row of that id, else none. None too where nothing follows the state; `agentOf` then tells.
+const agents::Agent* agentNamedIn(std::span<const char* const> arguments);
 
 // The record's text: one line of JSON with "session_id", "state", "event", "cwd", "time" (UTC
 // to the second, as 2025-03-04T05:06:07Z), "agent", "prompt" and "message", in that order.

@@ -1,7 +1,8 @@
 // The status hook's recorder, run by morlune-status.sh beside it as
-// `morlune-status-recorder <state>` with the agent's hook input on standard input. It records the
-// session's state in ~/.claude/morlune/<session>.json for the app, with the agent that ran it
-// (told by the hooks folder it lies in) and the first line of the session's latest prompt. The
+// `morlune-status-recorder <state> [<agent>]` with the agent's hook input on standard input. It
+// records the session's state in ~/.claude/morlune/<session>.json for the app, with the agent
+// that ran it (named after the state, or else told by the hooks folder it lies in) and the first
+// line of the session's latest prompt. The
 // agent waits for it on every prompt and tool call, so it starts no other program and loads no
 // library but the C library; and it must never disturb the agent: it writes no output, reads all
 // of its input (a writer never sees a broken pipe), and exits with status 0 whatever happens, a
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,13 +81,20 @@ int main(int argc, char** argv) {
         const std::string state = argc > 1 ? argv[1] : "";
         const Descriptor folder(isHookState(state) ? openStateFolder(std::getenv("HOME")) : -1);
         if (folder.valid()) {
-            HookInput fields = readHookInput(input);
+            const char* const* afterProgram = argv + 1;
+            const std::span arguments(afterProgram, static_cast<size_t>(argc - 1));
+            const morlune::agents::Agent* named = agentNamedIn(arguments);
+            // An agent named but not known is not guessed at.
+            const std::string agent = named                  ? std::string(named->id)
+                                      : arguments.size() > 1 ? ""
+                                                             : agentOf(argv[0]);
+            HookInput fields =
+                readHookInput(input, named ? named->fields : morlune::agents::InputFields{});
             const std::string name = recordName(fields.sessionId);
             // The conversation keeps the name its latest prompt gave it until the next prompt.
             if (fields.prompt.empty())
                 fields.prompt = readHookInput(readRecord(folder.get(), name)).prompt;
-            saveRecord(folder.get(), name,
-                       recordText(fields, state, agentOf(argv[0]), std::time(nullptr)));
+            saveRecord(folder.get(), name, recordText(fields, state, agent, std::time(nullptr)));
         }
     } catch (...) {
     }

@@ -49,7 +49,7 @@ Nudge nudgeFor(const Session& session, Language language) {
     const std::string name = session.host.empty()
                                  ? displayName(session)
                                  : texts::onHost(displayName(session), session.host, language);
-    return {texts::nudgeTitle(name, texts::agent(session.agent), language),
+    return {texts::nudgeTitle(name, session.agent, language),
             session.message.empty() ? texts::nudgeReason(session.event, language)
                                     : displayText(session.message, 200)};
 }
@@ -164,7 +164,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         const Session& session = *line->recorded.session;
         headUpTo(hostRank(session));
         const std::string name = displayName(session);
-        const std::string agent = texts::agent(session.agent);
+        const std::string agent = session.agent;
         const std::string conversation = conversationName(session, language);
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);

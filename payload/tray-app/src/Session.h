@@ -11,9 +11,6 @@ using Clock = std::chrono::system_clock;
 // app knows.
 enum class SessionState { started, working, done, needs, unknown };
 
-// The agent whose hook wrote the record; `unknown` for records that do not say.
-enum class Agent { unknown, claudeCode, codex };
-
 // One session as recorded in the state folder.
 struct Session {
     std::string id;       // the session id, or the record's file name when it has none
@@ -22,7 +19,9 @@ struct Session {
     Clock::time_point changed;  // when the hook last wrote the record
     std::string folder;         // the working folder as recorded; "" when not recorded
     std::string event;          // the agent's event that the hook recorded, e.g. "Notification"
-    Agent agent = Agent::unknown;
+    // The agent whose hook wrote the record, by its name ("Claude Code", "Gemini CLI"); "" for a
+    // record that names none the app knows.
+    std::string agent;
     std::string prompt;   // the first line of the session's latest prompt; "" when none recorded
     std::string message;  // what the agent said with that event, e.g. why it needs the user
     // The machine it runs on as the user named it in the hosts file; "" for this one.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "contract/Agents.h"
 #include "contract/RecordFile.h"
 
 namespace morlune::tray_app {
@@ -32,10 +33,9 @@ SessionState stateNamed(const std::string& name) {
     return SessionState::unknown;
 }
 
-Agent agentNamed(const std::string& name) {
-    if (name == "claude-code") return Agent::claudeCode;
-    if (name == "codex") return Agent::codex;
-    return Agent::unknown;
+std::string agentNamed(const std::string& id) {
+    const agents::Agent* agent = agents::byId(id);
+    return agent ? std::string(agent->name) : "";
 }
 
 // The hook's `date -u +%Y-%m-%dT%H:%M:%SZ`, with fractions of a second allowed.

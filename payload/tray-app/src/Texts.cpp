@@ -50,18 +50,6 @@ std::string accessibleLine(const std::vector<std::string>& parts, Language langu
     return line;
 }
 
-std::string agent(Agent agent) {
-    switch (agent) {
-        case Agent::claudeCode:
-            return "Claude Code";
-        case Agent::codex:
-            return "Codex";
-        case Agent::unknown:
-            break;
-    }
-    return "";
-}
-
 std::string shortSession(const std::string& id, Language language) {
     return inLanguage(language, "会话 ", "session ") + id;
 }
@@ -81,14 +69,15 @@ std::string noSessions(Language language) {
 }
 
 std::string tagline(Language language) {
-    return inLanguage(language, "你的 Claude Code 与 Codex 会话",
-                      "Your Claude Code and Codex sessions");
+    return inLanguage(language, "你的编程智能体会话", "Your coding agents' sessions");
 }
 
 std::string emptyLine(Language language) {
-    return inLanguage(language, "还没有会话。Claude Code 或 Codex 一开始工作，它们就会出现在这里。",
-                      "No sessions yet. They show up here as soon as Claude Code or Codex gets to "
-                      "work.");
+    return inLanguage(language,
+                      "还没有会话。Claude Code、Codex、Gemini CLI、Copilot、Qwen Code 或 opencode "
+                      "一开始工作，它们就会出现在这里。",
+                      "No sessions yet. They show up here as soon as Claude Code, Codex, Gemini "
+                      "CLI, Copilot, Qwen Code or opencode gets to work.");
 }
 
 std::string startAtLogin(Language language) {
@@ -132,7 +121,8 @@ std::string usage(Language language) {
         language,
         "用法：morlune [--help | --version]\n"
         "\n"
-        "在桌面的托盘里（没有托盘时在一个窗口里）显示你的 Claude Code 与 Codex 会话的状态，\n"
+        "在桌面的托盘里（没有托盘时在一个窗口里）显示你的编程智能体会话的状态（Claude Code、\n"
+        "Codex、Gemini CLI、Copilot、Qwen Code、opencode），\n"
         "即状态钩子记录在 ~/.claude/morlune 里的内容。会话需要你时发出桌面通知。\n"
         "再次启动会把正在运行的 Morlune 的窗口带到前面。\n"
         "\n"
@@ -149,9 +139,9 @@ std::string usage(Language language) {
         "更多信息：man morlune-installer，以及 Morlune 安装程序的 README。\n",
         "Usage: morlune [--help | --version]\n"
         "\n"
-        "Shows the state of your Claude Code and Codex sessions in the desktop's tray (in a "
-        "window\n"
-        "where there is no tray), as the status hook records them in ~/.claude/morlune, and\n"
+        "Shows the state of your coding agents' sessions (Claude Code, Codex, Gemini CLI,\n"
+        "Copilot, Qwen Code, opencode) in the desktop's tray (in a window where there is no\n"
+        "tray), as the status hook records them in ~/.claude/morlune, and\n"
         "notifies you when a session needs you. Started again, it brings the running Morlune's\n"
         "window forward.\n"
         "\n"
@@ -187,7 +177,8 @@ std::string updating(Language language) {
 }
 
 std::string cannotStartInstaller(const std::string& installer, Language language) {
-    return inLanguage(language, "无法启动安装程序：", "Could not start the installer: ") + installer;
+    return inLanguage(language, "无法启动安装程序：", "Could not start the installer: ") +
+           installer;
 }
 
 std::string installerTookTooLong(Language language) {

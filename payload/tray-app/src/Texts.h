@@ -23,8 +23,6 @@ std::string summary(const StandingCounts& counts, Language language);
 // What a screen reader says for a session, its parts that are not empty in a row:
 // "web-shop, Codex, Fix the login bug, needs you, 2 min ago".
 std::string accessibleLine(const std::vector<std::string>& parts, Language language);
-// "Claude Code", "Codex", or "" for an agent the record does not name.
-std::string agent(Agent agent);
 // A session told by its short id: "session 4f2a77c1".
 std::string shortSession(const std::string& id, Language language);
 std::string more(size_t count, Language language);

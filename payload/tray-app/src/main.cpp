@@ -1,4 +1,4 @@
-// Morlune: a radar of the user's Claude Code and Codex sessions in the desktop's tray, as the
+// Morlune: a radar of the user's coding-agent sessions in the desktop's tray, as the
 // status hook records them in ~/.claude/morlune, one file per session.
 #include <QApplication>
 #include <QProcess>

@@ -29,27 +29,25 @@ std::vector<Session> aDozenSessions() {
         const char* folder;
         SessionState state;
         Clock::duration ago;
-        Agent agent;
+        std::string agent;
         const char* prompt;
     } recorded[] = {
-        {"/home/ada/src/web-shop", SessionState::needs, 2min, Agent::claudeCode,
+        {"/home/ada/src/web-shop", SessionState::needs, 2min, "Claude Code",
          "Fix the checkout total when a coupon is applied twice"},
-        {"/home/ada/src/api", SessionState::working, 20s, Agent::claudeCode, "Add rate limiting"},
-        {"/home/ada/src/api", SessionState::working, 1min, Agent::codex, ""},
-        {"/home/ada/src/payments", SessionState::done, 4min, Agent::codex,
-         "Migrate to the new SDK"},
+        {"/home/ada/src/api", SessionState::working, 20s, "Claude Code", "Add rate limiting"},
+        {"/home/ada/src/api", SessionState::working, 1min, "Codex", ""},
+        {"/home/ada/src/payments", SessionState::done, 4min, "Codex", "Migrate to the new SDK"},
         {"/home/ada/src/a-project-whose-folder-name-goes-on-and-on-past-any-window",
-         SessionState::working, 3min, Agent::claudeCode, "Why does the build take so long?"},
+         SessionState::working, 3min, "Claude Code", "Why does the build take so long?"},
         {"/home/ada/work/clients/northwind/projects/2026/q4/reporting-dashboard",
-         SessionState::done, 12min, Agent::unknown, ""},
-        {"/home/ada/src/cli", SessionState::started, 1min, Agent::claudeCode, ""},
-        {"/home/ada/src/docs", SessionState::needs, 40min, Agent::claudeCode,
-         "修正安装说明里的命令"},
-        {"/home/ada/src/infra", SessionState::done, 2h, Agent::codex, "Rotate the staging keys"},
-        {"/home/ada/src/mobile", SessionState::unknown, 5h, Agent::unknown, ""},
-        {"/home/ada/src/ml-pipeline", SessionState::done, 9h, Agent::claudeCode, "Retrain"},
-        {"/home/ada/src/legacy", SessionState::working, 14h, Agent::codex, "Port to Python 3"},
-        {"/home/ada/src/design-system", SessionState::done, 3 * 24h, Agent::claudeCode, ""},
+         SessionState::done, 12min, "", ""},
+        {"/home/ada/src/cli", SessionState::started, 1min, "Claude Code", ""},
+        {"/home/ada/src/docs", SessionState::needs, 40min, "Claude Code", "修正安装说明里的命令"},
+        {"/home/ada/src/infra", SessionState::done, 2h, "Codex", "Rotate the staging keys"},
+        {"/home/ada/src/mobile", SessionState::unknown, 5h, "", ""},
+        {"/home/ada/src/ml-pipeline", SessionState::done, 9h, "Claude Code", "Retrain"},
+        {"/home/ada/src/legacy", SessionState::working, 14h, "Codex", "Port to Python 3"},
+        {"/home/ada/src/design-system", SessionState::done, 3 * 24h, "Claude Code", ""},
     };
     std::vector<Session> sessions;
     int id = 0;

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Morlune status hook. Claude Code and Codex run it as `morlune-status.sh <state>` with the hook's
-# JSON on standard input; the recorder beside it records the session's state in
-# ~/.claude/morlune/<session>.json for the menu-bar app. It must never disturb the agent: no
+# Morlune status hook. The coding agents run it as `morlune-status.sh <state> [<agent>]` with the
+# hook's JSON on standard input (Claude Code and Codex name no agent); the recorder beside it
+# records the session's state in ~/.claude/morlune/<session>.json for the menu-bar app. It must never disturb the agent: no
 # output, always exit status 0, and all of its input read.
 
 exec >/dev/null 2>&1
