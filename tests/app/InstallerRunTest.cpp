@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,6 +9,7 @@
 
 #include "ProgramRun.h"
 #include "support/RequiresRoot.h"
+#include "support/Schema.h"
 #include "support/TreeSnapshot.h"
 
 namespace morlune::test {
@@ -138,14 +136,7 @@ fs::path scratchOf(const TempFolder& temp) {
 nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch) {
     const fs::path file = scratch / "report.json";
     std::ofstream(file) << run.out;
-    const char* check[] = {"python3", MORLUNE_REPORT_VALIDATOR, MORLUNE_REPORT_SCHEMA, file.c_str(),
-                           nullptr};
-    pid_t validator = -1;
-    int status = -1;
-    EXPECT_EQ(0, ::posix_spawnp(&validator, "python3", nullptr, nullptr,
-                                const_cast<char* const*>(check), environ));
-    ::waitpid(validator, &status, 0);
-    EXPECT_EQ(0, status) << run.out;
+    EXPECT_TRUE(test::followsSchema(MORLUNE_REPORT_SCHEMA, file)) << run.out;
     return nlohmann::json::parse(run.out);
 }
 
@@ -398,7 +389,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
          [](const fs::path& home) {
              for (const char* folder : {"claude", "codex", "vscode", "local"}) {
                  fs::create_directories(home / "dotfiles" / folder);
-                 fs::create_symlink(fs::path("dotfiles") / folder, home / ("." + std::string(folder)));
+                 fs::create_symlink(fs::path("dotfiles") / folder,
+                                    home / ("." + std::string(folder)));
              }
              fs::create_directories(home / "dotfiles/vscode/extensions");
              writeFile(home / "dotfiles/claude/settings.json", "{\"b\": 1,  \"a\": 2}");
@@ -415,7 +407,8 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
             ASSERT_EQ(0, ::lchown(item.path().c_str(), user.uid, user.gid));
         ASSERT_EQ(0, ::chown(userHome.c_str(), user.uid, user.gid));
         std::vector<std::string> variables{"LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1",
-                                           "MORLUNE_INSTALL_REPORT=json", "HOME=" + userHome.string()};
+                                           "MORLUNE_INSTALL_REPORT=json",
+                                           "HOME=" + userHome.string()};
         if (h.xdgSet) {
             variables.push_back("XDG_DATA_HOME=" + (userHome / ".local/share").string());
             variables.push_back("XDG_CONFIG_HOME=" + (userHome / ".config").string());

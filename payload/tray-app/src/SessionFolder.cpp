@@ -31,9 +31,13 @@ SessionState stateNamed(const std::string& name) {
     return SessionState::unknown;
 }
 
+// The agents as the hook names them in a record.
+constexpr std::pair<Agent, std::string_view> agentNames[] = {{Agent::claudeCode, "claude-code"},
+                                                             {Agent::codex, "codex"}};
+
 Agent agentNamed(const std::string& name) {
-    if (name == "claude-code") return Agent::claudeCode;
-    if (name == "codex") return Agent::codex;
+    for (const auto& [agent, key] : agentNames)
+        if (name == key) return agent;
     return Agent::unknown;
 }
 
@@ -101,6 +105,12 @@ bool isRecordName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string agentKey(Agent agent) {
+    for (const auto& [named, key] : agentNames)
+        if (named == agent) return std::string(key);
+    return "";
+}
 
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
                                     Clock::time_point written) {
@@ -189,11 +199,13 @@ bool forgetRecord(const fs::path& folder, const std::string& name,
 
 std::vector<Session> readSessionFolder(const fs::path& folder) {
     std::vector<Session> sessions;
-    SessionFolder(folder).read({.everything = true, .names = {}}, [&](std::vector<RecordUpdate> updates) {
-        for (auto& update : updates)
-            if (update.session) sessions.push_back(std::move(*update.session));
-        return true;
-    });
+    SessionFolder(folder).read({.everything = true, .names = {}},
+                               [&](std::vector<RecordUpdate> updates) {
+                                   for (auto& update : updates)
+                                       if (update.session)
+                                           sessions.push_back(std::move(*update.session));
+                                   return true;
+                               });
     return sessions;
 }
 
