@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appstep/CommandOnPath.h"
 #include "appstep/DesktopEntry.h"
 #include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
@@ -213,6 +214,7 @@ std::vector<fs::path> InstallerCore::placesReached(System& system, const Install
         places.insert(places.end(), {extensions, extensions / "extensions.json"});
     }
     for (const auto& folder : desktopEntryFolders(system, paths)) places.push_back(folder);
+    places.push_back(commandOnPath(paths).parent_path());
     return places;
 }
 
@@ -229,6 +231,7 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
     for (const auto& editor : editors())
         folders.push_back(paths.home / editor.folder / "extensions");
     for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
+    folders.push_back(commandOnPath(paths).parent_path());
     for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 
