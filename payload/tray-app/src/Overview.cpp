@@ -4,6 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "TerminalText.h"
 #include "Texts.h"
 
 namespace morlune::tray_app {
@@ -39,9 +40,16 @@ std::string displayName(const Session& session) {
     return displayText(session.project.empty() ? session.id : session.project, 40);
 }
 
-std::string conversationName(const Session& session, Language language) {
-    return session.prompt.empty() ? texts::shortSession(displayText(session.id, 8, ""), language)
-                                  : displayText(session.prompt, 60);
+std::string_view shownWords(const Session& session, Standing standing) {
+    if (standing == Standing::needs && !firstLine(session.message).empty())
+        return firstLine(session.message);
+    return firstLine(session.prompt);
+}
+
+std::string conversationName(const Session& session, Standing standing, Language language) {
+    const std::string_view words = shownWords(session, standing);
+    return words.empty() ? texts::shortSession(displayText(session.id, 8, ""), language)
+                         : displayText(std::string(words), 60);
 }
 
 Nudge nudgeFor(const Session& session, Language language) {
@@ -136,7 +144,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         const Session& session = *line->recorded.session;
         const std::string name = displayName(session);
         const std::string agent = texts::agent(session.agent);
-        const std::string conversation = conversationName(session, language);
+        const std::string conversation = conversationName(session, line->standing, language);
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);
         const std::string who = agent.empty() ? conversation : agent + " · " + conversation;
@@ -145,7 +153,8 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         overview.lines.push_back(
             {name + " · " + who + " — " + state + " · " + age, line->standing, name, who, state,
              displayText(session.folder, 4096), age, spoken, session.folder, *line->recorded.record,
-             isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : ""});
+             isEnd(line->standing) ? texts::dismiss(language) + " " + spoken : "",
+             displayText(std::string(firstLine(session.prompt)), 200)});
     }
     overview.summary = texts::summary(counts, language);
     overview.ended =

@@ -5,20 +5,12 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "TerminalText.h"
-
 namespace morlune::tray_app {
 
 namespace {
 
 constexpr std::array groupOrder = {Standing::needs, Standing::working, Standing::started,
                                    Standing::done,  Standing::unknown, Standing::stale};
-
-std::string_view whatOf(const Session& session, Standing standing) {
-    if (standing == Standing::needs && !firstLine(session.message).empty())
-        return firstLine(session.message);
-    return firstLine(session.prompt);
-}
 
 }  // namespace
 
@@ -34,7 +26,8 @@ std::vector<ListGroup> listSessions(const std::vector<RecordedSession>& sessions
         const Session& session = *recorded.session;
         const Standing standing = standingOf(session, now);
         const size_t group = indexOf(standing);
-        grouped[group].push_back({recorded.record, recorded.session, whatOf(session, standing)});
+        grouped[group].push_back(
+            {recorded.record, recorded.session, shownWords(session, standing)});
         auto& heard = folderHeard[group][session.folder];
         heard = std::max(heard, session.changed);
     }

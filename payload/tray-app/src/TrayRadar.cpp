@@ -52,9 +52,12 @@ void TrayRadar::show(const Overview& overview) {
     tray_.setToolTip(QString::fromStdString(overview.summary));
 
     menu_.clear();
-    for (const auto& line : overview.lines)
-        connect(menu_.addAction(standingDot(line.standing), menuText(line.text)),
-                &QAction::triggered, this, [this, path = line.path] { emit sessionChosen(path); });
+    for (const auto& line : overview.lines) {
+        QAction* entry = menu_.addAction(standingDot(line.standing), menuText(line.text));
+        entry->setToolTip(QString::fromStdString(line.prompt));
+        connect(entry, &QAction::triggered, this,
+                [this, path = line.path] { emit sessionChosen(path); });
+    }
     if (!overview.note.empty()) menu_.addAction(menuText(overview.note))->setEnabled(false);
     menu_.addSeparator();
     menu_.addAction(&startAtLogin_);
