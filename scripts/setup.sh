@@ -17,7 +17,7 @@ tests=(
     googletest libgtest-dev libbenchmark-dev
     fonts-noto-cjk qt6-wayland
     xvfb xauth xdotool imagemagick
-    python3 python3-jsonschema python3-gi jq nodejs
+    python3 python3-jsonschema python3-gi jq nodejs tmux
     desktop-file-utils libglib2.0-bin dex
     sway grim waybar wtype
     at-spi2-core python3-pyatspi dbus dbus-daemon

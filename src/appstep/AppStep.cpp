@@ -1,6 +1,7 @@
 #include "appstep/AppStep.h"
 
 #include "appstep/Accessibility.h"
+#include "appstep/CommandOnPath.h"
 #include "appstep/DesktopEntry.h"
 #include "appstep/LegacyRetirement.h"
 #include "appstep/QuitRunningApp.h"
@@ -24,7 +25,9 @@ StepResult appResult(bool ok, Text detail) {
 }  // namespace
 
 std::vector<fs::path> AppStep::expectedCreations() const {
-    return desktopEntryCreations(context_);
+    std::vector<fs::path> folders = desktopEntryCreations(context_);
+    folders.push_back(commandOnPath(context_.paths).parent_path());
+    return folders;
 }
 
 AppState AppStep::inspect() const {
@@ -69,6 +72,7 @@ StepResult AppStep::install() {
         if (!placed.ok()) return appResult(false, texts::app::copyFailed(placed.description()));
     }
     installDesktopEntry(context_);
+    installCommand(context_);
     Text detail = texts::app::installedTo(destination.string(), context_.forecast);
     // The old copy does no harm under its hidden name, but it takes room: say where it lies.
     if (const Status dropped = replacement.dropOld(); !dropped.ok())
@@ -86,6 +90,7 @@ Uninstalled AppStep::uninstall() {
     // The menu entry, icon or autostart entry of ours that stays shows the app as still there.
     // They go first: telling our icons from the user's needs the icons the app carries.
     app.add(removeDesktopEntry(context_));
+    app.add(removeCommand(context_));
     const fs::path& applications = context_.paths.applications;
     for (const auto& bundle : bundles) app.add(context_.removeIfPresent(bundle, applications));
     // What a killed install left beside the app is a copy of it too.

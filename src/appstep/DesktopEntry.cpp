@@ -2,13 +2,12 @@
 #include "install/Bundle.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
+#include "appstep/OwnFiles.h"
 #include "contract/DesktopEntry.h"
 #include "contract/Utf8.h"
 #include "install/InstallRecord.h"
-#include "install/SameContent.h"
 
 namespace morlune {
 
@@ -29,21 +28,9 @@ fs::path autostartEntry(const InstallPaths& paths) {
     return desktop::autostartEntry(paths.configHome());
 }
 
-bool hasLine(const std::string& text, const std::string& line) {
-    std::istringstream lines(text);
-    for (std::string each; std::getline(lines, each);)
-        if (each == line) return true;
-    return false;
-}
-
-// The entry at `path` when it is one of ours; none when nothing, someone else's or a link is
-// there. A link is never ours: the installer writes none, and writing through it would change
-// the file it leads to.
+// The entry at `path` when it is one of ours (OwnFiles.h).
 std::optional<std::string> ownEntry(System& system, const fs::path& path) {
-    if (!system.isPlainFile(path)) return std::nullopt;
-    auto text = system.readFile(path);
-    if (!text.ok() || !hasLine(text.value(), ownMark)) return std::nullopt;
-    return std::move(text.value());
+    return ownFile(system, path, ownMark);
 }
 
 // Our icons in an icon theme folder, relative to it: <size>/apps/morlune.<svg|png>.
@@ -89,14 +76,12 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()});
 }
 
-// Puts a file of ours in place, replacing a link rather than writing through it. True when it
-// changed anything.
+// Puts a file of ours in place (OwnFiles.h), readable by all. True when it changed anything.
 bool writeEntry(System& system, const fs::path& path, const std::string& text) {
     using fs::perms;
-    const perms mode =
-        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
-    if (holdsAlready(system, path, text, mode)) return false;
-    return system.makeFolder(path.parent_path()).ok() && system.replaceFile(path, text, mode).ok();
+    return placeOwnFile(
+        system, path, text,
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appstep/CommandOnPath.h"
 #include "appstep/DesktopEntry.h"
 #include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
@@ -247,6 +248,7 @@ std::vector<fs::path> InstallerCore::placesReached(System& system, const Install
         places.insert(places.end(),
                       {agentFolder(paths, *agent), agentFile(paths, *agent).parent_path(),
                        agentFile(paths, *agent)});
+    places.push_back(commandOnPath(paths).parent_path());
     return places;
 }
 
@@ -264,6 +266,7 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
         folders.push_back(paths.home / editor.folder / "extensions");
     for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
     for (const auto& folder : agentFolders(paths)) folders.push_back(folder);
+    folders.push_back(commandOnPath(paths).parent_path());
     for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 

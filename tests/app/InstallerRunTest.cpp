@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,6 +9,7 @@
 
 #include "ProgramRun.h"
 #include "support/RequiresRoot.h"
+#include "support/Schema.h"
 #include "support/TreeSnapshot.h"
 
 namespace morlune::test {
@@ -183,13 +181,7 @@ nlohmann::json checkedReport(const ProgramRun& run, const fs::path& scratch,
                              const char* schema = MORLUNE_REPORT_SCHEMA) {
     const fs::path file = scratch / "report.json";
     std::ofstream(file) << run.out;
-    const char* check[] = {"python3", MORLUNE_REPORT_VALIDATOR, schema, file.c_str(), nullptr};
-    pid_t validator = -1;
-    int status = -1;
-    EXPECT_EQ(0, ::posix_spawnp(&validator, "python3", nullptr, nullptr,
-                                const_cast<char* const*>(check), environ));
-    ::waitpid(validator, &status, 0);
-    EXPECT_EQ(0, status) << run.out;
+    EXPECT_TRUE(test::followsSchema(schema, file)) << run.out;
     return nlohmann::json::parse(run.out);
 }
 

@@ -371,5 +371,47 @@ TEST_F(DesktopEntryTest, ADesktopThatCannotTakeTheEntryLeavesTheAppStepAsItIs) {
     EXPECT_TRUE(fs::is_regular_file(theme()));
 }
 
+// `morlune` in ~/.local/bin runs the installed program, wherever it lies; the user's own command
+// of that name stays, and the uninstall takes ours out with the folder the install made for it.
+TEST_F(DesktopEntryTest, TheCommandOnPathRunsTheInstalledProgramAndGoesWithTheApp) {
+    system.resources = temp / "Resources";
+    placeApp({temp / "Resources", temp / "unused", true});
+    const fs::path command = temp / "home/.local/bin/morlune";
+    for (const char* applications :
+         {"Applications", "it's \"ours\"", "a\\b $HOME `id` ;|&<>*?#()~"}) {
+        SCOPED_TRACE(applications);
+        const InstallPaths paths = pathsIn(applications);
+        const auto before = treeOf(temp / "home");
+        const StepContext context{paths, system};
+        ASSERT_TRUE(AppStep(context).install().ok);
+        EXPECT_EQ(fs::perms(0755), fs::status(command).permissions() & fs::perms::mask);
+        const fs::path mark = temp / "started";
+        fs::remove(mark);
+        ::setenv("MORLUNE_TEST_MARK", mark.c_str(), 1);
+        EXPECT_EQ(0, runProgram({command.string(), "list"}, temp.path()).status);
+        EXPECT_EQ((paths.installedApp() / "Contents/MacOS/morlune").string(), readFile(mark));
+
+        (void)AppStep(context).uninstall();
+        EXPECT_FALSE(fs::exists(command));
+        EXPECT_EQ(filesOf(before), filesOf(treeOf(temp / "home")));
+        fs::remove_all(temp / "home/.local/bin");
+    }
+    // The user's own command under our name, and a link there, are theirs.
+    const InstallPaths paths = pathsIn("Applications");
+    writeFile(command, "#!/bin/sh\necho mine\n");
+    for (const bool link : {false, true}) {
+        if (link) {
+            fs::remove(command);
+            fs::create_symlink(temp / "elsewhere", command);
+        }
+        const auto before = treeOf(temp / "home");
+        const StepContext context{paths, system};
+        ASSERT_TRUE(AppStep(context).install().ok);
+        EXPECT_EQ(before.at(".local/bin/morlune"), treeOf(temp / "home").at(".local/bin/morlune"));
+        (void)AppStep(context).uninstall();
+        EXPECT_EQ(before.at(".local/bin/morlune"), treeOf(temp / "home").at(".local/bin/morlune"));
+    }
+}
+
 }  // namespace
 }  // namespace morlune::test

@@ -32,6 +32,16 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRestBeforeDoingAnything) {
          2,
          "",
          "morlune: unknown argument \"now\"; see morlune --help\n"},
+        {{"list", "--json", "--json"},
+         "C.UTF-8",
+         2,
+         "",
+         "morlune: unknown argument \"--json\"; see morlune --help\n"},
+        {{"list", "--all"},
+         "C.UTF-8",
+         2,
+         "",
+         "morlune: unknown argument \"--all\"; see morlune --help\n"},
         {{"-platform", "offscreen"},
          "zh_CN.UTF-8",
          2,
@@ -54,6 +64,30 @@ TEST(CommandLine, AnswersHelpAndVersionAndRefusesTheRestBeforeDoingAnything) {
         EXPECT_EQ(c.errors, run.errors);
         EXPECT_EQ(std::vector<std::string>{"home"}, test::namesIn(temp.path()));
         EXPECT_TRUE(fs::is_empty(temp / "home"));
+    }
+}
+
+// Over SSH or on a server: one line naming `morlune list`, status 2, never Qt's abort; also
+// where a display is named that cannot be reached.
+TEST(CommandLine, WithoutADisplayTheAppSaysSoInOneLine) {
+    for (const char* display : {"", "DISPLAY=:97"}) {
+        for (const char* language : {"C.UTF-8", "zh_CN.UTF-8"}) {
+            SCOPED_TRACE(std::string(display) + " " + language);
+            TempFolder temp;
+            fs::create_directories(temp / "home");
+            std::vector<std::string> environment = {
+                "HOME=" + (temp / "home").string(), "LANG=" + std::string(language),
+                "XDG_RUNTIME_DIR=" + (temp / "run").string(), "PATH=/usr/bin:/bin"};
+            if (*display) environment.push_back(display);
+            const Finished run = runProgram({MORLUNE_APP}, environment);
+            EXPECT_EQ(2, run.status);
+            EXPECT_EQ("", run.output);
+            EXPECT_EQ(std::string(language) == "C.UTF-8"
+                          ? "morlune: no display to show the window on; in a terminal, morlune "
+                            "list shows your sessions\n"
+                          : "morlune：没有可以显示窗口的显示器；在终端里用 morlune list 查看会话\n",
+                      run.errors);
+        }
     }
 }
 

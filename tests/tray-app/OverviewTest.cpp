@@ -246,6 +246,40 @@ TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
     }
 }
 
+// A session that needs the user says why, where the others show their prompt; the prompt
+// stays for the tooltip and the accessible description.
+TEST(Overview, WhyASessionNeedsTheUserStandsInPlaceOfItsPrompt) {
+    const auto with = [](SessionState state, std::string message) {
+        Session one = session("web", state, 1min, "a1");
+        one.agent = Agent::claudeCode;
+        one.prompt = "Deploy the shop\nand tell me";
+        one.message = std::move(message);
+        return one;
+    };
+    const struct Case {
+        const char* name;
+        Session session;
+        std::string text;
+    } cases[] = {
+        {"needs, with a message",
+         with(SessionState::needs, "Claude needs your permission to use Bash\nrm -rf build"),
+         "web · Claude Code · Claude needs your permission to use Bash — needs you · 1 min ago"},
+        {"needs, without one", with(SessionState::needs, ""),
+         "web · Claude Code · Deploy the shop — needs you · 1 min ago"},
+        {"working, with a message", with(SessionState::working, "Running tests"),
+         "web · Claude Code · Deploy the shop — working · 1 min ago"},
+        {"needs, a long message", with(SessionState::needs, std::string(100, 'w')),
+         "web · Claude Code · " + std::string(60, 'w') + "… — needs you · 1 min ago"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Overview overview = overviewOf({c.session}, now, Language::english);
+        ASSERT_EQ(1u, overview.lines.size());
+        EXPECT_EQ(c.text, overview.lines[0].text);
+        EXPECT_EQ("Deploy the shop", overview.lines[0].prompt);
+    }
+}
+
 // The notification names the folder and the agent, and says what the agent said, on one line.
 TEST(Overview, ANudgeSaysWhatTheAgentSaid) {
     Session needs = session("web-shop", SessionState::needs, 0s);

@@ -152,8 +152,12 @@ TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
             // What a screen reader reads.
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row);
             spoken << accessible->text(QAccessible::Name);
-            EXPECT_EQ(QString::fromStdString(row->line().folder),
+            // The prompt, then the folder; the prompt in the tooltip too.
+            const SessionLine& line = row->line();
+            EXPECT_EQ(QString::fromStdString(
+                          line.prompt.empty() ? line.folder : line.prompt + "\n" + line.folder),
                       accessible->text(QAccessible::Description));
+            EXPECT_EQ(QString::fromStdString(line.prompt), row->toolTip());
         }
         EXPECT_EQ(c.spoken, spoken);
 

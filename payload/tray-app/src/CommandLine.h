@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Language.h"
@@ -10,13 +10,24 @@ namespace morlune::tray_app {
 
 // What the app says to its command-line arguments before it does anything else: `--help` gives
 // the usage, `--version` the version, both on standard output with status 0; anything else one
-// line on standard error naming it, with status 2. No arguments: none, the app runs.
+// line on standard error naming it, with status 2.
 struct CommandLineAnswer {
     std::string text;
     bool isError;
     int status;
 };
-std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string>& arguments,
-                                                   Language language);
+
+// `morlune list`: the sessions in the terminal, once or as they change (`--watch`), as text or
+// JSON (`--json`).
+struct ListOptions {
+    bool watch = false;
+    bool json = false;
+};
+
+// No arguments: the radar, in the tray or a window.
+struct ShowRadar {};
+
+using Command = std::variant<ShowRadar, ListOptions, CommandLineAnswer>;
+Command commandFrom(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace morlune::tray_app

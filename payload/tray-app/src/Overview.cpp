@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "HostTexts.h"
+#include "TerminalText.h"
 #include "Texts.h"
 
 namespace morlune::tray_app {
@@ -40,9 +41,16 @@ std::string displayName(const Session& session) {
     return displayText(session.project.empty() ? session.id : session.project, 40);
 }
 
-std::string conversationName(const Session& session, Language language) {
-    return session.prompt.empty() ? texts::shortSession(displayText(session.id, 8, ""), language)
-                                  : displayText(session.prompt, 60);
+std::string_view shownWords(const Session& session, Standing standing) {
+    if (standing == Standing::needs && !firstLine(session.message).empty())
+        return firstLine(session.message);
+    return firstLine(session.prompt);
+}
+
+std::string conversationName(const Session& session, Standing standing, Language language) {
+    const std::string_view words = shownWords(session, standing);
+    return words.empty() ? texts::shortSession(displayText(session.id, 8, ""), language)
+                         : displayText(std::string(words), 60);
 }
 
 Nudge nudgeFor(const Session& session, Language language) {
@@ -165,7 +173,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
         headUpTo(hostRank(session));
         const std::string name = displayName(session);
         const std::string agent = session.agent;
-        const std::string conversation = conversationName(session, language);
+        const std::string conversation = conversationName(session, line->standing, language);
         const std::string state = texts::standing(line->standing, language);
         const std::string age = texts::age(now - session.changed, language);
         const std::string who = agent.empty() ? conversation : agent + " · " + conversation;
@@ -176,7 +184,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
              displayText(session.folder, 4096), age, spoken, session.folder, *line->recorded.record,
              isEnd(line->standing) && session.host.empty() ? texts::dismiss(language) + " " + spoken
                                                            : "",
-             session.host});
+             session.host, displayText(std::string(firstLine(session.prompt)), 200)});
     }
     headUpTo(hosts.size());
     overview.summary = texts::summary(counts, language);

@@ -38,9 +38,15 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now);
 // control characters and cut to a readable length. A notification adds the machine.
 std::string displayName(const Session& session);
 
-// What tells a session from the others of its folder, fit for a menu: the first line of its
+// What tells a session from the others of its folder, fit for a menu: for one that needs the
+// user the first line of the agent's message (why it needs them), else the first line of its
 // latest prompt, else its short id.
-std::string conversationName(const Session& session, Language language);
+std::string conversationName(const Session& session, Standing standing, Language language);
+
+// What the lists show of a session standing `standing`, as its record holds it: for one that
+// needs the user the first line of the agent's message, else the first line of its prompt; ""
+// when the record holds neither.
+std::string_view shownWords(const Session& session, Standing standing);
 
 // The desktop notification for a session that has come to need the user: the title names the
 // folder and the agent, the body is the agent's own message on one line, else why it needs them.
@@ -68,6 +74,9 @@ struct SessionLine {
     // "" when the session has not ended, or runs on another machine, and cannot be dismissed.
     std::string dismissName;
     std::string host;  // the machine it runs on; "" for this one
+    // The first line of the latest prompt, for the tooltip and the accessible description: a
+    // session that needs the user shows the agent's message in its place; "" when none.
+    std::string prompt;
 
     bool operator==(const SessionLine&) const = default;
 };

@@ -46,8 +46,10 @@ ThemeColor RadarPalette::standing(Standing standing) {
         case Standing::working:
             return accent(Palette::working(), srgb(0.10, 0.45, 0.85));
         case Standing::done:
-        case Standing::started:
             return accent(Palette::done(), srgb(0.10, 0.55, 0.28));
+        case Standing::started:
+            // Violet: neither done's green nor working's blue.
+            return {srgb(0.74, 0.62, 1.0), srgb(0.47, 0.29, 0.80)};
         case Standing::unknown:
         case Standing::stale:
             break;

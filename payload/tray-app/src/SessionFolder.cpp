@@ -65,6 +65,12 @@ std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
 
 }  // namespace
 
+std::string agentKey(const std::string& name) {
+    for (const agents::Agent& agent : agents::all)
+        if (agent.name == name) return std::string(agent.id);
+    return "";
+}
+
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
                                     Clock::time_point written) {
     const auto record = nlohmann::json::parse(text, nullptr, false);

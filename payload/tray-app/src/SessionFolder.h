@@ -59,6 +59,9 @@ std::vector<Session> readSessionFolder(const std::filesystem::path& folder);
 std::optional<Session> parseSession(std::string_view text, const std::string& fileName,
                                     Clock::time_point written);
 
+// The agent as its records name it ("claude-code", "codex"); "" for one they do not name.
+std::string agentKey(const std::string& name);
+
 // Removes the record `name` from `folder` when what it says now still passes `stillOver`: the hook
 // may have written it again since it was read. Only a regular file is removed, never what a link
 // of that name leads to. True when it was removed.

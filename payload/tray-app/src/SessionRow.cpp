@@ -36,7 +36,10 @@ void SessionRow::showLine(const SessionLine& line) {
     if (line == line_) return;
     line_ = line;
     setAccessibleName(QString::fromStdString(line_.accessibleName));
-    setAccessibleDescription(QString::fromStdString(line_.folder));
+    // The prompt, where a session that needs the user shows why in its place.
+    setAccessibleDescription(QString::fromStdString(
+        line_.prompt.empty() ? line_.folder : line_.prompt + "\n" + line_.folder));
+    setToolTip(QString::fromStdString(line_.prompt));
     state_ = QString::fromStdString(line_.state + " · " + line_.age);
     who_ = QString::fromStdString(line_.who);
     dismiss_.setVisible(!line_.dismissName.empty());

@@ -120,11 +120,16 @@ std::string usage(Language language) {
     return inLanguage(
         language,
         "用法：morlune [--help | --version]\n"
+        "      morlune list [--watch] [--json]\n"
         "\n"
         "在桌面的托盘里（没有托盘时在一个窗口里）显示你的编程智能体会话的状态（Claude Code、\n"
         "Codex、Gemini CLI、Copilot、Qwen Code、opencode），\n"
         "即状态钩子记录在 ~/.claude/morlune 里的内容。会话需要你时发出桌面通知。\n"
         "再次启动会把正在运行的 Morlune 的窗口带到前面。\n"
+        "\n"
+        "morlune list 在终端里列出会话，不需要显示器：--watch 在会话变化时就地重画\n"
+        "（Ctrl+C 结束），--json 输出 JSON（与 --watch 一起时每次变化一行）。\n"
+        "设置了 NO_COLOR 时不用颜色。\n"
         "\n"
         "读取的环境变量：\n"
         "  HOME                显示谁的会话（~/.claude/morlune）\n"
@@ -138,12 +143,17 @@ std::string usage(Language language) {
         "\n"
         "更多信息：man morlune-installer，以及 Morlune 安装程序的 README。\n",
         "Usage: morlune [--help | --version]\n"
+        "       morlune list [--watch] [--json]\n"
         "\n"
         "Shows the state of your coding agents' sessions (Claude Code, Codex, Gemini CLI,\n"
         "Copilot, Qwen Code, opencode) in the desktop's tray (in a window where there is no\n"
         "tray), as the status hook records them in ~/.claude/morlune, and\n"
         "notifies you when a session needs you. Started again, it brings the running Morlune's\n"
         "window forward.\n"
+        "\n"
+        "morlune list shows the sessions in a terminal, with no display needed: --watch draws\n"
+        "them again in place as they change (Ctrl+C ends it), --json prints JSON (with --watch,\n"
+        "one line for each change). No colour when NO_COLOR is set.\n"
         "\n"
         "Environment:\n"
         "  HOME                whose sessions it shows (~/.claude/morlune)\n"
@@ -166,6 +176,18 @@ std::string unknownArgument(const std::string& argument, Language language) {
     return inLanguage(language, "morlune：不支持的参数“", "morlune: unknown argument \"") +
            argument +
            inLanguage(language, "”；用法见 morlune --help\n", "\"; see morlune --help\n");
+}
+
+std::string noDisplay(Language language) {
+    return inLanguage(language,
+                      "morlune：没有可以显示窗口的显示器；在终端里用 morlune list 查看会话\n",
+                      "morlune: no display to show the window on; in a terminal, morlune list "
+                      "shows your sessions\n");
+}
+
+std::string cannotLoadRadar(const std::string& why, Language language) {
+    return inLanguage(language, "morlune：无法载入窗口：", "morlune: cannot load the window: ") +
+           why + "\n";
 }
 
 std::string updateMorlune(Language language) {

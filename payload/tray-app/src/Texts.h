@@ -49,6 +49,10 @@ std::string nudgeReason(const std::string& event, Language language);
 std::string usage(Language language);
 std::string version();
 std::string unknownArgument(const std::string& argument, Language language);
+// The one line where the radar cannot be shown: no display (naming `morlune list`), or its
+// module did not load (why, as the loader says).
+std::string noDisplay(Language language);
+std::string cannotLoadRadar(const std::string& why, Language language);
 // Bringing the app up to the installer the system carries: the offer, the words while it
 // runs, and why it did not happen.
 std::string updateMorlune(Language language);

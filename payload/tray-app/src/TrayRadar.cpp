@@ -60,8 +60,9 @@ void TrayRadar::show(const Overview& overview) {
     for (size_t i = 0; i < overview.lines.size(); ++i) {
         const SessionLine& line = overview.lines[i];
         headUpTo(i);
-        connect(menu_.addAction(standingDot(line.standing), menuText(line.text)),
-                &QAction::triggered, this,
+        QAction* entry = menu_.addAction(standingDot(line.standing), menuText(line.text));
+        entry->setToolTip(QString::fromStdString(line.prompt));
+        connect(entry, &QAction::triggered, this,
                 [this, path = line.path, host = line.host] { emit sessionChosen(path, host); });
     }
     headUpTo(overview.lines.size());

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks JSON reports of the installer against its schema: validate-report.py SCHEMA REPORT...
+"""Checks JSON documents against a schema: validate-json.py SCHEMA DOCUMENT...
 Prints each violation and exits 1 when there is one."""
 import json
 import sys
