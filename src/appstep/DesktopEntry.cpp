@@ -8,6 +8,7 @@
 #include "contract/DesktopEntry.h"
 #include "contract/Utf8.h"
 #include "install/InstallRecord.h"
+#include "install/SameContent.h"
 
 namespace morlune {
 

@@ -251,7 +251,7 @@ TEST(Overview, SessionsOfOneFolderAreToldApartAndStandTogether) {
 TEST(Overview, WhyASessionNeedsTheUserStandsInPlaceOfItsPrompt) {
     const auto with = [](SessionState state, std::string message) {
         Session one = session("web", state, 1min, "a1");
-        one.agent = Agent::claudeCode;
+        one.agent = "Claude Code";
         one.prompt = "Deploy the shop\nand tell me";
         one.message = std::move(message);
         return one;

@@ -46,7 +46,7 @@ Row rowOf(const ListedSession& listed, Clock::time_point now, Language language)
     const std::string& project = session.project.empty() ? session.id : session.project;
     std::string what = terminalSafe(listed.what);
     if (what.empty()) what = texts::shortSession(terminalSafe(session.id.substr(0, 8)), language);
-    return {texts::agent(session.agent), terminalSafe(project), std::move(what),
+    return {terminalSafe(session.agent), terminalSafe(project), std::move(what),
             texts::age(now - session.changed, language)};
 }
 
