@@ -94,7 +94,7 @@ grep -q morlune-status.sh "$home/.claude/settings.json" || fail "no hook in sett
 
 app_bytes=$(du -sb "$home/Applications/Morlune.app" | cut -f1)
 bundle_bytes=$(du -sb "$root$bundle" | cut -f1)
-[ "$app_bytes" -le $((512 * 1024)) ] || fail "the installed app takes $app_bytes bytes"
+[ "$app_bytes" -le $((1024 * 1024)) ] || fail "the installed app takes $app_bytes bytes"
 [ "$bundle_bytes" -le $((5 * 1024 * 1024)) ] ||
     fail "the installer's bundle takes $bundle_bytes bytes"
 

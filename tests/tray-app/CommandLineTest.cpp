@@ -85,7 +85,7 @@ TEST(CommandLine, WithoutADisplayTheAppSaysSoInOneLine) {
             EXPECT_EQ(std::string(language) == "C.UTF-8"
                           ? "morlune: no display to show the window on; in a terminal, morlune "
                             "list shows your sessions\n"
-                          : "morlune：没有可以显示窗口的显示器；在终端里用 morlune list 查看会话\n",
+                          : "morlune：没有可以显示窗口的显示服务器；在终端里用 morlune list 查看会话\n",
                       run.errors);
         }
     }

@@ -149,7 +149,7 @@ TEST(List, AnEmptyOrMissingFolderSaysSoInOneLine) {
         const Listed run = list(temp / "home", {}, 80);
         EXPECT_EQ(0, run.status);
         EXPECT_EQ(
-            "No sessions yet. They show up here as soon as Claude Code or Codex gets to "
+            "No sessions yet. They show up here as soon as one of your agents gets to "
             "work.\n",
             run.output);
         const Listed narrow = list(temp / "home", {}, 40);

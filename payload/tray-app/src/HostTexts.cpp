@@ -24,7 +24,7 @@ std::string stateOf(HostState state, Clock::time_point since, Language language)
             return language == Language::chinese ? "自 " + clockTime(since) + " 起无法连接"
                                                  : "unreachable since " + clockTime(since);
         case HostState::hookMissing:
-            return inLanguage(language, "那里未安装状态钩子", "hook not installed there");
+            return inLanguage(language, "那里未安装状态 hook", "hook not installed there");
         case HostState::authenticationNeeded:
             return inLanguage(language, "需要身份验证", "authentication needed");
     }

@@ -74,10 +74,9 @@ std::string tagline(Language language) {
 
 std::string emptyLine(Language language) {
     return inLanguage(language,
-                      "还没有会话。Claude Code、Codex、Gemini CLI、Copilot、Qwen Code 或 opencode "
-                      "一开始工作，它们就会出现在这里。",
-                      "No sessions yet. They show up here as soon as Claude Code, Codex, Gemini "
-                      "CLI, Copilot, Qwen Code or opencode gets to work.");
+                      "还没有会话。你的编程智能体一开始工作，会话就会出现在这里。",
+                      "No sessions yet. They show up here as soon as one of your agents gets to "
+                      "work.");
 }
 
 std::string startAtLogin(Language language) {
@@ -124,10 +123,10 @@ std::string usage(Language language) {
         "\n"
         "在桌面的托盘里（没有托盘时在一个窗口里）显示你的编程智能体会话的状态（Claude Code、\n"
         "Codex、Gemini CLI、Copilot、Qwen Code、opencode），\n"
-        "即状态钩子记录在 ~/.claude/morlune 里的内容。会话需要你时发出桌面通知。\n"
+        "即状态 hook记录在 ~/.claude/morlune 里的内容。会话需要你时发出桌面通知。\n"
         "再次启动会把正在运行的 Morlune 的窗口带到前面。\n"
         "\n"
-        "morlune list 在终端里列出会话，不需要显示器：--watch 在会话变化时就地重画\n"
+        "morlune list 在终端里列出会话，不需要显示服务器：--watch 在会话变化时就地重画\n"
         "（Ctrl+C 结束），--json 输出 JSON（与 --watch 一起时每次变化一行）。\n"
         "设置了 NO_COLOR 时不用颜色。\n"
         "\n"
@@ -141,7 +140,7 @@ std::string usage(Language language) {
         "  PATH                在哪里找编辑器（code、cursor、windsurf）\n"
         "  QT_QPA_PLATFORM     窗口系统（xcb 或 wayland），不设时自动选择\n"
         "\n"
-        "更多信息：man morlune-installer，以及 Morlune 安装程序的 README。\n",
+        "更多信息：man morlune、man morlune-installer，以及 Morlune 安装程序的 README。\n",
         "Usage: morlune [--help | --version]\n"
         "       morlune list [--watch] [--json]\n"
         "\n"
@@ -165,7 +164,7 @@ std::string usage(Language language) {
         "  PATH                where the editors (code, cursor, windsurf) are found\n"
         "  QT_QPA_PLATFORM     the window system (xcb or wayland); chosen by itself when unset\n"
         "\n"
-        "More: man morlune-installer, and the README of the Morlune installer.\n");
+        "More: man morlune, man morlune-installer, and the README of the Morlune installer.\n");
 }
 
 std::string version() {
@@ -180,7 +179,7 @@ std::string unknownArgument(const std::string& argument, Language language) {
 
 std::string noDisplay(Language language) {
     return inLanguage(language,
-                      "morlune：没有可以显示窗口的显示器；在终端里用 morlune list 查看会话\n",
+                      "morlune：没有可以显示窗口的显示服务器；在终端里用 morlune list 查看会话\n",
                       "morlune: no display to show the window on; in a terminal, morlune list "
                       "shows your sessions\n");
 }
