@@ -38,13 +38,17 @@ spread() {
 }
 
 # Runs two commands in `rounds` rounds of hyperfine, taking turns at going first, and prints
-# "<median A ms> <median B ms> <median A/B> <lowest A/B> <highest A/B>" over the rounds.
+# "<median A ms> <median B ms> <median A/B> <lowest A/B> <highest A/B>" over the rounds. The
+# commands are started directly, with no shell in between (whose start-up hyperfine would
+# subtract as a guess, leaving a program that only starts at 0 ms): set variables with `env`;
+# `prepare` runs in bash.
 compare() {
     local a=$1 b=$2 prepare=$3 round ratios="" timesA="" timesB=""
     for round in $(seq "$rounds"); do
         local out=$work/round.json first=$a second=$b
         if [ $((round % 2)) -eq 0 ]; then first=$b second=$a; fi
-        hyperfine --shell bash --style none --runs "$runs" --warmup 1 --prepare "$prepare" \
+        hyperfine --shell none --style none --runs "$runs" --warmup 1 \
+            --prepare "bash -c $(printf %q "$prepare")" \
             --export-json "$out" "$first" "$second" >/dev/null 2>&1
         local medianA medianB
         medianA=$(jq --arg c "$a" '.results[] | select(.command == $c) | .median' "$out")
@@ -58,8 +62,14 @@ compare() {
     echo "$(ms "$timesA") $(ms "$timesB") $(printf '%s' "$ratios" | grep . | spread)"
 }
 
-# "1.23× (1.10–1.31)": a ratio with its spread over the rounds.
+# The ratio of each line's two numbers (tab-separated), as spread prints them.
+ratios() { awk -F'\t' '{ print $1 / $2 }' | spread; }
+
+# "1.23× (1.10–1.31)": a ratio with its spread over the rounds; "1.4 ms (1.3–1.6)" and
+# "6.1 MB (6.0–6.2)" the same for a time and a size.
 ratioCell() { printf '%.2f× (%.2f–%.2f)' "$1" "$2" "$3"; }
+msCell() { printf '%.1f ms (%.1f–%.1f)' "$1" "$2" "$3"; }
+mbCell() { printf '%.1f MB (%.1f–%.1f)' "$1" "$2" "$3"; }
 
 # An installer bundle like the real one, carrying `app` instead of the real Morlune.app.
 installerCarrying() {
@@ -76,7 +86,7 @@ bench/make-big-app.sh "$work/big/Morlune.app" "$resources/Morlune.app"
 installerCarrying "$work/big/Morlune.app" "$work/big/Installer.app"
 big=$work/big
 read -r ours theirs ratio low high < <(compare \
-    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$big/sandbox $big/Installer.app/Contents/MacOS/morlune-installer" \
+    "env MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$big/sandbox $big/Installer.app/Contents/MacOS/morlune-installer" \
     "cp -a $big/Morlune.app $big/copy" \
     "rm -rf $big/sandbox $big/copy")
 rows+=("| 1. Big app (200 MB, 3,000 files), headless install vs \`cp -a\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.0× |")
@@ -91,7 +101,7 @@ if command -v mkfs.btrfs >/dev/null && truncate -s 2G "$image" && mkfs.btrfs -q 
     cp -a "$big/Morlune.app" "$mounted/Morlune.app"
     installerCarrying "$mounted/Morlune.app" "$mounted/Installer.app"
     read -r ours theirs ratio low high < <(compare \
-        "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$mounted/sandbox $mounted/Installer.app/Contents/MacOS/morlune-installer" \
+        "env MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$mounted/sandbox $mounted/Installer.app/Contents/MacOS/morlune-installer" \
         "cp -a --reflink=never $mounted/Morlune.app $mounted/copy" \
         "rm -rf $mounted/sandbox $mounted/copy; sync")
     rows+=("$reflinkRow $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.0× |")
@@ -137,7 +147,7 @@ if ! diff -u "$work/theirs.json" "$work/ours.json" >&2; then
     exit 1
 fi
 read -r ours theirs ratio low high < <(compare \
-    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$small '$installer'" \
+    "env MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$small '$installer'" \
     "bench/peer/install.sh '$resources' $small" \
     ". $work/fixture.sh; smallFixture $small")
 rows+=("| 2. Small install (real payload, settings, Codex, one editor) vs shell + \`jq\` | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 0.05× (20× faster) |")
@@ -147,14 +157,14 @@ fi
 if wants 3; then
 "$build/bench/quit-bench" --benchmark_format=json --benchmark_repetitions="$rounds" \
     --benchmark_enable_random_interleaving=true >"$work/quit.json" 2>/dev/null
-quitMedian() {
-    jq --arg n "$1" '.benchmarks[] | select(.run_name == $n and .aggregate_name == "median")
-        | .real_time' "$work/quit.json"
+quitTimes() {
+    jq --arg n "quit/$1/30/iterations:20/manual_time" '.benchmarks[]
+        | select(.run_name == $n and .run_type == "iteration") | .real_time' "$work/quit.json"
 }
-pidfd=$(quitMedian "quit/pidfd/30/iterations:20/manual_time")
-polling=$(quitMedian "quit/polling/30/iterations:20/manual_time")
-printf -v quitRatio '%.2f×' "$(awk -v x="$pidfd" -v y="$polling" 'BEGIN { print x / y }')"
-rows+=("| 3. Moving on after a quitting app exits (30 ms after SIGTERM): pidfd vs a check every 0.1 s | $(printf '%.1f' "$pidfd") ms | $(printf '%.1f' "$polling") ms | $quitRatio | ≤ 10 ms |")
+read -r pidfd pidfdLow pidfdHigh < <(quitTimes pidfd | spread)
+read -r polling pollingLow pollingHigh < <(quitTimes polling | spread)
+read -r ratio low high < <(paste <(quitTimes pidfd) <(quitTimes polling) | ratios)
+rows+=("| 3. Moving on after a quitting app exits (30 ms after SIGTERM): pidfd vs a check every 0.1 s | $(msCell "$pidfd" "$pidfdLow" "$pidfdHigh") | $(msCell "$polling" "$pollingLow" "$pollingHigh") | $(ratioCell "$ratio" "$low" "$high") | ≤ 10 ms |")
 fi
 
 # --- 4. Start-up ---------------------------------------------------------------------------
@@ -162,14 +172,18 @@ upToDate=$work/uptodate
 MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate "$installer" >/dev/null
 if wants 4; then
 read -r ours theirs ratio low high < <(compare \
-    "MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate '$installer'" \
+    "env MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate '$installer'" \
     "$build/bench/bare-start" ":")
 rows+=("| 4. Headless run into an up-to-date sandbox vs a C++ program that only starts | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | — |")
 
 peakKib() { "$build/bench/peak-rss" "$@" 2>&1 >/dev/null | awk '/^peak-rss-kib/ { print $2 }'; }
-oursKib=$(MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate peakKib "$installer")
-bareKib=$(peakKib "$build/bench/bare-start")
-rows+=("| 4. Headless peak RSS vs the bare program | $(awk -v k="$oursKib" 'BEGIN { printf "%.1f", k / 1024 }') MB | $(awk -v k="$bareKib" 'BEGIN { printf "%.1f", k / 1024 }') MB | $(awk -v x="$oursKib" -v y="$bareKib" 'BEGIN { printf "%.2f×", x / y }') | ≤ 12 MB |")
+for round in $(seq "$rounds"); do
+    printf '%s\t%s\n' "$(MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate peakKib "$installer")" \
+        "$(peakKib "$build/bench/bare-start")"
+done >"$work/rss.txt"
+mb() { cut -f"$1" "$work/rss.txt" | awk '{ print $1 / 1024 }' | spread; }
+read -r ratio low high < <(ratios <"$work/rss.txt")
+rows+=("| 4. Headless peak RSS vs the bare program | $(mbCell $(mb 1)) | $(mbCell $(mb 2)) | $(ratioCell "$ratio" "$low" "$high") | ≤ 12 MB |")
 
 qtLoaded=$(MORLUNE_INSTALL_HEADLESS=1 MORLUNE_INSTALL_ROOT=$upToDate LD_DEBUG=libs "$installer" \
     2>&1 >/dev/null | grep -o 'libQt6[A-Za-z]*\.so[.0-9]*' | sort -u | tr '\n' ' ' || true)
@@ -178,8 +192,8 @@ rows+=("| 4. Qt libraries loaded by a headless run | ${qtLoaded:-none} | — | �
 # The window's rows, once this build has a window.
 if MORLUNE_INSTALL_DUMPLAYOUT=1 QT_QPA_PLATFORM=offscreen "$installer" >/dev/null 2>&1; then
     read -r ours theirs ratio low high < <(compare \
-        "MORLUNE_INSTALL_DUMPLAYOUT=1 QT_QPA_PLATFORM=offscreen '$installer'" \
-        "QT_QPA_PLATFORM=offscreen $build/bench/bare-qt-window" ":")
+        "env MORLUNE_INSTALL_DUMPLAYOUT=1 QT_QPA_PLATFORM=offscreen '$installer'" \
+        "env QT_QPA_PLATFORM=offscreen $build/bench/bare-qt-window" ":")
     rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | $ours ms | $theirs ms | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.5× |")
 
     # Milliseconds from the start of a program to its window being shown on the virtual screen.
@@ -201,9 +215,11 @@ done
 SH
     xvfb-run -a bash "$work/first-frame.sh" "$((rounds * runs))" "$work/window" "$installer" \
         "$build/bench/bare-qt-window" >"$work/first-frame.txt"
-    ours=$(awk '$1 == "ours" { print $2 }' "$work/first-frame.txt" | spread | cut -d' ' -f1)
-    theirs=$(awk '$1 == "theirs" { print $2 }' "$work/first-frame.txt" | spread | cut -d' ' -f1)
-    rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | $ours ms | $theirs ms | $(awk -v x="$ours" -v y="$theirs" 'BEGIN { printf "%.2f×", x / y }') | ≤ 1.5× |")
+    frames() { awk -v who="$1" '$1 == who { print $2 }' "$work/first-frame.txt"; }
+    read -r ours oursLow oursHigh < <(frames ours | spread)
+    read -r theirs theirsLow theirsHigh < <(frames theirs | spread)
+    read -r ratio low high < <(paste <(frames ours) <(frames theirs) | ratios)
+    rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | $(msCell "$ours" "$oursLow" "$oursHigh") | $(msCell "$theirs" "$theirsLow" "$theirsHigh") | $(ratioCell "$ratio" "$low" "$high") | ≤ 1.5× |")
 else
     rows+=("| 4b. Layout report vs a bare Qt window laid out offscreen | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
     rows+=("| 5. Window shown on a virtual X server vs the bare Qt window | n/a | n/a | n/a (no window in this build) | ≤ 1.5× |")
@@ -261,10 +277,14 @@ if wants 7; then
     while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
 fi
 
-echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $(nproc) cores of" \
-    "$(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r)," \
-    "median of $rounds interleaved rounds of $runs runs (lowest–highest ratio in brackets)"
+# Every row names the commit and machine it was measured on, so that rows measured on their own
+# (BENCH_ROWS) can stand in one table with the others.
+machine="$(nproc) cores of $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo \
+    | sed 's/([^)]*)//g; s/ CPU.*//; s/ [0-9]*-Core Processor//; s/  */ /g')"
+measured="\`$(git rev-parse --short HEAD)\`, $(date -u +%Y-%m-%d), $machine"
+echo "Benchmark of $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d), $machine, Linux" \
+    "$(uname -r), median of $rounds interleaved rounds of $runs runs (lowest–highest in brackets)"
 echo
-echo "| Comparison | Installer | What a user would do | Installer ÷ other | Goal |"
-echo "|---|---|---|---|---|"
-printf '%s\n' "${rows[@]}"
+echo "| Comparison | Installer | What a user would do | Installer ÷ other | Goal | Measured |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]/%/ $measured |}"

@@ -14,6 +14,7 @@
 #include "contract/Descriptor.h"
 #include "platform/HiddenBeside.h"
 #include "platform/posix/FileContents.h"
+#include "platform/posix/FlushTogether.h"
 #include "platform/posix/PosixSystem.h"
 #include "platform/posix/RemovalBelow.h"
 
@@ -144,10 +145,15 @@ class TemporaryFile {
     }
 
     const std::string& path() const { return path_; }
+    int descriptor() const { return file_.get(); }
     // Its bytes on the disk, failing as for `reported`.
     Status flush(const fs::path& reported) {
-        if (::fdatasync(file_.get()) != 0 || !file_.close())
-            return Status::fromErrno(errno, reported.string());
+        if (::fdatasync(file_.get()) != 0) return Status::fromErrno(errno, reported.string());
+        return close(reported);
+    }
+    // Closed once flushed elsewhere, failing as for `reported`.
+    Status close(const fs::path& reported) {
+        if (!file_.close()) return Status::fromErrno(errno, reported.string());
         return Status::success();
     }
     // Renamed over `target`, and no longer removed; failing as for `reported`.
@@ -383,8 +389,13 @@ Status PosixSystem::replaceFiles(const std::vector<FileToPlace>& files) {
             return Status::fromErrno(temporary.status().osError(), files[i].path.string());
         written.push_back(std::move(temporary.value()));
     }
-    for (size_t i = 0; i < files.size(); ++i)
-        if (Status flushed = written[i]->flush(files[i].path); !flushed.ok()) return flushed;
+    std::vector<int> descriptors;
+    for (const auto& temporary : written) descriptors.push_back(temporary->descriptor());
+    const auto flushErrors = posix::flushTogether(descriptors, posix::Flush::data);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (flushErrors[i] != 0) return Status::fromErrno(flushErrors[i], files[i].path.string());
+        if (Status closed = written[i]->close(files[i].path); !closed.ok()) return closed;
+    }
     for (size_t i = 0; i < files.size(); ++i) {
         if (Status renamed = written[i]->renameOver(places[i].path, files[i].path); !renamed.ok())
             return renamed;
@@ -422,10 +433,15 @@ void PosixSystem::makeDurable() {
         const std::lock_guard lock(flushing_);
         folders.swap(unflushedFolders_);
     }
+    std::vector<Descriptor> opened;
+    std::vector<int> descriptors;
     for (const auto& folder : folders) {
         Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (directory.valid()) (void)::fsync(directory.get());
+        if (!directory.valid()) continue;
+        descriptors.push_back(directory.get());
+        opened.push_back(std::move(directory));
     }
+    (void)posix::flushTogether(descriptors, posix::Flush::everything);
 }
 
 void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
