@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds the installer and runs every test, a compiler warning failing the build. With --sanitize, builds it with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/ instead, and runs every test there.
+# Builds the installer and runs every test, a compiler warning failing the build, in two lanes:
+# the fast one (unit and integration tests, labelled fast), then the full one (everything else:
+# the real window and tray on X11 and Wayland, the package, Ansible, OpenSSH, the agents' own
+# clients, the fuzzers; labelled slow). With --fast, only the fast lane, and no fuzzers built.
+# With --sanitize, builds it with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ instead, and runs every test there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--sanitize" ]; then
@@ -14,5 +18,13 @@ if [ "${1:-}" = "--sanitize" ]; then
         ctest --test-dir build-sanitize --output-on-failure -j2
     exit
 fi
-scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON
-ctest --test-dir build --output-on-failure -j2
+if [ "${1:-}" = "--fast" ]; then
+    scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON -DMORLUNE_FUZZERS=OFF
+    exec ctest --test-dir build --output-on-failure -j2 -L fast
+fi
+[ $# -eq 0 ] || { echo "test: unknown argument $1 (--fast or --sanitize)" >&2; exit 2; }
+scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON -DMORLUNE_FUZZERS=ON
+echo "== the fast lane"
+ctest --test-dir build --output-on-failure -j2 -L fast
+echo "== the full lane"
+ctest --test-dir build --output-on-failure -j2 -LE fast

@@ -31,7 +31,7 @@ for tool in gio dex; do
     [ -x "$MORLUNE_INSTALL_ROOT/Applications/Morlune.app/Contents/MacOS/morlune" ] ||
         fail "no app installed by $tool"
 done
-sleep 1 # the last install ends its extensions step
+wait_gone "$MORLUNE_INSTALL_ROOT/home/.morlune-installer.lock" "the last install did not end"
 
 # 2. A launcher beside another bundle, opened the way a file manager opens it.
 moved="$work/moved"

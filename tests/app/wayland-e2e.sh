@@ -84,7 +84,7 @@ start
 shot wayland-ready
 keys -k Return
 wait_for "$MORLUNE_INSTALL_ROOT/home/.vscode/extensions/extensions.json"
-sleep 1
+wait_gone "$MORLUNE_INSTALL_ROOT/home/.morlune-installer.lock" "the install did not end"
 shot wayland-done
 [ -x "$app/Contents/MacOS/morlune" ] || fail "the app was not installed"
 grep -q morlune-status "$MORLUNE_INSTALL_ROOT/home/.claude/settings.json" || fail "not wired"

@@ -51,7 +51,7 @@ start
 shot ready
 xdotool key Return
 wait_for "$MORLUNE_INSTALL_ROOT/home/.cursor/extensions/extensions.json"
-sleep 1
+wait_gone "$MORLUNE_INSTALL_ROOT/home/.morlune-installer.lock" "the install did not end"
 shot done
 [ -x "$app/Contents/MacOS/morlune" ] || fail "the app was not installed"
 [ -x "$MORLUNE_INSTALL_ROOT/home/.claude/hooks/morlune-status.sh" ] || fail "no status hook"

@@ -23,6 +23,15 @@ wait_for() {
     fail "${2:-$1 did not appear}"
 }
 
+# Waits up to 10 s for what is at $1 to go; fails with $2, if given, else by naming it.
+wait_gone() {
+    for _ in $(seq 100); do
+        [ -e "$1" ] || return 0
+        sleep 0.1
+    done
+    fail "${2:-$1 is still there}"
+}
+
 # Waits up to $1 seconds for the program of installer_pid to exit, and checks its status is 0.
 expect_exit() {
     for _ in $(seq $(($1 * 10))); do
