@@ -12,7 +12,8 @@
 # Nothing of Qt's reaches standard error. The installer and the app it launches have a runtime
 # folder of their own (WAYLAND_DISPLAY names the compositor's socket by its full path), so that
 # an app another test launched cannot stand in for this one. Screenshots (grim) go beside the X11
-# ones.
+# ones. Dragging the window is not driven: headless sway gives its clients no pointer that
+# Debian's tools can move.
 # Usage: wayland-e2e.sh <installer> [folder for screenshots]
 set -euo pipefail
 e2e_name=wayland-e2e

@@ -7,6 +7,10 @@
 #      `morlune-installer` headless from PATH and gets the app, the hook and the menu entry; the
 #      installed app and bundle keep to their sizes; `apt-get purge` takes the package out and
 #      leaves that user's home as it was.
+# On 2 cores shared with other builds: about a minute with nothing cached (the tree made in under
+# a minute of it, on a quiet machine), 47 s to under 3 minutes cached (the longer on a busy
+# machine); most of it is apt unpacking Qt and the rest of the some 220 packages that the .deb
+# and its recommendations pull in.
 # Usage: package-e2e.sh <build folder>
 set -euo pipefail
 e2e_name=package-e2e

@@ -1,7 +1,7 @@
 # Sourced by tests that need a fresh Debian 12 system: debian_tree prints the folder of a minimal
 # one (debootstrap --variant=minbase), made once from the mirror this machine's apt sources name
-# and kept in /var/cache/morlune-test for later runs. Tests never change it: they work on a copy
-# (see debian_tree_copy).
+# and kept in /var/cache/morlune-test for later runs (about 200 MB, and 110 MB of the packages apt
+# downloads into the copies). Tests never change it: they work on a copy (see debian_tree_copy).
 
 debian_tree_cache=/var/cache/morlune-test/bookworm-minbase
 debian_tree_archives=/var/cache/morlune-test/archives
