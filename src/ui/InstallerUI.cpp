@@ -22,7 +22,9 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
     qtMessages(type, context, message);
 }
 
-int runWindow(Installer& installer, Language language) {
+int runWindow(Installer& installer, Language language, System& system) {
+    // Only a window that is shown needs the icon, and reading it loads the SVG support.
+    QApplication::setWindowIcon(bundleIcon(system));
     WindowedRun windowed(installer, language);
     QApplication::setQuitOnLastWindowClosed(WindowedRun::quitsOnLastWindowClosed());
     // The window is built once the event loop runs, as an application finishes launching.
@@ -50,8 +52,7 @@ extern "C" int morlune_window_main(int run, int language, int argc, char** argv,
     qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morlune Installer"));
-    QApplication::setWindowIcon(bundleIcon(*system));
     const auto shownIn = static_cast<Language>(language);
     return WindowRun(run) == WindowRun::layoutReport ? printLayoutReport(*installer, shownIn)
-                                                     : runWindow(*installer, shownIn);
+                                                     : runWindow(*installer, shownIn, *system);
 }
