@@ -12,7 +12,7 @@ scripts/setup.sh --bench
 rounds=${BENCH_ROUNDS:-5}
 runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
-wanted=" ${BENCH_ROWS:-1 2 3 4 5 6 7} "
+wanted=" ${BENCH_ROWS:-1 2 3 4 5 6 7 8} "
 # True when comparison $1 is among those asked for.
 wants() { [[ $wanted == *" $1 "* ]]; }
 targets=(morlune-installer)
@@ -20,6 +20,7 @@ wants 3 && targets+=(quit-bench)
 wants 4 && targets+=(bare-start peak-rss bare-qt-window)
 wants 6 && targets+=(hook-run-bench)
 wants 7 && targets+=(morlune radar-bench radar-rows-bench)
+wants 8 && targets+=(morlune)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 bundle="$build/Morlune Installer.app"
@@ -275,6 +276,12 @@ fi
 # --- 7. The app the installer carries -----------------------------------------------------------
 if wants 7; then
     while IFS= read -r row; do rows+=("$row"); done < <(bench/radar.sh "$build" "$work")
+fi
+
+# --- 8. `morlune list`, in a terminal ------------------------------------------------------------
+if wants 8; then
+    while IFS= read -r row; do rows+=("$row"); done < <(bench/list.sh "$build" "$work" "$rounds" \
+        "$runs")
 fi
 
 # Every row names the commit and machine it was measured on, so that rows measured on their own

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -41,16 +42,24 @@ inline std::optional<RecordFile> readRecordFile(int folder, const char* name) {
     if (!fd.valid() || ::fstat(fd.get(), &record.info) != 0 || !S_ISREG(record.info.st_mode) ||
         static_cast<size_t>(record.info.st_size) > largestRecord)
         return std::nullopt;
-    // One byte more than allowed shows a file that grew past the limit since fstat.
+    // Room for what fstat saw and a byte more, which shows a file that grew since: the room
+    // grows with it, up to one byte more than allowed, which shows it grew past the limit. A
+    // regular file reads short only at its end.
     std::string& text = record.text;
-    text.resize(largestRecord + 1);
+    text.resize(static_cast<size_t>(record.info.st_size) + 1);
     size_t filled = 0;
-    ssize_t got;
-    while (filled < text.size() &&
-           ((got = ::read(fd.get(), text.data() + filled, text.size() - filled)) > 0 ||
-            (got < 0 && errno == EINTR)))
-        if (got > 0) filled += static_cast<size_t>(got);
-    if (filled > largestRecord) return std::nullopt;
+    for (;;) {
+        if (filled == text.size()) {
+            if (filled > largestRecord) return std::nullopt;
+            text.resize(std::min(2 * filled, largestRecord + 1));
+        }
+        const size_t room = text.size() - filled;
+        const ssize_t got = ::read(fd.get(), text.data() + filled, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<size_t>(got);
+        if (static_cast<size_t>(got) < room) break;
+    }
     text.resize(filled);
     return record;
 }

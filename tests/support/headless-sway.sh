@@ -57,3 +57,20 @@ await_window() {
     done
     return 1
 }
+
+# For a test of the app under sway: a work folder holding HOME, which goes with sway and the app
+# of app_pid when the script exits; Qt left to find the compositor.
+app_under_sway() {
+    work=$(mktemp -d)
+    app_pid=
+    trap end_app_under_sway EXIT
+    export HOME="$work/home" LANG=C.UTF-8
+    unset QT_QPA_PLATFORM
+    mkdir -p "$HOME"
+}
+
+end_app_under_sway() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    stop_sway
+    rm -rf "$work"
+}

@@ -1,6 +1,7 @@
-// The app offers an update when the installer the system carries is newer, and only the user's
-// click runs it: without a window, for this user in their own home, its report shown line by
-// line; the app restarts when it succeeded and stays, saying why, when it did not.
+// The app offers an update when the installer the system carries is newer, by its version, and
+// only the user's click runs it: without a window, for this user in their own home, a line
+// saying so while it runs; the app restarts when it succeeded, and the new copy says so; when it
+// did not, the app stays and says why in one line, with the installer's report to disclose.
 #include "AppUpdate.h"
 
 #include <sys/stat.h>
@@ -135,9 +136,9 @@ TEST_F(UpdateCheck, ThePackagedInstallerComesFirstAndAMissingOrUnrunnableOneOffe
 
 // The app's window with an update on offer from `installer`, whose restarts are counted.
 struct UpdatingApp {
-    UpdatingApp(const fs::path& home, const fs::path& installer)
-        : radar(home / "morlune", Language::english, false),
-          update({qt(installer)}, {}, "1.0", Language::english) {
+    UpdatingApp(const fs::path& home, const fs::path& installer,
+                Language language = Language::english)
+        : radar(home / "morlune", language, false), update({qt(installer)}, {}, "1.0", language) {
         radar.offerUpdates(&update, [this] {
             ++restarts;
             return true;
@@ -161,46 +162,98 @@ TEST_F(Update, NothingRunsUntilTheClickWhichRunsTheInstallerHeadlessForThisUserA
                    "echo \"$# ${MORLUNE_INSTALL_HEADLESS-} ${MORLUNE_INSTALL_ROOT-none}"
                    " ${MORLUNE_INSTALL_DRYRUN-none} ${MORLUNE_INSTALL_REPORT-}\" > \"$0.ran\"\n"
                    "echo 'root: /Applications, /home/u'\n"
-                       "echo '[ok  ] App — Installed to /home/u/Applications/Morlune.app'\n"
-                       "printf '[ok  ] Hooks — Wired'");
+                   "echo '[ok  ] App — Installed to /home/u/Applications/Morlune.app'\n"
+                   "printf '[ok  ] Hooks — Wired'");
     // Whatever the app was started with, the update is no sandbox and no dry run.
     qputenv("MORLUNE_INSTALL_ROOT", "/tmp/sandbox");
     qputenv("MORLUNE_INSTALL_DRYRUN", "1");
     UpdatingApp app(temp / "home", temp / "installer");
     SessionWindow& window = app.window();
+    const int width = window.width();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.update().isVisibleTo(&window); }, patience));
-    EXPECT_EQ("Update Morlune", window.update().text());
+    EXPECT_EQ("Update to 2.0", window.update().text());
+    EXPECT_EQ(width, window.width()) << "the offer widened the window";
     EXPECT_FALSE(fs::exists(ran));
 
     QTest::mouseClick(&window.update(), Qt::LeftButton);
     EXPECT_FALSE(window.update().isVisibleTo(&window)) << "a second click while it runs";
+    EXPECT_EQ("Updating to 2.0…", window.updateLine().text());
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.restarts == 1; }, patience));
     qunsetenv("MORLUNE_INSTALL_ROOT");
     qunsetenv("MORLUNE_INSTALL_DRYRUN");
     EXPECT_EQ("0 1 none none text\n", test::readFile(ran));
     EXPECT_EQ(
-        "Updating Morlune…\n"
         "root: /Applications, /home/u\n"
         "[ok  ] App — Installed to /home/u/Applications/Morlune.app\n"
         "[ok  ] Hooks — Wired",
-        window.updateReport().text().toStdString());
+        window.updateReport().toPlainText().toStdString());
+    EXPECT_EQ(width, window.width());
 }
 
-TEST_F(Update, AFailedUpdateLeavesTheAppRunningAndSaysWhyWithTheOfferStanding) {
+TEST_F(Update, AFailureSaysWhyInOneLineWithTheReportUnderDetailsAndTheFocusOnTheOffer) {
+    struct Case {
+        const char* name;
+        Language language;
+        std::string install;
+        const char* offer;
+        const char* why;
+        const char* reportLine;
+    };
+    const std::string report =
+        "echo 'root: /Applications, /home/u'\n"
+        "echo '[ok  ] App — Installed'\n"
+        "echo '[FAIL] Status hook — Could not write ~/.claude/settings.json: No space left on "
+        "device' >&2\n"
+        "echo '[FAIL] Editor extension — Could not copy'\n"
+        "exit 1";
+    for (const Case& c : std::initializer_list<Case>{
+             {"a step failed", Language::english, report, "Update to 2.0",
+              "The update did not complete: Status hook — Could not write "
+              "~/.claude/settings.json: No space left on device",
+              "[FAIL] Editor extension — Could not copy"},
+             {"a step failed, in Chinese", Language::chinese, report, "更新到 2.0",
+              "更新没有完成：Status hook — Could not write ~/.claude/settings.json: No space "
+              "left on device",
+              "[FAIL] Editor extension — Could not copy"},
+             {"no step reported", Language::english,
+              "echo 'morlune-installer: refusing to run' >&2\nexit 2", "Update to 2.0",
+              "The update did not complete (the installer exited with status 2).",
+              "morlune-installer: refusing to run"},
+         }) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        writeInstaller(temp / "installer", "morlune-installer 2.0\\n", 0, c.install);
+        UpdatingApp app(temp / "home", temp / "installer", c.language);
+        SessionWindow& window = app.window();
+        const int width = window.width();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.update().isVisibleTo(&window); }, patience));
+        EXPECT_EQ(c.offer, window.update().text().toStdString());
+        window.update().setFocus();
+        QTest::mouseClick(&window.update(), Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.update().isVisibleTo(&window); }, patience));
+        EXPECT_EQ(0, app.restarts);
+        EXPECT_EQ(c.why, window.updateLine().text().toStdString());
+        EXPECT_EQ(&window.update(), window.focusWidget()) << "the focus is not on the offer";
+        // The report, as the installer wrote it, only once asked for.
+        ASSERT_TRUE(window.details().isVisibleTo(&window));
+        EXPECT_FALSE(window.updateReport().isVisibleTo(&window));
+        QTest::mouseClick(&window.details(), Qt::LeftButton);
+        EXPECT_TRUE(window.updateReport().isVisibleTo(&window));
+        EXPECT_TRUE(window.updateReport().toPlainText().split('\n').contains(c.reportLine));
+        EXPECT_EQ(width, window.width()) << "the report widened the window";
+    }
+}
+
+TEST_F(Update, TheNewCopySaysTheUpdateIsDone) {
     TempFolder temp;
-    writeInstaller(temp / "installer", "morlune-installer 2.0\\n", 0,
-                   "echo '[FAIL] App — Copy failed: No space left on device' >&2\nexit 1");
-    UpdatingApp app(temp / "home", temp / "installer");
-    SessionWindow& window = app.window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.update().isVisibleTo(&window); }, patience));
-    QTest::mouseClick(&window.update(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.update().isVisibleTo(&window); }, patience));
-    EXPECT_EQ(0, app.restarts);
-    EXPECT_EQ(
-        "Updating Morlune…\n"
-        "[FAIL] App — Copy failed: No space left on device\n"
-        "The update did not complete (the installer exited with status 1).",
-        window.updateReport().text().toStdString());
+    Radar radar(temp / "morlune", Language::english, true);
+    radar.tellUpdated("2.0");
+    ASSERT_NE(nullptr, radar.window());
+    EXPECT_TRUE(radar.window()->isVisible());
+    EXPECT_EQ("Morlune was updated to 2.0.", radar.window()->updateLine().text());
+    EXPECT_FALSE(radar.window()->details().isVisibleTo(radar.window()));
 }
 
 }  // namespace

@@ -64,18 +64,19 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
          {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
           "web · Claude Code · session b — working · just now", "---", "Start at login",
           "Notify me when a session needs me", "Open sessions folder", "Clear finished",
-          "Update Morlune", "Quit"},
+          "Update to 1.1", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
          {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
           "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
-          "打开会话文件夹", "清除已结束的会话", "更新 Morlune", "退出"},
+          "打开会话文件夹", "清除已结束的会话", "更新到 1.1", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tooltip.toStdString());
         TrayRadar tray(c.language);
         tray.show(overviewOf(someSessions(), now, c.language));
+        tray.offerUpdate("1.1");
         EXPECT_EQ(c.menu, actionTexts(*tray.menu()));
         EXPECT_EQ(c.tooltip, tray.icon()->toolTip());
         EXPECT_FALSE(tray.icon()->icon().isNull());
@@ -117,7 +118,7 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     // Offered only while the system carries a newer installer.
     QAction* update = actions[actions.size() - 2];
     EXPECT_FALSE(update->isVisible());
-    tray.offerUpdate(true);
+    tray.offerUpdate("1.1");
     ASSERT_TRUE(update->isVisible());
     update->trigger();
     EXPECT_EQ(1, updated);
@@ -204,6 +205,21 @@ TEST_F(RadarViews, CtrlWAndEscHideTheWindowUntilItIsBroughtForward) {
         window.bringForward();
         EXPECT_TRUE(window.isVisible());
     }
+}
+
+// A tiling compositor floats a window whose smallest and largest size are one: the window asks
+// for exactly its natural size, and follows what it shows.
+TEST_F(RadarViews, TheWindowAsksForExactlyItsNaturalSizeAsItChanges) {
+    SessionWindow window(Language::english);
+    window.show(overviewOf({}, now, Language::english));
+    const QSize none = window.size();
+    EXPECT_EQ(420, none.width());
+    window.show(overviewOf(someSessions(), now, Language::english));
+    const QSize two = window.size();
+    for (const QSize& size : {none, two}) EXPECT_EQ(420, size.width());
+    EXPECT_GT(two.height(), none.height());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(two, window.maximumSize());
 }
 
 // The lines the summary takes in the window, as its label lays them out.

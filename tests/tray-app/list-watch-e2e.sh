@@ -2,7 +2,8 @@
 # `morlune list --watch` in a real terminal (a tmux pane), as a user over SSH sees it: drawn in
 # place on a screen of its own, redrawn as a record is added, changed and removed and as the
 # terminal is resized, and on Ctrl+C the terminal as it was (main screen, cursor shown), exit
-# status 0. It loads nothing of a window system. Its screens land in $2/list-watch-*.txt.
+# status 0. It loads no Qt and nothing of a window system. Its screens land in
+# $2/list-watch-*.txt.
 # Without a terminal, --watch --json gives one JSON line at the start and one per change.
 # Usage: list-watch-e2e.sh <the app's program> <folder for what it showed>
 set -euo pipefail
@@ -64,8 +65,8 @@ shows "Fix the login bug"
 [ "$(show '#{alternate_on} #{cursor_flag}')" = "1 0" ] ||
     fail "not on a screen of its own with the cursor hidden"
 pid=$(pgrep -P "$(show '#{pane_pid}')")
-if grep -q 'libQt6Gui\|libQt6Widgets\|libX11\|libwayland' "/proc/$pid/maps"; then
-    fail "it loaded a window system's library"
+if grep -q 'libQt6\|libX11\|libwayland' "/proc/$pid/maps"; then
+    fail "it loaded Qt or a window system's library"
 fi
 
 record b needs /src/api "Deploy it" # added

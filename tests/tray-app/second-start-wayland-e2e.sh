@@ -10,18 +10,7 @@ source "$(dirname "$0")/../support/e2e.sh"
 source "$(dirname "$0")/../support/headless-sway.sh"
 
 app=$1
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    stop_sway
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" LANG=C.UTF-8
-unset QT_QPA_PLATFORM
-mkdir -p "$HOME"
+app_under_sway
 start_sway
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

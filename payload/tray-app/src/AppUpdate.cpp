@@ -61,8 +61,9 @@ void AppUpdate::check() {
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return;
         const auto version = installerVersionIn(process.read(longestAnswer).toStdString());
         if (!version || !isNewerVersion(*version, ownVersion_)) return;
-        const bool news = installer_.isEmpty();
+        const bool news = installer_.isEmpty() || offeredVersion_ != *version;
         installer_ = installer;
+        offeredVersion_ = *version;
         if (news) emit offered();
     });
     asking_->setStandardErrorFile(QProcess::nullDevice());
@@ -71,6 +72,7 @@ void AppUpdate::check() {
 void AppUpdate::install() {
     if (installer_.isEmpty() || installing_) return;
     pending_.clear();
+    failedStep_.clear();
     installing_ = run(installer_, {}, installTime,
                       [this](QProcess& process, bool timedOut) { endInstall(process, timedOut); });
     installing_->setProcessEnvironment(installEnvironment());
@@ -113,9 +115,17 @@ void AppUpdate::reportLines(QProcess& process) {
     pending_ += QString::fromUtf8(process.readAllStandardOutput());
     qsizetype end;
     while ((end = pending_.indexOf('\n')) >= 0) {
-        emit reported(pending_.left(end));
+        report(pending_.left(end));
         pending_.remove(0, end + 1);
     }
+}
+
+void AppUpdate::report(const QString& line) {
+    // "[FAIL] App — Copy failed: No space left on device", one line per step of its report.
+    static const QString failedMark = "[FAIL] ";
+    if (failedStep_.isEmpty() && line.startsWith(failedMark))
+        failedStep_ = line.mid(failedMark.size()).trimmed();
+    emit reported(line);
 }
 
 void AppUpdate::endInstall(QProcess& process, bool timedOut) {
@@ -125,12 +135,15 @@ void AppUpdate::endInstall(QProcess& process, bool timedOut) {
             texts::cannotStartInstaller(process.program().toStdString(), language_)));
     reportLines(process);
     // The last line, when it has no line end.
-    if (!pending_.isEmpty()) emit reported(pending_);
+    if (!pending_.isEmpty()) report(pending_);
     pending_.clear();
     if (timedOut)
         emit failed(QString::fromStdString(texts::installerTookTooLong(language_)));
     else if (process.exitStatus() != QProcess::NormalExit)
         emit failed(QString::fromStdString(texts::installerStopped(language_)));
+    else if (process.exitCode() != 0 && !failedStep_.isEmpty())
+        emit failed(QString::fromStdString(
+            texts::updateFailedBecause(failedStep_.toStdString(), language_)));
     else if (process.exitCode() != 0)
         emit failed(QString::fromStdString(texts::updateFailed(process.exitCode(), language_)));
     else

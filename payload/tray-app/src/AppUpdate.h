@@ -33,6 +33,8 @@ class AppUpdate : public QObject {
     void check();
     bool isChecking() const { return asking_ != nullptr; }
     bool isOffered() const { return !installer_.isEmpty(); }
+    // The version on offer, "" while there is none.
+    const std::string& offeredVersion() const { return offeredVersion_; }
     // Runs the offered installer; its report comes line by line as `reported`, then `installed`
     // or `failed`.
     void install();
@@ -45,7 +47,8 @@ class AppUpdate : public QObject {
     void offered();
     void reported(const QString& line);
     void installed();
-    // Why the update did not happen; the offer stands, to try again.
+    // Why the update did not happen, in one sentence: the first step the installer reported
+    // failed, else how it ended. The offer stands, to try again.
     void failed(const QString& why);
 
   private:
@@ -58,6 +61,7 @@ class AppUpdate : public QObject {
                   std::function<void(QProcess&, bool timedOut)> ended);
     // Tells the complete lines the installer wrote since the last call.
     void reportLines(QProcess& process);
+    void report(const QString& line);
     void endInstall(QProcess& process, bool timedOut);
 
     QStringList knownPlaces_;
@@ -65,12 +69,14 @@ class AppUpdate : public QObject {
     std::string ownVersion_;
     Language language_;
     QTimer daily_;
-    // The installer that offered the update.
+    // The installer that offered the update, and its version.
     QString installer_;
+    std::string offeredVersion_;
     QProcess* asking_ = nullptr;
     QProcess* installing_ = nullptr;
-    // The partial line the installer wrote last.
+    // The partial line the installer wrote last, and the first step it reported failed.
     QString pending_;
+    QString failedStep_;
 };
 
 }  // namespace morlune::tray_app

@@ -247,37 +247,41 @@ void Radar::offerUpdates(AppUpdate* update, std::function<bool()> restart) {
     update_ = update;
     restart_ = std::move(restart);
     connect(update_, &AppUpdate::offered, this, &Radar::showUpdateOffer);
-    connect(update_, &AppUpdate::reported, this, &Radar::reportUpdate);
+    connect(update_, &AppUpdate::reported, this, [this](const QString& line) {
+        if (window_) window_->reportUpdate(line);
+    });
     connect(update_, &AppUpdate::failed, this, [this](const QString& why) {
         updating_ = false;
-        reportUpdate(why);
         showUpdateOffer();
+        if (window_) window_->showUpdateFailed(why);
     });
     connect(update_, &AppUpdate::installed, this, [this] {
         if (restart_()) return QCoreApplication::quit();
         updating_ = false;
-        reportUpdate(QString::fromStdString(texts::cannotRestart(language_)));
+        if (window_)
+            window_->showUpdateLine(QString::fromStdString(texts::cannotRestart(language_)));
     });
     showUpdateOffer();
 }
 
+void Radar::tellUpdated(const std::string& version) {
+    bringForward();
+    window_->showUpdateLine(QString::fromStdString(texts::updated(version, language_)));
+}
+
 void Radar::showUpdateOffer() {
     const bool offered = update_ && update_->isOffered() && !updating_;
-    for (RadarView* view : views()) view->offerUpdate(offered);
+    for (RadarView* view : views()) view->offerUpdate(offered ? update_->offeredVersion() : "");
 }
 
 void Radar::runUpdate() {
     if (!update_ || !update_->isOffered() || updating_) return;
     updating_ = true;
     showUpdateOffer();
-    // The report is shown where it can be read line by line: in the window.
+    // Followed where it can be: in the window.
     bringForward();
-    window_->showUpdating();
+    window_->showUpdating(update_->offeredVersion());
     update_->install();
-}
-
-void Radar::reportUpdate(const QString& line) {
-    if (window_) window_->reportUpdate(line);
 }
 
 void Radar::openSession(const std::string& folder, const std::string& host) {

@@ -49,10 +49,13 @@ class Radar : public QObject {
     // Tells the user through `notifier` when a session comes to need them, unless they turned
     // that off; the choice is kept in `settingsFile`.
     void offerNotifications(DesktopNotifier* notifier, QString settingsFile);
-    // Offers the updates `update` finds; the user's choice runs one, shows its report in the
-    // window and, once it installed, calls `restart`, which starts the new copy: the app then
-    // quits, or stays and says so when that failed.
+    // Offers the updates `update` finds; the user's choice runs one, follows it in the window
+    // and, once it installed, calls `restart`, which starts the new copy: the app then quits, or
+    // stays and says so when that failed. A failure says why, with the installer's report to
+    // disclose.
     void offerUpdates(AppUpdate* update, std::function<bool()> restart);
+    // The new copy, started by the update: its window says the update to `version` is done.
+    void tellUpdated(const std::string& version);
     // Runs the update on offer.
     void runUpdate();
     // Opens a session's working folder on its machine ("" for this one), or tells the user why
@@ -99,7 +102,6 @@ class Radar : public QObject {
     void chooseNotifyWhenNeeded(bool on);
     bool notifyingWhenNeeded() const;
     void showUpdateOffer();
-    void reportUpdate(const QString& line);
     // Removes the record when what it says now passes `stillOver`, and the session with it.
     void forget(const std::string& record, const std::function<bool(const Session&)>& stillOver);
     // Tells the user about the sessions among `updates` that have just come to need them.

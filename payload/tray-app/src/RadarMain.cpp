@@ -21,10 +21,20 @@
 #include "contract/Home.h"
 #include "contract/StateFolder.h"
 
+namespace {
+
+// Set by an update for the new copy it starts, which then says the update is done.
+constexpr const char* startedByUpdate = "MORLUNE_STARTED_BY_UPDATE";
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int argc, char** argv) {
     using namespace morlune::tray_app;
     static_assert(std::is_same_v<decltype(&morlune_radar_main), RadarModuleMain>);
     quietenRuntimeFolderNote();
+    // Read once and not handed on to what the app starts.
+    const bool updated = qEnvironmentVariableIsSet(startedByUpdate);
+    qunsetenv(startedByUpdate);
     // Settled before the display is opened, so that a later start leaves at once even where it
     // could not show anything; it asks the running app to bring its window forward.
     const QString runtime = SingleInstance::runtimeFolder();
@@ -68,11 +78,17 @@ extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int arg
                      preferredLanguage());
     radar.offerUpdates(&update, [&instance, &program] {
         instance.release();
-        if (QProcess::startDetached(program, {})) return true;
+        QProcess next;
+        next.setProgram(program);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(startedByUpdate, "1");
+        next.setProcessEnvironment(environment);
+        if (next.startDetached()) return true;
         // Still the one instance, as long as nothing else took the lock meanwhile.
         if (instance.claim()) instance.listen();
         return false;
     });
+    if (updated) radar.tellUpdated(MORLUNE_VERSION);
     update.checkDaily();
     return app.exec();
 }

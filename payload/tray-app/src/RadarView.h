@@ -15,8 +15,8 @@ class RadarView {
     virtual void showStartAtLogin(bool on) = 0;
     // Shows the "Notify me when a session needs me" choice, ticked when `on`.
     virtual void showNotifyWhenNeeded(bool on) = 0;
-    // Shows "Update Morlune" while `offered`, hides it otherwise.
-    virtual void offerUpdate(bool offered) = 0;
+    // Offers the update to `version` ("Update to 1.1"); none while it is empty.
+    virtual void offerUpdate(const std::string& version) = 0;
 };
 
 }  // namespace morlune::tray_app

@@ -1,5 +1,7 @@
 #include "SessionFolder.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "contract/Agents.h"
+#include "contract/Descriptor.h"
 #include "contract/RecordFile.h"
 
 namespace morlune::tray_app {
@@ -63,6 +66,21 @@ std::optional<Clock::time_point> parseUtcTime(const std::string& text) {
     return Clock::from_time_t(timegm(&fields));
 }
 
+// The names of the records in the folder open as `folder`, none where it is not open.
+std::vector<std::string> recordNamesIn(int folder) {
+    std::vector<std::string> names;
+    const int listed = folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0) ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing))
+        if (isRecordName(entry->d_name)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
 }  // namespace
 
 std::string agentKey(const std::string& name) {
@@ -100,20 +118,31 @@ bool SessionFolder::Fingerprint::operator==(const Fingerprint& other) const {
            modified.tv_nsec == other.modified.tv_nsec;
 }
 
-std::optional<RecordUpdate> SessionFolder::readName(const std::string& name) {
-    const fs::path path = folder_ / name;
+SessionFolder::Fingerprint SessionFolder::Fingerprint::of(const struct stat& info) {
+    return {info.st_ino, info.st_size, info.st_mtim};
+}
+
+std::optional<RecordUpdate> SessionFolder::readName(int folder, const std::string& name) {
     const auto known = known_.find(name);
     struct stat info {};
-    if (isRecordName(name) && ::lstat(path.c_str(), &info) == 0) {
-        const Fingerprint seen{info.st_ino, info.st_size, info.st_mtim};
-        if (known != known_.end() && known->second == seen) return std::nullopt;
-        // Remembered as seen even when it is no session, so that it is not read again.
-        known_[name] = seen;
-        auto record = readRecordFile(AT_FDCWD, path.c_str());
-        if (!record) return RecordUpdate{name, std::nullopt};
+    const auto look = [&] {
+        return isRecordName(name) &&
+               ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    // A record read before is read again only when it changed; a new one is opened at once,
+    // and known by the file it opened.
+    if (known != known_.end() && look() && known->second == Fingerprint::of(info))
+        return std::nullopt;
+    if (auto record = isRecordName(name) ? readRecordFile(folder, name.c_str()) : std::nullopt) {
+        known_[name] = Fingerprint::of(record->info);
         const auto written = Clock::from_time_t(record->info.st_mtim.tv_sec);
         return RecordUpdate{name,
                             parseSession(record->text, fs::path(name).stem().string(), written)};
+    }
+    // Remembered as seen even when it is no session, so that it is not read again.
+    if (look()) {
+        known_[name] = Fingerprint::of(info);
+        return RecordUpdate{name, std::nullopt};
     }
     if (known == known_.end()) return std::nullopt;
     known_.erase(known);
@@ -123,20 +152,19 @@ std::optional<RecordUpdate> SessionFolder::readName(const std::string& name) {
 void SessionFolder::read(const FolderChanges& changes, const Deliver& deliver, size_t batch) {
     std::vector<RecordUpdate> updates;
     bool reading = true;
+    // Each record looked up in the folder as opened once, not by its whole path; where the
+    // folder is missing, every record known is gone.
+    const Descriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const auto take = [&](const std::string& name) {
-        if (auto update = readName(name)) updates.push_back(std::move(*update));
+        if (auto update = readName(folder.get(), name)) updates.push_back(std::move(*update));
         if (updates.size() >= batch) reading = deliver(std::exchange(updates, {}));
         return reading;
     };
     if (changes.everything) {
         std::vector<std::string> gone;
         for (const auto& [name, fingerprint] : known_) gone.push_back(name);
-        std::error_code error;
-        for (fs::directory_iterator entry(folder_, error), end; reading && !error && entry != end;
-             entry.increment(error)) {
-            const std::string name = entry->path().filename().string();
-            if (isRecordName(name)) take(name);
-        }
+        for (const std::string& name : recordNamesIn(folder.get()))
+            if (!take(name)) break;
         // Whatever is no longer listed is read as gone.
         for (size_t i = 0; reading && i < gone.size(); ++i) take(gone[i]);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <ctime>
@@ -42,8 +43,10 @@ class SessionFolder {
         off_t size;
         timespec modified;
         bool operator==(const Fingerprint&) const;
+        static Fingerprint of(const struct stat& info);
     };
-    std::optional<RecordUpdate> readName(const std::string& name);
+    // What the record `name` of the folder open as `folder` says now, when that is news.
+    std::optional<RecordUpdate> readName(int folder, const std::string& name);
 
     std::filesystem::path folder_;
     std::unordered_map<std::string, Fingerprint> known_;

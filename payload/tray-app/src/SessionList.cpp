@@ -38,8 +38,9 @@ std::vector<ListGroup> listSessions(const std::vector<RecordedSession>& sessions
         const auto& heard = folderHeard[group];
         std::sort(listed.begin(), listed.end(), [&heard](const auto& a, const auto& b) {
             const Session &first = *a.session, &second = *b.session;
-            return std::tuple(heard.at(second.folder), first.folder, second.changed, *a.record) <
-                   std::tuple(heard.at(first.folder), second.folder, first.changed, *b.record);
+            // Tied, not copied: a sort compares each session many times.
+            return std::tie(heard.at(second.folder), first.folder, second.changed, *a.record) <
+                   std::tie(heard.at(first.folder), second.folder, first.changed, *b.record);
         });
         groups.push_back({groupOrder[group], std::move(listed)});
     }

@@ -56,14 +56,13 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
       clearEnded_(QString::fromStdString(texts::clearFinished(language))),
-      update_(QString::fromStdString(texts::updateMorlune(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
     setAccessibleName("Morlune");
     icon_.setFixedSize(36, 36);
     title_.setText("Morlune");
     title_.setFont(Fonts::rounded(18, QFont::DemiBold));
-    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_, &updateReport_}) {
+    for (QLabel* label : {&summary_, &empty_, &scrollHint_, &note_, &message_, &updateLine_}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
@@ -78,8 +77,25 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     scrollHint_.hide();
     message_.setFont(Fonts::rounded(12));
     message_.hide();
-    updateReport_.setFont(Fonts::rounded(11.5));
+    updateLine_.setFont(Fonts::rounded(12));
+    updateLine_.hide();
+    // The installer's report, as it wrote it, under a disclosure that only a failure offers.
+    details_.setText(QString::fromStdString(texts::details(language)));
+    details_.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    details_.setArrowType(Qt::RightArrow);
+    details_.setCheckable(true);
+    details_.setAutoRaise(true);
+    details_.setFont(Fonts::rounded(11.5));
+    details_.hide();
+    updateReport_.setReadOnly(true);
+    updateReport_.setFont(Fonts::rounded(11));
+    updateReport_.setFixedHeight(110);
+    updateReport_.setFrameShape(QFrame::NoFrame);
     updateReport_.hide();
+    connect(&details_, &QToolButton::toggled, this, [this](bool open) {
+        details_.setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        updateReport_.setVisible(open);
+    });
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
@@ -116,9 +132,13 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     buttons->addWidget(&openFolder_);
     buttons->addWidget(&clearEnded_);
     buttons->addStretch();
-    update_.hide();
-    buttons->addWidget(&update_);
     buttons->addWidget(&quit_);
+    // On a line of its own, so that the offer, its version and its words never widen the window.
+    update_.hide();
+    auto* updating = new QHBoxLayout;
+    updating->setSpacing(12);
+    updating->addWidget(&updateLine_, 1);
+    updating->addWidget(&update_, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -129,10 +149,14 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->addWidget(&empty_);
     layout->addWidget(&note_);
     layout->addWidget(&message_);
+    layout->addLayout(updating);
+    layout->addWidget(&details_, 0, Qt::AlignLeft);
     layout->addWidget(&updateReport_);
     layout->addWidget(&startAtLogin_);
     layout->addWidget(&notifyWhenNeeded_);
     layout->addLayout(buttons);
+    // Given more height than it asks for, what it shows stays together at the top.
+    layout->addStretch();
 
     connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
@@ -228,7 +252,7 @@ void SessionWindow::show(const Overview& overview) {
     const bool resize = scroll_.height() != height || !isVisible();
     scroll_.setFixedHeight(height);
     showScrollHint();
-    if (resize || hinted != scrollHint_.isVisibleTo(this)) adjustSize();
+    if (resize || hinted != scrollHint_.isVisibleTo(this)) fitNaturalSize();
     if (!hiddenByUser_) QWidget::show();
 }
 
@@ -262,19 +286,37 @@ void SessionWindow::showNotifyWhenNeeded(bool on) {
     notifyWhenNeeded_.show();
 }
 
-void SessionWindow::offerUpdate(bool offered) {
-    update_.setVisible(offered);
+void SessionWindow::offerUpdate(const std::string& version) {
+    update_.setText(QString::fromStdString(texts::updateTo(version, language_)));
+    update_.setVisible(!version.empty());
 }
 
-void SessionWindow::showUpdating() {
-    updateReport_.setText(QString::fromStdString(texts::updating(language_)));
-    updateReport_.show();
+void SessionWindow::showUpdating(const std::string& version) {
+    updateReport_.clear();
+    showUpdateLine(QString::fromStdString(texts::updatingTo(version, language_)));
 }
 
 void SessionWindow::reportUpdate(const QString& line) {
-    updateReport_.setText(updateReport_.text() + '\n' + line);
-    updateReport_.show();
-    adjustSize();
+    updateReport_.appendPlainText(line);
+}
+
+void SessionWindow::showUpdateFailed(const QString& why) {
+    showUpdateLine(why);
+    details_.show();
+    // Where a second try is one key away, not on "Quit", where the running update left it.
+    if (update_.isVisibleTo(this)) update_.setFocus();
+}
+
+void SessionWindow::showUpdateLine(const QString& line) {
+    updateLine_.setText(line);
+    updateLine_.show();
+    details_.setChecked(false);
+    details_.hide();
+}
+
+void SessionWindow::fitNaturalSize() {
+    const int height = heightForWidth(windowWidth);
+    setFixedSize(windowWidth, height > 0 ? height : sizeHint().height());
 }
 
 void SessionWindow::showStartAtLogin(bool on) {
@@ -284,6 +326,13 @@ void SessionWindow::showStartAtLogin(bool on) {
 
 QSize SessionWindow::sizeHint() const {
     return {windowWidth, QWidget::sizeHint().height()};
+}
+
+bool SessionWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Something shown, hidden or changed in it: its layout was just done again.
+    if (event->type() == QEvent::LayoutRequest) fitNaturalSize();
+    return handled;
 }
 
 void SessionWindow::paintEvent(QPaintEvent*) {
@@ -308,7 +357,12 @@ void SessionWindow::applyTheme() {
                              .arg(secondary, css(Palette::card().resolve(colors)),
                                   css(Palette::hairline().resolve(colors))));
     note_.setStyleSheet("color:" + css(RadarPalette::faintText().resolve(colors)));
-    updateReport_.setStyleSheet("color:" + secondary);
+    updateLine_.setStyleSheet("color:" + secondary);
+    details_.setStyleSheet("QToolButton{color:" + secondary + ";border:none}");
+    updateReport_.setStyleSheet(
+        QString("QPlainTextEdit{color:%1;background:%2;border:1px solid %3;border-radius:8px}")
+            .arg(secondary, css(Palette::card().resolve(colors)),
+                 css(Palette::hairline().resolve(colors))));
     scrollHint_.setStyleSheet("color:" + secondary);
     message_.setStyleSheet("color:" + css(RadarPalette::warningText().resolve(colors)));
     // The ✕ of the rows that ended.

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <optional>
@@ -18,9 +20,11 @@ namespace morlune::tray_app {
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
 // are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
-// finished" (while a session has ended), "Update Morlune" (while the system carries a newer one,
-// with the update's report above the buttons once it runs) and "Quit". Light or dark as the
-// desktop's palette is.
+// finished" (while a session has ended) and "Quit"; above them, while the system carries a newer
+// Morlune, "Update to 1.1", with one line beside it on the update: while it runs, once it is done,
+// or why it did not happen, with the installer's report under a "Details" disclosure. Light or
+// dark as the desktop's palette is. It keeps its natural width whatever it shows, and asks for
+// exactly its natural size, so that a tiling compositor floats it rather than stretching it.
 // Ctrl+W and Esc hide it, until the app is brought forward; closing it ends the app where it is the
 // only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
@@ -36,10 +40,16 @@ class SessionWindow : public QWidget, public RadarView {
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
-    void offerUpdate(bool offered) override;
-    // Starts the update's report afresh, and adds a line to it.
-    void showUpdating();
+    void offerUpdate(const std::string& version) override;
+    // The update to `version` runs: its line says so, and its report starts afresh.
+    void showUpdating(const std::string& version);
+    // Adds a line of the installer's report, which "Details" shows once the update failed.
     void reportUpdate(const QString& line);
+    // The update did not happen, for the reason `why`: the report can be disclosed, and the
+    // offer, standing again, has the focus.
+    void showUpdateFailed(const QString& why);
+    // The update's line says `line` ("Morlune was updated to 1.1."), without a report.
+    void showUpdateLine(const QString& line);
     QSize sizeHint() const override;
 
     const std::vector<SessionRow*>& rows() const { return rows_; }
@@ -50,7 +60,9 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& scrollHint() const { return scrollHint_; }
     QPushButton& clearEnded() { return clearEnded_; }
     QPushButton& update() { return update_; }
-    const QLabel& updateReport() const { return updateReport_; }
+    const QLabel& updateLine() const { return updateLine_; }
+    QToolButton& details() { return details_; }
+    const QPlainTextEdit& updateReport() const { return updateReport_; }
     QScrollArea& list() { return scroll_; }
 
   signals:
@@ -66,6 +78,7 @@ class SessionWindow : public QWidget, public RadarView {
     void updateRequested();
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -74,6 +87,8 @@ class SessionWindow : public QWidget, public RadarView {
     void showIcon();
     // Says how many rows lie below what the list shows, where it scrolls.
     void showScrollHint();
+    // Asks for the natural size, no more and no less.
+    void fitNaturalSize();
 
     Language language_;
     QLabel icon_;
@@ -89,7 +104,9 @@ class SessionWindow : public QWidget, public RadarView {
     QLabel scrollHint_;
     QLabel note_;
     QLabel message_;
-    QLabel updateReport_;
+    QLabel updateLine_;
+    QToolButton details_;
+    QPlainTextEdit updateReport_;
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;

@@ -1,19 +1,21 @@
 #include "TerminalList.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QTimer>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "FolderWatch.h"
+#include "FolderEvents.h"
 #include "ListJson.h"
 #include "ListText.h"
 #include "SessionFolder.h"
@@ -26,6 +28,7 @@ namespace {
 
 // Enough for a rename into the folder to show within a tenth of a second, a burst still drawn once.
 constexpr int settleMilliseconds = 20;
+using Steady = std::chrono::steady_clock;
 // The terminal's screen of its own, and the cursor hidden while on it; and back.
 constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";
@@ -161,9 +164,14 @@ void onSignal(int number) {
     errno = saved;
 }
 
-int watch(const std::filesystem::path& folder, ListOptions options, Language language, int argc,
-          char** argv) {
-    QCoreApplication app(argc, argv);
+// Milliseconds from `now` until `deadline` for poll(), rounded up; -1 for none. At most a day.
+int pollTimeout(std::optional<Steady::time_point> deadline, Steady::time_point now) {
+    if (!deadline) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+    return int(std::clamp<long long>(wait, 0, 24 * 3600 * 1000));
+}
+
+int watch(const std::filesystem::path& folder, ListOptions options, Language language) {
     Screen screen = screenNow();
     const bool inPlace = screen.terminal && !options.json;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
@@ -177,9 +185,11 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
     ::signal(SIGPIPE, SIG_IGN);
 
     Sessions sessions(folder);
-    FolderWatch changes(folder, settleMilliseconds);
-    QTimer clock;
-    clock.setSingleShot(true);
+    FolderEvents events(folder);
+    FolderChanges pending;
+    // When the changes told so far are read, and when an age shown next changes.
+    std::optional<Steady::time_point> settled, agesChange;
+    // Draws the list as it stands; false once no one reads it any more.
     const auto show = [&] {
         const auto recorded = sessions.recorded();
         const auto now = Clock::now();
@@ -191,43 +201,53 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
             output = frameOf(groups, now, screen, language);
         else
             output = textOf(groups, now, screen, language) + "\n";
-        if (!writeAll(output)) app.exit(0);
-        if (options.json) return;
-        if (const auto wait = untilAgesChange(recorded, now)) {
-            const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
-            clock.start(int(std::min<long long>(milliseconds + 1, 24 * 3600 * 1000)));
-        }
+        agesChange.reset();
+        if (!options.json)
+            if (const auto wait = untilAgesChange(recorded, now))
+                agesChange = Steady::now() + std::chrono::ceil<std::chrono::milliseconds>(*wait) +
+                             std::chrono::milliseconds(1);
+        return writeAll(output);
     };
-    QObject::connect(&changes, &FolderWatch::changed, [&](const FolderChanges& changed) {
-        if (sessions.read(changed)) show();
-    });
-    QObject::connect(&clock, &QTimer::timeout, show);
-    QSocketNotifier interrupts(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&interrupts, &QSocketNotifier::activated, [&] {
-        char number;
-        while (::read(signalPipe[0], &number, 1) == 1) {
-            if (number != SIGWINCH) {
-                app.exit(0);
-            } else if (inPlace) {
-                screen = screenNow();
-                show();
-            }
-        }
-    });
 
     if (inPlace) writeAll(enterScreen);
     sessions.read({.everything = true, .names = {}});
-    show();
-    const int status = app.exec();
+    bool watching = show();
+    while (watching) {
+        pollfd waited[] = {{events.descriptor(), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+        const auto next = settled && agesChange ? std::min(*settled, *agesChange)
+                                                : (settled ? settled : agesChange);
+        if (::poll(waited, 2, pollTimeout(next, Steady::now())) < 0 && errno != EINTR) break;
+        if (waited[0].revents & POLLIN) {
+            events.readInto(pending);
+            if (!pending.empty() && !settled)
+                settled = Steady::now() + std::chrono::milliseconds(settleMilliseconds);
+        }
+        bool redraw = false;
+        char number;
+        while (::read(signalPipe[0], &number, 1) == 1) {
+            if (number != SIGWINCH) {
+                watching = false;
+            } else if (inPlace) {
+                screen = screenNow();
+                redraw = true;
+            }
+        }
+        const auto now = Steady::now();
+        if (settled && now >= *settled) {
+            settled.reset();
+            redraw = sessions.read(std::exchange(pending, {})) || redraw;
+        }
+        if (agesChange && now >= *agesChange) redraw = true;
+        if (watching && redraw) watching = show();
+    }
     if (inPlace) writeAll(leaveScreen);
-    return status;
+    return 0;
 }
 
 }  // namespace
 
-int runList(const std::filesystem::path& folder, ListOptions options, Language language, int argc,
-            char** argv) {
-    if (options.watch) return watch(folder, options, language, argc, argv);
+int runList(const std::filesystem::path& folder, ListOptions options, Language language) {
+    if (options.watch) return watch(folder, options, language);
     Sessions sessions(folder);
     sessions.read({.everything = true, .names = {}});
     const auto recorded = sessions.recorded();

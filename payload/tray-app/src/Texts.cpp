@@ -73,8 +73,7 @@ std::string tagline(Language language) {
 }
 
 std::string emptyLine(Language language) {
-    return inLanguage(language,
-                      "还没有会话。你的编程智能体一开始工作，会话就会出现在这里。",
+    return inLanguage(language, "还没有会话。你的编程智能体一开始工作，会话就会出现在这里。",
                       "No sessions yet. They show up here as soon as one of your agents gets to "
                       "work.");
 }
@@ -189,12 +188,21 @@ std::string cannotLoadRadar(const std::string& why, Language language) {
            why + "\n";
 }
 
-std::string updateMorlune(Language language) {
-    return inLanguage(language, "更新 Morlune", "Update Morlune");
+std::string updateTo(const std::string& version, Language language) {
+    return inLanguage(language, "更新到 ", "Update to ") + version;
 }
 
-std::string updating(Language language) {
-    return inLanguage(language, "正在更新 Morlune…", "Updating Morlune…");
+std::string updatingTo(const std::string& version, Language language) {
+    return inLanguage(language, "正在更新到 ", "Updating to ") + version + "…";
+}
+
+std::string updated(const std::string& version, Language language) {
+    return inLanguage(language, "Morlune 已更新到 ", "Morlune was updated to ") + version +
+           inLanguage(language, "。", ".");
+}
+
+std::string details(Language language) {
+    return inLanguage(language, "详细信息", "Details");
 }
 
 std::string cannotStartInstaller(const std::string& installer, Language language) {
@@ -217,6 +225,10 @@ std::string updateFailed(int exitStatus, Language language) {
     return inLanguage(language, "更新没有完成（安装程序的退出状态为 ",
                       "The update did not complete (the installer exited with status ") +
            std::to_string(exitStatus) + inLanguage(language, "）。", ").");
+}
+
+std::string updateFailedBecause(const std::string& reason, Language language) {
+    return inLanguage(language, "更新没有完成：", "The update did not complete: ") + reason;
 }
 
 std::string cannotRestart(Language language) {

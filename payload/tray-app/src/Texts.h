@@ -53,10 +53,15 @@ std::string unknownArgument(const std::string& argument, Language language);
 // module did not load (why, as the loader says).
 std::string noDisplay(Language language);
 std::string cannotLoadRadar(const std::string& why, Language language);
-// Bringing the app up to the installer the system carries: the offer, the words while it
-// runs, and why it did not happen.
-std::string updateMorlune(Language language);
-std::string updating(Language language);
+// Bringing the app up to the installer the system carries: the offer ("Update to 1.1"), the
+// line while it runs, the line of the new copy once it runs, the disclosure of the installer's
+// report, and why it did not happen: the step that failed as the installer reports it, or else
+// how the installer ended.
+std::string updateTo(const std::string& version, Language language);
+std::string updatingTo(const std::string& version, Language language);
+std::string updated(const std::string& version, Language language);
+std::string details(Language language);
+std::string updateFailedBecause(const std::string& reason, Language language);
 std::string cannotStartInstaller(const std::string& installer, Language language);
 std::string installerTookTooLong(Language language);
 std::string installerStopped(Language language);

@@ -18,11 +18,11 @@ QString menuText(const std::string& text) {
 
 TrayRadar::TrayRadar(Language language, QObject* parent)
     : QObject(parent),
+      language_(language),
       startAtLogin_(menuText(texts::startAtLogin(language))),
       notifyWhenNeeded_(menuText(texts::notifyWhenNeeded(language))),
       openFolder_(menuText(texts::openSessionsFolder(language))),
       clearEnded_(menuText(texts::clearFinished(language))),
-      update_(menuText(texts::updateMorlune(language))),
       quit_(menuText(texts::quit(language))) {
     // Only where the app was installed into the application menu is there an entry to start.
     startAtLogin_.setCheckable(true);
@@ -87,8 +87,9 @@ void TrayRadar::showNotifyWhenNeeded(bool on) {
     notifyWhenNeeded_.setVisible(true);
 }
 
-void TrayRadar::offerUpdate(bool offered) {
-    update_.setVisible(offered);
+void TrayRadar::offerUpdate(const std::string& version) {
+    update_.setText(menuText(texts::updateTo(version, language_)));
+    update_.setVisible(!version.empty());
 }
 
 void TrayRadar::showStartAtLogin(bool on) {

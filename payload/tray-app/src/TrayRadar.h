@@ -13,8 +13,8 @@ namespace morlune::tray_app {
 
 // The radar in the desktop's tray: its icon says the most urgent standing, its tooltip counts
 // the sessions and its menu lists them, then "Start at login" (where the app is installed),
-// "Open sessions folder", "Clear finished" (while a session has ended), "Update Morlune" (while
-// the system carries a newer one) and "Quit".
+// "Open sessions folder", "Clear finished" (while a session has ended), "Update to 1.1"
+// (while the system carries a newer Morlune, named by its version) and "Quit".
 class TrayRadar : public QObject, public RadarView {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ class TrayRadar : public QObject, public RadarView {
     void tell(const std::string& message) override;
     void showStartAtLogin(bool on) override;
     void showNotifyWhenNeeded(bool on) override;
-    void offerUpdate(bool offered) override;
+    void offerUpdate(const std::string& version) override;
     QMenu* menu() { return &menu_; }
     QSystemTrayIcon* icon() { return &tray_; }
 
@@ -44,6 +44,7 @@ class TrayRadar : public QObject, public RadarView {
     void aboutToShowMenu();
 
   private:
+    Language language_;
     QMenu menu_;
     QSystemTrayIcon tray_;
     QAction startAtLogin_;

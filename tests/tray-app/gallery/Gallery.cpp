@@ -61,7 +61,8 @@ std::vector<Session> aDozenSessions() {
 }
 
 QImage grabbed(QWidget& window) {
-    window.adjustSize();
+    // The window takes its natural size as it lays itself out again.
+    QCoreApplication::processEvents();
     const qreal scale = 2;
     QImage image(window.size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
@@ -102,12 +103,27 @@ int main(int argc, char** argv) {
             // Scrolled to its end, where the sessions that ended offer their dismiss buttons.
             SessionWindow scrolled(language);
             scrolled.show(overviewOf(aDozenSessions(), now, language));
-            scrolled.adjustSize();
             scrolled.list().verticalScrollBar()->setValue(
                 scrolled.list().verticalScrollBar()->maximum());
             SessionWindow empty(language);
             empty.show(overviewOf({}, now, language));
-            const QImage pictures[] = {grabbed(full), grabbed(scrolled), grabbed(empty)};
+            // An update that did not happen: why, the installer's report disclosed, the offer.
+            SessionWindow updated(language);
+            updated.show(overviewOf({}, now, language));
+            updated.offerUpdate("1.1");
+            updated.showUpdating("1.1");
+            for (const char* line :
+                 {"root: /home/ada/Applications, /home/ada",
+                  "[ok  ] App — Installed to ~/Applications/Morlune.app",
+                  "[FAIL] Status hook — Could not write ~/.claude/settings.json: No space left "
+                  "on device"})
+                updated.reportUpdate(line);
+            updated.showUpdateFailed(QString::fromStdString(texts::updateFailedBecause(
+                "Status hook — Could not write ~/.claude/settings.json: No space left on device",
+                language)));
+            updated.details().setChecked(true);
+            const QImage pictures[] = {grabbed(full), grabbed(scrolled), grabbed(empty),
+                                       grabbed(updated)};
             QSizeF size(16, 0);
             for (const QImage& picture : pictures)
                 size = {size.width() + picture.deviceIndependentSize().width() + 16,
