@@ -111,6 +111,14 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
     return lookFor(urgent);
 }
 
+size_t hostRank(const Session& session, const std::vector<HostStanding>& hosts) {
+    if (session.host.empty()) return 0;
+    const auto host = std::find_if(hosts.begin(), hosts.end(), [&](const HostStanding& one) {
+        return one.host == session.host;
+    });
+    return static_cast<size_t>(host - hosts.begin()) + 1;
+}
+
 Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
                        Language language, const std::vector<HostStanding>& hosts) {
     // Only the few shown are put in order: a folder of thousands costs little more than a scan.
@@ -148,15 +156,8 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     });
     // The most urgent are shown, grouped by machine: this one first, then as the hosts file
     // has them.
-    const auto hostRank = [&hosts](const Session& session) {
-        if (session.host.empty()) return size_t{0};
-        const auto host = std::find_if(hosts.begin(), hosts.end(), [&](const HostStanding& one) {
-            return one.host == session.host;
-        });
-        return static_cast<size_t>(host - hosts.begin()) + 1;
-    };
     std::stable_sort(ranked.begin(), shown, [&](const Ranked& a, const Ranked& b) {
-        return hostRank(*a.recorded.session) < hostRank(*b.recorded.session);
+        return hostRank(*a.recorded.session, hosts) < hostRank(*b.recorded.session, hosts);
     });
     overview.look = lookFor(urgent);
     const auto headUpTo = [&](size_t rank) {
@@ -170,7 +171,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     };
     for (auto line = ranked.begin(); line != shown; ++line) {
         const Session& session = *line->recorded.session;
-        headUpTo(hostRank(session));
+        headUpTo(hostRank(session, hosts));
         const std::string name = displayName(session);
         const std::string agent = session.agent;
         const std::string conversation = conversationName(session, line->standing, language);

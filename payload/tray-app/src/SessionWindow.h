@@ -50,6 +50,7 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& scrollHint() const { return scrollHint_; }
     QPushButton& clearEnded() { return clearEnded_; }
     QPushButton& update() { return update_; }
+    QPushButton& addHost() { return addHost_; }
     const QLabel& updateReport() const { return updateReport_; }
     QScrollArea& list() { return scroll_; }
 
@@ -57,6 +58,7 @@ class SessionWindow : public QWidget, public RadarView {
     void startAtLoginChosen(bool on);
     void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
+    void addHostRequested();
     void quitRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder, const std::string& host);
@@ -93,6 +95,7 @@ class SessionWindow : public QWidget, public RadarView {
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
+    QPushButton addHost_;
     QPushButton clearEnded_;
     QPushButton update_;
     QPushButton quit_;
