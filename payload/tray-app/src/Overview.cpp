@@ -15,13 +15,14 @@ namespace {
 // Folder names come from other programs' records: no control character may reach a menu, and a
 // very long name must not widen it past the screen.
 std::string displayText(const std::string& text, size_t longest, const char* cutMark = "…") {
+    // Made safe as for a terminal: a control character, C1 among them, or a bidirectional
+    // override from a record would act on the text shown after it in a row or a menu too.
     std::string shown;
     size_t characters = 0;
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        const bool continuation = (code & 0xC0) == 0x80;
+    for (const char byte : terminalSafe(text)) {
+        const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
         if (!continuation && ++characters > longest) return shown + cutMark;
-        shown += code < 0x20 || code == 0x7F ? ' ' : byte;
+        shown += byte;
     }
     return shown;
 }
