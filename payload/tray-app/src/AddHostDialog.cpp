@@ -28,7 +28,8 @@ AddHostDialog::AddHostDialog(Language language, QWidget* parent)
     problem_.setAccessibleName(problem_.text());
     buttons_.button(QDialogButtonBox::Ok)
         ->setText(QString::fromStdString(texts::addButton(language)));
-    if (language == Language::chinese) buttons_.button(QDialogButtonBox::Cancel)->setText("取消");
+    buttons_.button(QDialogButtonBox::Cancel)
+        ->setText(QString::fromStdString(texts::cancelButton(language)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&prompt_);
     layout->addWidget(&destination_);

@@ -15,6 +15,10 @@ SshSettings usersSsh(const QString& runtime) {
 }
 
 void FollowedHosts::follow(const std::vector<std::string>& hosts, const SshSettings& ssh) {
+    // The file's folder changes with every other file there: only a new list is news.
+    if (std::equal(hosts.begin(), hosts.end(), hosts_.begin(), hosts_.end(),
+                   [](const std::string& host, const auto& one) { return host == one->host(); }))
+        return;
     std::vector<std::unique_ptr<RemoteHost>> followed;
     for (const auto& host : hosts) {
         const auto known = std::find_if(hosts_.begin(), hosts_.end(), [&](const auto& one) {

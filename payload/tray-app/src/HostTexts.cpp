@@ -66,6 +66,10 @@ std::string addButton(Language language) {
     return inLanguage(language, "添加", "Add");
 }
 
+std::string cancelButton(Language language) {
+    return inLanguage(language, "取消", "Cancel");
+}
+
 std::string hostFault(HostFault fault, Language language) {
     switch (fault) {
         case HostFault::empty:

@@ -24,6 +24,7 @@ std::string addMachine(Language language);
 std::string addMachineTitle(Language language);
 std::string addMachinePrompt(Language language);
 std::string addButton(Language language);
+std::string cancelButton(Language language);
 // Why what was typed cannot be added; "" for `HostFault::empty`, which needs no words.
 std::string hostFault(HostFault fault, Language language);
 // Told when adding did not change the file: "devbox is followed already", the file full, or
