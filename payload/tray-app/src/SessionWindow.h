@@ -17,12 +17,11 @@ namespace morlune::tray_app {
 
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
-// are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
-// finished" (while a session has ended), "Update Morlune" (while the system carries a newer one,
-// with the update's report above the buttons once it runs) and "Quit". Light or dark as the
-// desktop's palette is.
-// Ctrl+W and Esc hide it, until the app is brought forward; closing it ends the app where it is the
-// only view, as "Quit" does.
+// are none, then "Start at login" (where the app is installed), "Add a machine…" on a line of
+// its own, "Open sessions folder", "Clear finished" (while a session has ended), "Update Morlune"
+// (while the system carries a newer one, with the update's report above the buttons once it runs)
+// and "Quit". Light or dark as the desktop's palette is. Ctrl+W and Esc hide it, until the app is
+// brought forward; closing it ends the app where it is the only view, as "Quit" does.
 class SessionWindow : public QWidget, public RadarView {
     Q_OBJECT
 
