@@ -7,12 +7,18 @@
 //         <records> records present; another process renames one into the folder every 20 ms;
 //         prints "cpu <percent of a core>" for the app and "late <ms>" for every record shown
 //         later than 300 ms, then "seen <count> of <written>" and "worst <ms>"
+//     radar-bench remote <hosts file> <far folder> <trials>
+//         follows the machines of <hosts file> through `ssh` on PATH, as the app does; once
+//         every one is connected, prints "ready <sessions> <ms>"; then the milliseconds from
+//         renaming a new record into <far folder>, the state folder of the last of them, to its
+//         being shown, one line per trial
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -23,7 +29,9 @@
 #include <string>
 #include <thread>
 
+#include "HostList.h"
 #include "Radar.h"
+#include "RuntimeFolder.h"
 
 namespace fs = std::filesystem;
 using namespace morlune::tray_app;
@@ -69,11 +77,10 @@ void waitFor(const Done& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-int reaction(const fs::path& folder, int records, int trials) {
-    fill(folder, records);
-    Radar radar(folder, morlune::Language::english, false);
-    waitFor([&] { return !radar.overview().lines.empty(); });
-    QCoreApplication::processEvents();
+// Renames a new record into `folder` at each trial, once the app has been quiet for a while,
+// and prints how long it took to show among `radar`'s sessions under the name `prefix` + its
+// own.
+void timeNewRecords(Radar& radar, const fs::path& folder, const std::string& prefix, int trials) {
     for (int trial = 0; trial < trials; ++trial) {
         // Quiet for a while first, as a user's folder is between two hook runs.
         const auto until = Steady::now() + std::chrono::milliseconds(400);
@@ -84,7 +91,7 @@ int reaction(const fs::path& folder, int records, int trials) {
         const std::string project = "new" + std::to_string(trial);
         const auto start = Steady::now();
         record(folder, "n" + std::to_string(trial), "needs", project);
-        const std::string name = "n" + std::to_string(trial) + ".json";
+        const std::string name = prefix + "n" + std::to_string(trial) + ".json";
         waitFor([&] {
             const auto shown = radar.sessions().find(name);
             return shown != radar.sessions().end() && shown->second.project == project;
@@ -92,6 +99,35 @@ int reaction(const fs::path& folder, int records, int trials) {
         std::cout << std::chrono::duration<double, std::milli>(Steady::now() - start).count()
                   << '\n';
     }
+}
+
+int reaction(const fs::path& folder, int records, int trials) {
+    fill(folder, records);
+    Radar radar(folder, morlune::Language::english, false);
+    waitFor([&] { return !radar.overview().lines.empty(); });
+    QCoreApplication::processEvents();
+    timeNewRecords(radar, folder, "", trials);
+    return 0;
+}
+
+int remote(const fs::path& hostsFile, const fs::path& farFolder, int trials) {
+    const auto hosts = hostsInFile(hostsFile);
+    if (hosts.empty()) return 2;
+    const fs::path local = fs::temp_directory_path() / ("radar-bench-" + std::to_string(getpid()));
+    fs::create_directories(local);
+    const auto start = Steady::now();
+    Radar radar(local, morlune::Language::english, false);
+    const QString runtime = runtimeFolder();
+    radar.followHostsFile(hostsFile, "ssh",
+                          runtime.isEmpty() ? "none" : runtime + "/morlune-ssh-%C");
+    waitFor([&] {
+        return std::all_of(radar.remoteHosts().begin(), radar.remoteHosts().end(),
+                           [](const auto& host) { return host->state() == HostState::connected; });
+    });
+    std::cout << "ready " << radar.sessions().size() << ' '
+              << std::chrono::duration<double, std::milli>(Steady::now() - start).count() << '\n';
+    timeNewRecords(radar, farFolder, hosts.back() + "/", trials);
+    fs::remove_all(local);
     return 0;
 }
 
@@ -142,12 +178,14 @@ int churn(const fs::path& folder, int records, int seconds) {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::cerr << "usage: radar-bench reaction|churn <folder> <records> <trials|seconds>\n";
+        std::cerr << "usage: radar-bench reaction|churn <folder> <records> <trials|seconds>\n"
+                     "       radar-bench remote <hosts file> <far folder> <trials>\n";
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     const std::string mode = argv[1];
+    if (mode == "remote") return remote(argv[2], argv[3], std::stoi(argv[4]));
     const fs::path folder = argv[2];
     const int records = std::stoi(argv[3]), count = std::stoi(argv[4]);
     if (mode == "reaction") return reaction(folder, records, count);

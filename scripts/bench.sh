@@ -12,7 +12,7 @@ scripts/setup.sh --bench
 rounds=${BENCH_ROUNDS:-5}
 runs=${BENCH_RUNS:-3}
 build=$PWD/build-bench
-wanted=" ${BENCH_ROWS:-1 2 3 4 5 6 7 8} "
+wanted=" ${BENCH_ROWS:-1 2 3 4 5 6 7 8 9} "
 # True when comparison $1 is among those asked for.
 wants() { [[ $wanted == *" $1 "* ]]; }
 targets=(morlune-installer)
@@ -21,6 +21,7 @@ wants 4 && targets+=(bare-start peak-rss bare-qt-window)
 wants 6 && targets+=(hook-run-bench)
 wants 7 && targets+=(morlune radar-bench radar-rows-bench)
 wants 8 && targets+=(morlune)
+wants 9 && targets+=(morlune radar-bench)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target "${targets[@]}" >/dev/null
 bundle="$build/Morlune Installer.app"
@@ -282,6 +283,11 @@ fi
 if wants 8; then
     while IFS= read -r row; do rows+=("$row"); done < <(bench/list.sh "$build" "$work" "$rounds" \
         "$runs")
+fi
+
+# --- 9. Following other machines over ssh --------------------------------------------------------
+if wants 9; then
+    while IFS= read -r row; do rows+=("$row"); done < <(bench/hosts.sh "$build" "$work")
 fi
 
 # Every row names the commit and machine it was measured on, so that rows measured on their own

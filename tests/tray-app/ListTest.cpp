@@ -59,13 +59,14 @@ struct Listed {
     std::string errors;
 };
 
+// `morlune list` with `options`; `path` where it finds ssh and the rest.
 Listed list(const fs::path& home, const std::vector<std::string>& options, size_t columns,
-            const char* language = "C.UTF-8") {
+            const char* language = "C.UTF-8", const std::string& path = "/usr/bin:/bin") {
     std::vector<std::string> command = {MORLUNE_APP, "list"};
     command.insert(command.end(), options.begin(), options.end());
     const Finished run =
         runProgram(command, {"HOME=" + home.string(), "LANG=" + std::string(language),
-                             "COLUMNS=" + std::to_string(columns), "PATH=/usr/bin:/bin"});
+                             "COLUMNS=" + std::to_string(columns), "PATH=" + path});
     return {run.status, run.output, run.errors};
 }
 
@@ -154,7 +155,7 @@ TEST(List, AnEmptyOrMissingFolderSaysSoInOneLine) {
             run.output);
         const Listed narrow = list(temp / "home", {}, 40);
         EXPECT_EQ("No sessions yet. They show up here as s…\n", narrow.output);
-        EXPECT_EQ(R"({"sessions":[]})"
+        EXPECT_EQ(R"({"hosts":[],"sessions":[]})"
                   "\n",
                   list(temp / "home", {"--json"}, 80).output);
     }
@@ -255,7 +256,71 @@ TEST(List, JsonFollowsItsSchema) {
         (std::vector<std::string>{"n1 needs", "w1 working", "s1 started", "d1 done", "x1 stale"}),
         order);
     EXPECT_EQ("codex", sessions[1]["agent"]);
+    EXPECT_EQ("", sessions[1]["host"]);
+    EXPECT_EQ(nlohmann::json::array(), nlohmann::json::parse(run.output)["hosts"]);
     EXPECT_EQ("Claude needs your permission to use Bash\nsecond line", sessions[0]["message"]);
+}
+
+// Two other machines in the hosts file, through a stand-in for ssh in `bin`: devbox tells one
+// working session, gone cannot be reached.
+void followTwoMachines(const fs::path& home, const fs::path& bin) {
+    test::writeFile(home / ".config/morlune/hosts", "# my machines\ndevbox\ngone\n");
+    const nlohmann::json line = {{"v", 1},
+                                 {"kind", "record"},
+                                 {"name", "w9.json"},
+                                 {"record",
+                                  {{"session_id", "w9"},
+                                   {"state", "working"},
+                                   {"cwd", "/srv/shop"},
+                                   {"agent", "codex"},
+                                   {"prompt", "Ship it"},
+                                   {"time", utc(Clock::now() - 7min - 5s)}}}};
+    test::writeFile(bin / "ssh",
+                    "#!/bin/sh\nwhile [ \"$1\" != -- ]; do shift; done\n"
+                    "if [ \"$2\" = devbox ]; then\n  printf '%s\\n' '" +
+                        line.dump() +
+                        "' '{\"v\":1,\"kind\":\"current\"}'\n  exec sleep 30\nfi\n"
+                        "echo 'ssh: connect to host gone port 22: Connection refused' "
+                        ">&2\nexit 255\n");
+    fs::permissions(bin / "ssh", fs::perms::owner_all);
+}
+
+TEST(List, OtherMachinesUnderTheirHeadingsAsTheWindowShowsThem) {
+    TempFolder temp;
+    record(temp / "home/.claude/morlune", "n1", "needs", "/home/ana/src/web-shop", 2min,
+           "claude-code", "", "Claude needs your permission to use Bash");
+    followTwoMachines(temp / "home", temp / "bin");
+    const std::string path = (temp / "bin").string() + ":/usr/bin:/bin";
+
+    const Listed text = list(temp / "home", {}, 80, "C.UTF-8", path);
+    EXPECT_EQ(0, text.status);
+    EXPECT_EQ("", text.errors);
+    const auto lines = linesOf(text.output);
+    ASSERT_EQ(7u, lines.size()) << text.output;
+    EXPECT_EQ("This machine", lines[0]);
+    EXPECT_EQ("  needs you · 1", lines[1]);
+    EXPECT_EQ("    Claude Code  web-shop  Claude needs your permission to use Bash  2 min ago",
+              lines[2]);
+    EXPECT_EQ("devbox — connected", lines[3]);
+    EXPECT_EQ("  working · 1", lines[4]);
+    EXPECT_EQ("    Codex        shop      Ship it                                   7 min ago",
+              lines[5]);
+    EXPECT_TRUE(lines[6].starts_with("gone — unreachable since ")) << lines[6];
+
+    const Listed json = list(temp / "home", {"--json"}, 80, "C.UTF-8", path);
+    const fs::path file = temp / "list.json";
+    std::ofstream(file) << json.output;
+    EXPECT_TRUE(test::followsSchema(MORLUNE_LIST_SCHEMA, file)) << json.output;
+    const auto document = nlohmann::json::parse(json.output);
+    ASSERT_EQ(2u, document["sessions"].size());
+    EXPECT_EQ("", document["sessions"][0]["host"]);
+    EXPECT_EQ("devbox", document["sessions"][1]["host"]);
+    EXPECT_EQ("working", document["sessions"][1]["state"]);
+    EXPECT_EQ("devbox/w9.json", document["sessions"][1]["record"]);
+    ASSERT_EQ(2u, document["hosts"].size());
+    EXPECT_EQ((nlohmann::json{{"host", "devbox"}, {"state", "connected"}}), document["hosts"][0]);
+    EXPECT_EQ("unreachable", document["hosts"][1]["state"]);
+    EXPECT_TRUE(document["hosts"][1].contains("since"));
 }
 
 }  // namespace

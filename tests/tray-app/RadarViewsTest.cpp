@@ -63,13 +63,13 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         {Language::english,
          {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
           "web · Claude Code · session b — working · just now", "---", "Start at login",
-          "Notify me when a session needs me", "Open sessions folder", "Clear finished",
-          "Update to 1.1", "Quit"},
+          "Notify me when a session needs me", "Open sessions folder", "Add a machine…",
+          "Clear finished", "Update to 1.1", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
          {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
           "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
-          "打开会话文件夹", "清除已结束的会话", "更新到 1.1", "退出"},
+          "打开会话文件夹", "添加机器…", "清除已结束的会话", "更新到 1.1", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(8, empty.size());
+        ASSERT_EQ(9, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));
@@ -94,7 +94,7 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
 TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     TrayRadar tray(Language::english);
     tray.show(overviewOf(someSessions(), now, Language::english));
-    int opened = 0, cleared = 0, updated = 0, quitted = 0;
+    int opened = 0, added = 0, cleared = 0, updated = 0, quitted = 0;
     std::vector<std::string> chosen;
     QObject::connect(&tray, &TrayRadar::sessionChosen,
                      [&](const std::string& folder) { chosen.push_back(folder); });
@@ -102,12 +102,15 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     tray.menu()->actions()[0]->trigger();
     EXPECT_EQ((std::vector<std::string>{"/src/web", "/src/R&D"}), chosen);
     QObject::connect(&tray, &TrayRadar::openFolderRequested, [&] { ++opened; });
+    QObject::connect(&tray, &TrayRadar::addHostRequested, [&] { ++added; });
     QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
     QObject::connect(&tray, &TrayRadar::clearEndedRequested, [&] { ++cleared; });
     QObject::connect(&tray, &TrayRadar::updateRequested, [&] { ++updated; });
     const auto actions = tray.menu()->actions();
-    actions[actions.size() - 4]->trigger();
+    actions[actions.size() - 5]->trigger();
     EXPECT_EQ(1, opened);
+    actions[actions.size() - 4]->trigger();
+    EXPECT_EQ(1, added);
     // Offered only while a session has ended.
     EXPECT_FALSE(actions[actions.size() - 3]->isVisible());
     tray.show(

@@ -1,3 +1,4 @@
+#include "RuntimeFolder.h"
 #include "SingleInstance.h"
 
 #include <fcntl.h>
@@ -192,7 +193,7 @@ TEST(SingleInstance, TheLockLivesOnlyWhereTheUserAloneCanWrite) {
                                c.runtimeSet ? std::optional(run.string()) : std::nullopt);
         const Variable temporary("TMPDIR", tmp.string()), user("HOME", home.string());
 
-        const fs::path chosen = SingleInstance::runtimeFolder().toStdString();
+        const fs::path chosen = runtimeFolder().toStdString();
         const std::map<std::string, fs::path> places = {
             {"run", run},
             {"tmp", tmp / ("morlune-" + std::to_string(::geteuid()))},

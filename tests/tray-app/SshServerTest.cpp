@@ -91,13 +91,19 @@ class SshServerTest : public RadarTest {
         const fs::path hooks = fs::path(MORLUNE_STATUS_HOOK).parent_path();
         for (const char* file : {"morlune-status.sh", "morlune-status-recorder"})
             fs::copy_file(hooks / file, home / ".claude" / "hooks" / file);
-        run("chown -R " + std::to_string(user.uid) + ":" + std::to_string(user.gid) + " " +
-            home.string());
-        for (const char* key : {"host", "client", "stranger"})
+        fs::create_directories(place / "bare-home");
+        makeHostileHome();
+        for (const fs::path& each : {home, place / "bare-home", place / "hostile-home"})
+            run("chown -R " + std::to_string(user.uid) + ":" + std::to_string(user.gid) + " " +
+                each.string());
+        for (const char* key : {"host", "client", "stranger", "bare", "hostile"})
             run("ssh-keygen -q -t ed25519 -N '' -f " + (place / key).string());
         port = freePort();
-        test::writeFile(place / "authorized_keys", "environment=\"HOME=" + home.string() + "\" " +
-                                                       test::readFile(place / "client.pub"));
+        // The same user with a home for each key: the hook's, one without it, and one whose
+        // recorder is a hostile stand-in.
+        test::writeFile(place / "authorized_keys",
+                        authorizedKey("client", home) + authorizedKey("bare", place / "bare-home") +
+                            authorizedKey("hostile", place / "hostile-home"));
         test::writeFile(place / "sshd_config",
                         "ListenAddress 127.0.0.1\nPort " + std::to_string(port) + "\nHostKey " +
                             (place / "host").string() + "\nAuthorizedKeysFile " +
@@ -109,7 +115,10 @@ class SshServerTest : public RadarTest {
         test::writeFile(place / "known_hosts",
                         "[127.0.0.1]:" + std::to_string(port) + " " + hostKey);
         std::string config;
-        for (const auto& [alias, key] : {std::pair{"devbox", "client"}, {"stranger", "stranger"}})
+        for (const auto& [alias, key] : {std::pair{"devbox", "client"},
+                                         {"stranger", "stranger"},
+                                         {"bare", "bare"},
+                                         {"hostile", "hostile"}})
             config += std::string("Host ") + alias + "\n  HostName 127.0.0.1\n  Port " +
                       std::to_string(port) + "\n  User morlune-test\n  IdentityFile " +
                       (place / key).string() + "\n  IdentitiesOnly yes\n  UserKnownHostsFile " +
@@ -128,6 +137,34 @@ class SshServerTest : public RadarTest {
         if (!shell.empty())
             run("usermod --shell '" + shell + "' --password '" + password + "' morlune-test");
         if (!place.empty()) fs::remove_all(place);
+    }
+
+    std::string authorizedKey(const char* key, const fs::path& keyHome) const {
+        return "environment=\"HOME=" + keyHome.string() + "\" " +
+               test::readFile(place / (std::string(key) + ".pub"));
+    }
+
+    // A home whose recorder answers with everything a stream should not hold: a line that is no
+    // JSON, a record's name that is not UTF-8, a record full of control characters with a line
+    // break in its folder, a line of 3 MB; then one sound record and the "current" line; then
+    // bytes without end and never a line break.
+    void makeHostileHome() const {
+        const fs::path recorder = place / "hostile-home/.claude/hooks/morlune-status-recorder";
+        test::writeFile(
+            recorder,
+            "#!/bin/sh\n"
+            "printf 'not json\\n{\"v\":1,\"kind\":\"record\",\"name\":\"\\377.json\","
+            "\"record\":{\"session_id\":\"x\",\"state\":\"needs\"}}\\n'\n"
+            "printf '%s\\n' '{\"v\":1,\"kind\":\"record\",\"name\":\"ctl.json\",\"record\":{"
+            "\"session_id\":\"ctl\",\"state\":\"needs\",\"cwd\":\"/srv/\\u001b[2Jx\\nrm -rf ~\","
+            "\"prompt\":\"\\u0007\\u009b31m\\u202eevil\",\"message\":\"\\u001b]0;title\\u0007\"}}'"
+            "\n"
+            "head -c 3000000 /dev/zero | tr '\\0' x; echo\n"
+            "printf '%s\\n' '{\"v\":1,\"kind\":\"record\",\"name\":\"ok.json\",\"record\":{"
+            "\"session_id\":\"ok\",\"state\":\"working\",\"cwd\":\"/srv/shop\"}}'\n"
+            "printf '%s\\n' '{\"v\":1,\"kind\":\"current\"}'\n"
+            "while head -c 1000000 /dev/zero | tr '\\0' x; do :; done\n");
+        fs::permissions(recorder, fs::perms::owner_all);
     }
 
     // The field `index` of the user's line in `file` (/etc/passwd, /etc/shadow).
@@ -214,6 +251,34 @@ TEST_F(SshServerTest, FollowsAHostThroughItsServerGoingAndComing) {
             return radar.overview().lines.size() == 2 && radar.overview().look == Look::working;
         },
         patience));
+}
+
+// A machine reached but without the hook, and one whose recorder is hostile: the first is told
+// as such, the second's sound records shown and the rest dropped or made harmless, while its
+// endless stream holds up nothing of the app.
+TEST_F(SshServerTest, AHostWithoutTheHookAndAHostileOne) {
+    test::TempFolder local;
+    Radar radar(local / "morlune", Language::english, true);
+    radar.followHosts({"bare", "hostile"}, QString::fromStdString((place / "ssh").string()), "none",
+                      {.first = 200, .longest = 1000, .rare = 60'000});
+    const auto stateOf = [&](size_t host) { return radar.remoteHosts()[host]->state(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stateOf(0) == HostState::hookMissing; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateOf(1) == HostState::connected; }, patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 2; }, patience));
+    std::vector<std::string> records;
+    for (const SessionLine& line : radar.overview().lines) {
+        records.push_back(line.record);
+        for (const std::string& text : {line.text, line.accessibleName, line.prompt})
+            for (const char c : text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << text;
+        EXPECT_EQ(std::string::npos, line.text.find("\u202e")) << line.text;
+    }
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ((std::vector<std::string>{"hostile/ctl.json", "hostile/ok.json"}), records);
+
+    // The stream goes on without end; this machine's sessions still show as they come.
+    recordSession(local / "morlune", "here", "working", "/src/web");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 3; }, patience));
+    EXPECT_EQ(HostState::connected, stateOf(1));
 }
 
 }  // namespace

@@ -16,20 +16,11 @@
 #include "StateFolder.h"
 #include "contract/Descriptor.h"
 #include "contract/RecordFile.h"
+#include "contract/WholeWrite.h"
 
 namespace morlune::hook {
 
 namespace {
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t got = ::write(fd, text.data(), text.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(got));
-    }
-    return true;
-}
 
 // Tells the records of one folder to one output, each only when what it says changed.
 class Follower {
@@ -46,11 +37,11 @@ class Follower {
         if (line) {
             if (told != told_.end() && told->second == *line) return true;
             told_[name] = *line;
-            return writeAll(output_, *line);
+            return writeWhole(output_, *line);
         }
         if (told == told_.end()) return true;
         told_.erase(told);
-        return writeAll(output_, removedLine(name));
+        return writeWhole(output_, removedLine(name));
     }
 
     // Tells every record listed now, and those told before that are no longer there.
@@ -72,7 +63,7 @@ class Follower {
         return true;
     }
 
-    bool say(const std::string& line) { return writeAll(output_, line); }
+    bool say(const std::string& line) { return writeWhole(output_, line); }
 
   private:
     int folder_;
@@ -109,7 +100,7 @@ Outcome takeEvents(int events, Follower& follower) {
 }
 
 int complain(int errors, const char* why) {
-    writeAll(errors, std::string("morlune-status-recorder: ") + why + "\n");
+    writeWhole(errors, std::string("morlune-status-recorder: ") + why + "\n");
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "contract/Descriptor.h"
 #include "contract/RecordFile.h"
 #include "contract/StateFolder.h"
+#include "contract/WholeWrite.h"
 
 namespace morlune::hook {
 
@@ -55,16 +56,6 @@ std::string randomSuffix() {
     return suffix;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t got = ::write(fd, text.data() + written, text.size() - written);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        written += static_cast<size_t>(got);
-    }
-    return true;
-}
-
 // Moves the file `from` over `to` in the folder `folder` in one step. Where `to` exists, the two
 // are exchanged and the old one then removed: ext4 makes a rename over an existing file wait for
 // the new file's data to be allocated, which costs the agent more than everything else the hook
@@ -102,7 +93,7 @@ bool saveRecord(int folder, const std::string& name, const std::string& text) {
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid() && errno == EEXIST) continue;
         if (!file.valid()) return false;
-        if (writeAll(file.get(), text) &&
+        if (writeWhole(file.get(), text) &&
             putInPlace(folder, temporary.c_str(), (name + ".json").c_str()))
             return true;
         ::unlinkat(folder, temporary.c_str(), 0);

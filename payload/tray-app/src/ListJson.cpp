@@ -27,6 +27,22 @@ const char* keyOf(Standing standing) {
     return "unknown";
 }
 
+const char* keyOf(HostState state) {
+    switch (state) {
+        case HostState::connecting:
+            return "connecting";
+        case HostState::connected:
+            return "connected";
+        case HostState::unreachable:
+            return "unreachable";
+        case HostState::hookMissing:
+            return "hook-missing";
+        case HostState::authenticationNeeded:
+            return "authentication-needed";
+    }
+    return "connecting";
+}
+
 std::string utcTime(Clock::time_point time) {
     const std::time_t seconds = Clock::to_time_t(time);
     std::tm fields{};
@@ -38,23 +54,35 @@ std::string utcTime(Clock::time_point time) {
 
 }  // namespace
 
-std::string listDocument(const std::vector<ListGroup>& groups) {
+std::string listDocument(const std::vector<ListedMachine>& machines) {
     auto sessions = nlohmann::json::array();
-    for (const ListGroup& group : groups)
-        for (const ListedSession& listed : group.sessions) {
-            const Session& session = *listed.session;
-            sessions.push_back({{"record", *listed.record},
-                                {"id", session.id},
-                                {"state", keyOf(group.standing)},
-                                {"agent", agentKey(session.agent)},
-                                {"folder", session.folder},
-                                {"project", session.project},
-                                {"event", session.event},
-                                {"prompt", session.prompt},
-                                {"message", session.message},
-                                {"changed", utcTime(session.changed)}});
+    auto hosts = nlohmann::json::array();
+    for (const ListedMachine& machine : machines) {
+        if (machine.host) {
+            nlohmann::json host = {{"host", machine.host->host},
+                                   {"state", keyOf(machine.host->state)}};
+            if (machine.host->state == HostState::unreachable)
+                host["since"] = utcTime(machine.host->since);
+            hosts.push_back(std::move(host));
         }
-    const nlohmann::json document = {{"sessions", std::move(sessions)}};
+        for (const ListGroup& group : machine.groups)
+            for (const ListedSession& listed : group.sessions) {
+                const Session& session = *listed.session;
+                sessions.push_back({{"record", *listed.record},
+                                    {"id", session.id},
+                                    {"host", session.host},
+                                    {"state", keyOf(group.standing)},
+                                    {"agent", agentKey(session.agent)},
+                                    {"folder", session.folder},
+                                    {"project", session.project},
+                                    {"event", session.event},
+                                    {"prompt", session.prompt},
+                                    {"message", session.message},
+                                    {"changed", utcTime(session.changed)}});
+            }
+    }
+    const nlohmann::json document = {{"sessions", std::move(sessions)},
+                                     {"hosts", std::move(hosts)}};
     // All of it ASCII, so that nothing in it is a command to a terminal it is printed on.
     return document.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HostTexts.h"
 #include "TerminalText.h"
 #include "Texts.h"
 
@@ -85,45 +86,61 @@ Columns fitted(const std::vector<Row>& rows, size_t width, size_t lead) {
 
 }  // namespace
 
-std::vector<std::string> listLines(const std::vector<ListGroup>& groups, Clock::time_point now,
-                                   const ListLook& look) {
+std::vector<std::string> listLines(const std::vector<ListedMachine>& machines,
+                                   Clock::time_point now, const ListLook& look) {
     const size_t width = look.width;
-    if (groups.empty()) return {cutToCells(texts::emptyLine(look.language), width)};
-    std::vector<std::vector<Row>> rows;
+    const bool headed = machines.size() > 1;
+    const bool empty = std::all_of(machines.begin(), machines.end(),
+                                   [](const ListedMachine& one) { return one.groups.empty(); });
+    if (!headed && empty) return {cutToCells(texts::emptyLine(look.language), width)};
     std::vector<Row> all;
-    for (const ListGroup& group : groups) {
-        auto& groupRows = rows.emplace_back();
-        for (const ListedSession& listed : group.sessions)
-            all.push_back(groupRows.emplace_back(rowOf(listed, now, look.language)));
-    }
+    for (const ListedMachine& machine : machines)
+        for (const ListGroup& group : machine.groups)
+            for (const ListedSession& listed : group.sessions)
+                all.push_back(rowOf(listed, now, look.language));
     const std::string dot = look.colour ? "● " : "";
-    const std::string indent = "  ";
+    const std::string outer = headed ? "  " : "";
+    const std::string indent = outer + "  ";
     const size_t lead = indent.size() + cellsOf(dot);
     const Columns columns = fitted(all, width, lead);
     const std::string space(gap, ' ');
 
     std::vector<std::string> lines;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        const std::string colour = colourOf(groups[g].standing);
-        const std::string heading = cutToCells(texts::standing(groups[g].standing, look.language) +
-                                                   " · " + std::to_string(rows[g].size()),
-                                               width);
-        lines.push_back(painted(heading, "1;" + colour, look.colour));
-        for (const Row& row : rows[g]) {
-            std::string line = indent + dot;
-            if (columns.agent) line += fitToCells(row.agent, columns.agent) + space;
-            line += fitToCells(row.folder, columns.folder) + space;
-            line += fitToCells(row.what, columns.what) + space;
-            line += std::string(columns.age - cellsOf(row.age), ' ') + row.age;
-            line = cutToCells(line, width);
-            if (look.colour && line.starts_with(indent + dot)) {
-                // The dot in the state's colour, the age faint; cut lines lose their age first.
-                line = indent + painted("●", colour, true) + line.substr(indent.size() + 3);
-                const size_t age = line.rfind(row.age);
-                if (age != std::string::npos && age + row.age.size() == line.size())
-                    line = line.substr(0, age) + painted(row.age, "2", true);
+    auto row = all.begin();
+    for (const ListedMachine& machine : machines) {
+        if (headed) {
+            const std::string heading =
+                machine.host
+                    ? texts::hostHeading(terminalSafe(machine.host->host), machine.host->state,
+                                         machine.host->since, look.language)
+                    : texts::thisMachine(look.language);
+            lines.push_back(painted(cutToCells(heading, width), "1", look.colour));
+        }
+        for (const ListGroup& group : machine.groups) {
+            const std::string colour = colourOf(group.standing);
+            const std::string heading =
+                cutToCells(texts::standing(group.standing, look.language) + " · " +
+                               std::to_string(group.sessions.size()),
+                           width > outer.size() ? width - outer.size() : 0);
+            lines.push_back(cutToCells(outer, width) +
+                            painted(heading, "1;" + colour, look.colour));
+            for (size_t i = 0; i < group.sessions.size(); ++i, ++row) {
+                std::string line = indent + dot;
+                if (columns.agent) line += fitToCells(row->agent, columns.agent) + space;
+                line += fitToCells(row->folder, columns.folder) + space;
+                line += fitToCells(row->what, columns.what) + space;
+                line += std::string(columns.age - cellsOf(row->age), ' ') + row->age;
+                line = cutToCells(line, width);
+                if (look.colour && line.starts_with(indent + dot)) {
+                    // The dot in the state's colour, the age faint; cut lines lose their age
+                    // first.
+                    line = indent + painted("●", colour, true) + line.substr(indent.size() + 3);
+                    const size_t age = line.rfind(row->age);
+                    if (age != std::string::npos && age + row->age.size() == line.size())
+                        line = line.substr(0, age) + painted(row->age, "2", true);
+                }
+                lines.push_back(std::move(line));
             }
-            lines.push_back(std::move(line));
         }
     }
     return lines;

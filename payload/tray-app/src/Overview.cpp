@@ -15,13 +15,14 @@ namespace {
 // Folder names come from other programs' records: no control character may reach a menu, and a
 // very long name must not widen it past the screen.
 std::string displayText(const std::string& text, size_t longest, const char* cutMark = "…") {
+    // Made safe as for a terminal: a control character, C1 among them, or a bidirectional
+    // override from a record would act on the text shown after it in a row or a menu too.
     std::string shown;
     size_t characters = 0;
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        const bool continuation = (code & 0xC0) == 0x80;
+    for (const char byte : terminalSafe(text)) {
+        const bool continuation = (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
         if (!continuation && ++characters > longest) return shown + cutMark;
-        shown += code < 0x20 || code == 0x7F ? ' ' : byte;
+        shown += byte;
     }
     return shown;
 }
@@ -111,6 +112,14 @@ Look lookOf(const std::vector<Session>& sessions, Clock::time_point now) {
     return lookFor(urgent);
 }
 
+size_t hostRank(const Session& session, const std::vector<HostStanding>& hosts) {
+    if (session.host.empty()) return 0;
+    const auto host = std::find_if(hosts.begin(), hosts.end(), [&](const HostStanding& one) {
+        return one.host == session.host;
+    });
+    return static_cast<size_t>(host - hosts.begin()) + 1;
+}
+
 Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time_point now,
                        Language language, const std::vector<HostStanding>& hosts) {
     // Only the few shown are put in order: a folder of thousands costs little more than a scan.
@@ -148,15 +157,8 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     });
     // The most urgent are shown, grouped by machine: this one first, then as the hosts file
     // has them.
-    const auto hostRank = [&hosts](const Session& session) {
-        if (session.host.empty()) return size_t{0};
-        const auto host = std::find_if(hosts.begin(), hosts.end(), [&](const HostStanding& one) {
-            return one.host == session.host;
-        });
-        return static_cast<size_t>(host - hosts.begin()) + 1;
-    };
     std::stable_sort(ranked.begin(), shown, [&](const Ranked& a, const Ranked& b) {
-        return hostRank(*a.recorded.session) < hostRank(*b.recorded.session);
+        return hostRank(*a.recorded.session, hosts) < hostRank(*b.recorded.session, hosts);
     });
     overview.look = lookFor(urgent);
     const auto headUpTo = [&](size_t rank) {
@@ -170,7 +172,7 @@ Overview overviewAmong(const std::vector<RecordedSession>& sessions, Clock::time
     };
     for (auto line = ranked.begin(); line != shown; ++line) {
         const Session& session = *line->recorded.session;
-        headUpTo(hostRank(session));
+        headUpTo(hostRank(session, hosts));
         const std::string name = displayName(session);
         const std::string agent = session.agent;
         const std::string conversation = conversationName(session, line->standing, language);

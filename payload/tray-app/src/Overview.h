@@ -88,6 +88,10 @@ struct HostStanding {
     Clock::time_point since;  // when it went out of reach, while it is
 };
 
+// Where a session's machine stands among `hosts`: 0 for this one, then 1, 2… in their order;
+// one past the last for a machine not among them.
+size_t hostRank(const Session& session, const std::vector<HostStanding>& hosts);
+
 // A heading of the list: a machine, with how the app stands with it, whose sessions follow.
 struct HostHeading {
     std::string text;  // "This machine", "devbox — unreachable since 10:42"

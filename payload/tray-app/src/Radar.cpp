@@ -32,6 +32,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
     if (trayAvailable) {
         tray_ = std::make_unique<TrayRadar>(language);
         connect(tray_.get(), &TrayRadar::openFolderRequested, this, &Radar::openFolder);
+        connect(tray_.get(), &TrayRadar::addHostRequested, this, &Radar::addMachine);
         connect(tray_.get(), &TrayRadar::sessionChosen, this, &Radar::openSession);
         connect(tray_.get(), &TrayRadar::quitRequested, qApp, &QCoreApplication::quit);
         connect(tray_.get(), &TrayRadar::aboutToShowMenu, this, &Radar::redraw);
@@ -47,6 +48,11 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
     }
     connect(&watch_, &FolderWatch::changed, &reader_, &FolderReader::read);
     connect(&reader_, &FolderReader::updated, this, &Radar::take);
+    connect(&followed_, &FollowedHosts::updated, this, &Radar::take);
+    connect(&followed_, &FollowedHosts::changed, this, [this] {
+        forgetUnfollowed();
+        redraw();
+    });
     connect(&reader_, &FolderReader::finished, this, [this] {
         if (!started_) sweep();
         started_ = true;
@@ -66,6 +72,7 @@ void Radar::makeWindow() {
     connect(window_.get(), &SessionWindow::clearEndedRequested, this, &Radar::clearEnded);
     connect(window_.get(), &SessionWindow::updateRequested, this, &Radar::runUpdate);
     connect(window_.get(), &SessionWindow::openFolderRequested, this, &Radar::openFolder);
+    connect(window_.get(), &SessionWindow::addHostRequested, this, &Radar::addMachine);
     connect(window_.get(), &SessionWindow::sessionChosen, this, &Radar::openSession);
     connect(window_.get(), &SessionWindow::quitRequested, qApp, &QCoreApplication::quit);
     connect(window_.get(), &SessionWindow::startAtLoginChosen, this, &Radar::chooseStartAtLogin);
@@ -105,53 +112,55 @@ void Radar::take(const std::vector<RecordUpdate>& updates) {
 
 void Radar::followHosts(const std::vector<std::string>& hosts, const QString& ssh,
                         const QString& controlPath, Backoff backoff) {
-    std::vector<std::unique_ptr<RemoteHost>> followed;
-    for (const auto& host : hosts) {
-        const auto known =
-            std::find_if(remoteHosts_.begin(), remoteHosts_.end(),
-                         [&](const auto& one) { return one && one->host() == host; });
-        if (known != remoteHosts_.end()) {
-            followed.push_back(std::move(*known));
-            continue;
-        }
-        auto remote = std::make_unique<RemoteHost>(host, ssh, controlPath, backoff);
-        connect(remote.get(), &RemoteHost::updated, this, &Radar::take);
-        connect(remote.get(), &RemoteHost::stateChanged, this, &Radar::redraw);
-        followed.push_back(std::move(remote));
-    }
-    remoteHosts_ = std::move(followed);
-    // The sessions of a machine no longer followed go with it.
-    std::erase_if(sessions_, [&](const auto& entry) {
-        return !entry.second.host.empty() &&
-               std::find(hosts.begin(), hosts.end(), entry.second.host) == hosts.end();
-    });
-    redraw();
+    followed_.follow(hosts, {ssh, controlPath, backoff});
 }
 
 void Radar::followHostsFile(const fs::path& file, const QString& ssh, const QString& controlPath,
                             Backoff backoff) {
-    const auto reread = [this, file, ssh, controlPath, backoff] {
-        // The file itself comes and goes as editors save it; its folder and the one above stay.
-        for (const fs::path& watched : {file, file.parent_path(), file.parent_path().parent_path()})
-            if (!hostsWatch_.files().contains(QString::fromStdString(watched.string())) &&
-                !hostsWatch_.directories().contains(QString::fromStdString(watched.string())))
-                hostsWatch_.addPath(QString::fromStdString(watched.string()));
-        followHosts(hostsInFile(file), ssh, controlPath, backoff);
-    };
-    hostsWatch_.disconnect(this);
-    connect(&hostsWatch_, &QFileSystemWatcher::fileChanged, this, reread);
-    connect(&hostsWatch_, &QFileSystemWatcher::directoryChanged, this, reread);
-    reread();
+    followed_.followFile(file, {ssh, controlPath, backoff});
+}
+
+void Radar::addMachine() {
+    // One dialog at a time: asked again, the one open comes forward.
+    if (!addHostDialog_) {
+        addHostDialog_ =
+            new AddHostDialog(language_, window_ && window_->isVisible() ? window_.get() : nullptr);
+        addHostDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(addHostDialog_, &AddHostDialog::chosen, this, &Radar::addHost);
+    }
+    addHostDialog_->show();
+    addHostDialog_->raise();
+    addHostDialog_->activateWindow();
+}
+
+void Radar::addHost(const std::string& host) {
+    std::string why;
+    switch (followed_.add(host, &why)) {
+        case HostAdded::added:
+            // Its heading shows, connecting.
+            return;
+        case HostAdded::alreadyThere:
+            return tell(texts::alreadyFollowed(host, language_));
+        case HostAdded::tooMany:
+            return tell(texts::tooManyHosts(language_));
+        case HostAdded::notADestination:
+            return tell(texts::hostFault(faultIn(host).value_or(HostFault::character), language_));
+        case HostAdded::failed:
+            return tell(texts::cannotAddHost(host, why, language_));
+    }
+}
+
+void Radar::forgetUnfollowed() {
+    std::erase_if(sessions_, [&](const auto& entry) {
+        return !entry.second.host.empty() && !followed_.follows(entry.second.host);
+    });
 }
 
 void Radar::redraw() {
     std::vector<RecordedSession> sessions;
     sessions.reserve(sessions_.size());
     for (const auto& [name, session] : sessions_) sessions.push_back({&name, &session});
-    std::vector<HostStanding> hosts;
-    for (const auto& remote : remoteHosts_)
-        hosts.push_back({remote->host(), remote->state(), remote->unreachableSince()});
-    overview_ = overviewAmong(sessions, clock_(), language_, hosts);
+    overview_ = overviewAmong(sessions, clock_(), language_, followed_.standings());
     for (RadarView* view : views()) view->show(overview_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "AddHostDialog.h"
 #include "AppUpdate.h"
 #include "DesktopNotifier.h"
 #include "FolderReader.h"
 #include "FolderWatch.h"
+#include "FollowedHosts.h"
 #include "Language.h"
 #include "Overview.h"
-#include "RemoteHost.h"
 #include "SessionOpener.h"
 #include "SessionWindow.h"
 #include "StartAtLogin.h"
@@ -74,11 +75,17 @@ class Radar : public QObject {
     // one no longer named goes with its sessions.
     void followHosts(const std::vector<std::string>& hosts, const QString& ssh,
                      const QString& controlPath, Backoff backoff = {});
-    const std::vector<std::unique_ptr<RemoteHost>>& remoteHosts() const { return remoteHosts_; }
+    const std::vector<std::unique_ptr<RemoteHost>>& remoteHosts() const {
+        return followed_.hosts();
+    }
     // Follows the machines the hosts file `file` names (see `hostsIn`), as it is now and as it
     // changes, through `ssh` as above.
     void followHostsFile(const std::filesystem::path& file, const QString& ssh,
                          const QString& controlPath, Backoff backoff = {});
+    // Asks the user for a machine to follow, and adds it to the hosts file followed.
+    void addMachine();
+    // Adds `host` to the hosts file followed and follows it at once, or tells the user why not.
+    void addHost(const std::string& host);
     // The time every age and sweep is reckoned from; the system clock unless told otherwise.
     void useClock(std::function<Clock::time_point()> clock) { clock_ = std::move(clock); }
 
@@ -96,6 +103,8 @@ class Radar : public QObject {
     void tell(const std::string& message);
     void take(const std::vector<RecordUpdate>& updates);
     void redraw();
+    // The sessions of a machine no longer followed go with it.
+    void forgetUnfollowed();
     void openFolder();
     void showStartAtLogin();
     void chooseStartAtLogin(bool on);
@@ -112,10 +121,10 @@ class Radar : public QObject {
     // The sessions by the name of their record.
     std::map<std::string, Session> sessions_;
     Overview overview_;
-    std::vector<std::unique_ptr<RemoteHost>> remoteHosts_;
-    QFileSystemWatcher hostsWatch_;
+    FollowedHosts followed_;
     std::unique_ptr<TrayRadar> tray_;
     std::unique_ptr<SessionWindow> window_;
+    QPointer<AddHostDialog> addHostDialog_;
     FolderReader reader_;
     FolderWatch watch_;
     QTimer tick_;

@@ -9,11 +9,12 @@
 #include <type_traits>
 
 #include "AppUpdate.h"
-#include "HostList.h"
+#include "FollowedHosts.h"
 #include "Language.h"
 #include "QuietMessages.h"
 #include "Radar.h"
 #include "RadarModule.h"
+#include "RuntimeFolder.h"
 #include "SingleInstance.h"
 #include "StartAtLogin.h"
 #include "Texts.h"
@@ -37,7 +38,7 @@ extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int arg
     qunsetenv(startedByUpdate);
     // Settled before the display is opened, so that a later start leaves at once even where it
     // could not show anything; it asks the running app to bring its window forward.
-    const QString runtime = SingleInstance::runtimeFolder();
+    const QString runtime = runtimeFolder();
     SingleInstance instance(runtime);
     if (!instance.claim()) {
         instance.askToComeForward();
@@ -64,10 +65,8 @@ extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int arg
                        "/Morlune/Morlune.conf");
     // The other machines the user follows, each over one ssh multiplexed through a control
     // socket in the same folder as the lock, which only the user can write into.
-    radar.followHostsFile(
-        hostsFileIn(
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()),
-        "ssh", runtime.isEmpty() ? "none" : runtime + "/morlune-ssh-%C");
+    const SshSettings ssh = usersSsh(runtime);
+    radar.followHostsFile(usersHostsFile(), ssh.program, ssh.controlPath);
     QObject::connect(&instance, &SingleInstance::cameForward, &radar, &Radar::bringForward);
     instance.listen();
 

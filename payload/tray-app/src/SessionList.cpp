@@ -47,4 +47,18 @@ std::vector<ListGroup> listSessions(const std::vector<RecordedSession>& sessions
     return groups;
 }
 
+std::vector<ListedMachine> listMachines(const std::vector<RecordedSession>& sessions,
+                                        Clock::time_point now,
+                                        const std::vector<HostStanding>& hosts) {
+    std::vector<std::vector<RecordedSession>> byMachine(hosts.size() + 1);
+    for (const RecordedSession& recorded : sessions)
+        if (const size_t rank = hostRank(*recorded.session, hosts); rank < byMachine.size())
+            byMachine[rank].push_back(recorded);
+    std::vector<ListedMachine> machines;
+    for (size_t rank = 0; rank < byMachine.size(); ++rank)
+        machines.push_back({rank == 0 ? std::nullopt : std::optional(hosts[rank - 1]),
+                            listSessions(byMachine[rank], now)});
+    return machines;
+}
+
 }  // namespace morlune::tray_app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,18 @@ struct ListGroup {
 // The groups that have sessions, in order; none for no sessions.
 std::vector<ListGroup> listSessions(const std::vector<RecordedSession>& sessions,
                                     Clock::time_point now);
+
+// The sessions of one machine, grouped as above, with how the app stands with that machine.
+struct ListedMachine {
+    std::optional<HostStanding> host;  // none for this machine
+    std::vector<ListGroup> groups;
+};
+
+// Every session by machine, as the window shows them: this one first, then the other machines
+// followed, `hosts`, in their order, each of them there even without sessions. Only this machine
+// where no other is followed; a session of a machine not among `hosts` is left out.
+std::vector<ListedMachine> listMachines(const std::vector<RecordedSession>& sessions,
+                                        Clock::time_point now,
+                                        const std::vector<HostStanding>& hosts);
 
 }  // namespace morlune::tray_app

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include "HostTexts.h"
 #include "RadarIcon.h"
 #include "RadarPalette.h"
 #include "Texts.h"
@@ -55,6 +56,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
       startAtLogin_(QString::fromStdString(texts::startAtLogin(language))),
       notifyWhenNeeded_(QString::fromStdString(texts::notifyWhenNeeded(language))),
       openFolder_(QString::fromStdString(texts::openSessionsFolder(language))),
+      addHost_(QString::fromStdString(texts::addMachine(language))),
       clearEnded_(QString::fromStdString(texts::clearFinished(language))),
       quit_(QString::fromStdString(texts::quit(language))) {
     setWindowTitle("Morlune");
@@ -125,8 +127,9 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     notifyWhenNeeded_.hide();
     for (QWidget* control :
          {static_cast<QWidget*>(&startAtLogin_), static_cast<QWidget*>(&notifyWhenNeeded_),
-          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&clearEnded_),
-          static_cast<QWidget*>(&update_), static_cast<QWidget*>(&quit_)})
+          static_cast<QWidget*>(&openFolder_), static_cast<QWidget*>(&addHost_),
+          static_cast<QWidget*>(&clearEnded_), static_cast<QWidget*>(&update_),
+          static_cast<QWidget*>(&quit_)})
         control->setFont(Fonts::rounded(12.5));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(&openFolder_);
@@ -154,6 +157,8 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     layout->addWidget(&updateReport_);
     layout->addWidget(&startAtLogin_);
     layout->addWidget(&notifyWhenNeeded_);
+    // On a line of its own: the row of buttons below fills the window's width already.
+    layout->addWidget(&addHost_, 0, Qt::AlignLeft);
     layout->addLayout(buttons);
     // Given more height than it asks for, what it shows stays together at the top.
     layout->addStretch();
@@ -161,6 +166,7 @@ SessionWindow::SessionWindow(Language language, QWidget* parent)
     connect(&startAtLogin_, &QCheckBox::clicked, this, &SessionWindow::startAtLoginChosen);
     connect(&notifyWhenNeeded_, &QCheckBox::clicked, this, &SessionWindow::notifyWhenNeededChosen);
     connect(&openFolder_, &QPushButton::clicked, this, &SessionWindow::openFolderRequested);
+    connect(&addHost_, &QPushButton::clicked, this, &SessionWindow::addHostRequested);
     connect(&clearEnded_, &QPushButton::clicked, this, &SessionWindow::clearEndedRequested);
     connect(&update_, &QPushButton::clicked, this, &SessionWindow::updateRequested);
     connect(&quit_, &QPushButton::clicked, this, &SessionWindow::quitRequested);
@@ -381,6 +387,7 @@ void SessionWindow::applyTheme() {
                  css(Palette::hairline().resolve(colors)), css(Palette::cardHi().resolve(colors)),
                  css(RadarPalette::focus().resolve(colors)));
     openFolder_.setStyleSheet(button);
+    addHost_.setStyleSheet(button);
     clearEnded_.setStyleSheet(button);
     update_.setStyleSheet(button);
     quit_.setStyleSheet(button);

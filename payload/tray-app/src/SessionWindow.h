@@ -19,8 +19,8 @@ namespace morlune::tray_app {
 
 // The radar where the desktop has no tray, in the installer's look: the radar icon and a line
 // that counts the sessions, a card per session (see `SessionRow`) or one friendly line when there
-// are none, then "Start at login" (where the app is installed), "Open sessions folder", "Clear
-// finished" (while a session has ended) and "Quit"; above them, while the system carries a newer
+// are none, then "Start at login" (where the app is installed), "Add a machine…" on a line of
+// its own, "Open sessions folder", "Clear finished" (while a session has ended) and "Quit"; above them, while the system carries a newer
 // Morlune, "Update to 1.1", with one line beside it on the update: while it runs, once it is done,
 // or why it did not happen, with the installer's report under a "Details" disclosure. Light or
 // dark as the desktop's palette is. It keeps its natural width whatever it shows, and asks for
@@ -63,12 +63,14 @@ class SessionWindow : public QWidget, public RadarView {
     const QLabel& updateLine() const { return updateLine_; }
     QToolButton& details() { return details_; }
     const QPlainTextEdit& updateReport() const { return updateReport_; }
+    QPushButton& addHost() { return addHost_; }
     QScrollArea& list() { return scroll_; }
 
   signals:
     void startAtLoginChosen(bool on);
     void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
+    void addHostRequested();
     void quitRequested();
     // The user chose a session: its working folder as recorded.
     void sessionChosen(const std::string& folder, const std::string& host);
@@ -110,6 +112,7 @@ class SessionWindow : public QWidget, public RadarView {
     QCheckBox startAtLogin_;
     QCheckBox notifyWhenNeeded_;
     QPushButton openFolder_;
+    QPushButton addHost_;
     QPushButton clearEnded_;
     QPushButton update_;
     QPushButton quit_;

@@ -26,14 +26,6 @@ class SingleInstance : public QObject {
     // Asks the instance that holds the lock to come forward; false when none answers.
     bool askToComeForward() const;
 
-    // Where the lock and the socket live: a folder only the user can write into. XDG_RUNTIME_DIR
-    // when it is the user's with mode 0700 (made so where missing); else morlune-<uid> in the
-    // temporary folder, else
-    // ~/.morlune-runtime, each made 0700 where missing and taken only when it is the user's and
-    // nobody else can write into it. Empty when there is none: the app then runs unguarded
-    // (every claim succeeds).
-    static QString runtimeFolder();
-
   signals:
     void cameForward();
 

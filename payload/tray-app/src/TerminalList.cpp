@@ -1,26 +1,28 @@
 #include "TerminalList.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "FolderEvents.h"
+#include "FolderWatch.h"
+#include "FollowedHosts.h"
+#include "HostList.h"
 #include "ListJson.h"
 #include "ListText.h"
+#include "RuntimeFolder.h"
 #include "SessionFolder.h"
 #include "TerminalText.h"
 #include "Texts.h"
+#include "contract/WholeWrite.h"
 
 namespace morlune::tray_app {
 
@@ -28,19 +30,16 @@ namespace {
 
 // Enough for a rename into the folder to show within a tenth of a second, a burst still drawn once.
 constexpr int settleMilliseconds = 20;
-using Steady = std::chrono::steady_clock;
+// How long a list printed once waits for the other machines to tell their sessions: one the app
+// already follows answers at once over its connection; one that has not answered by then is
+// listed as still connecting.
+constexpr int machinesWithin = 5'000;
 // The terminal's screen of its own, and the cursor hidden while on it; and back.
 constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";
 
 bool writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
+    return writeWhole(STDOUT_FILENO, bytes);
 }
 
 bool isSet(const char* name) {
@@ -72,7 +71,7 @@ Screen screenNow() {
     return screen;
 }
 
-// The sessions of the folder as last read, by record.
+// The sessions of the folder and of the other machines as last read, by record.
 class Sessions {
   public:
     explicit Sessions(const std::filesystem::path& folder) : folder_(folder) {}
@@ -81,16 +80,28 @@ class Sessions {
     bool read(const FolderChanges& changes) {
         bool changed = false;
         folder_.read(changes, [&](std::vector<RecordUpdate> updates) {
-            for (auto& update : updates) {
-                changed = true;
-                if (update.session)
-                    byRecord_[update.name] = std::move(*update.session);
-                else
-                    byRecord_.erase(update.name);
-            }
+            changed = take(std::move(updates)) || changed;
             return true;
         });
         return changed;
+    }
+
+    // Takes what was read; true when there was anything.
+    bool take(std::vector<RecordUpdate> updates) {
+        for (auto& update : updates) {
+            if (update.session)
+                byRecord_[update.name] = std::move(*update.session);
+            else
+                byRecord_.erase(update.name);
+        }
+        return !updates.empty();
+    }
+
+    // Forgets the sessions of the machines no longer followed.
+    void keepOnly(const FollowedHosts& hosts) {
+        std::erase_if(byRecord_, [&](const auto& entry) {
+            return !entry.second.host.empty() && !hosts.follows(entry.second.host);
+        });
     }
 
     std::vector<RecordedSession> recorded() const {
@@ -113,18 +124,18 @@ ListLook lookOn(const Screen& screen, Language language) {
             language};
 }
 
-std::string textOf(const std::vector<ListGroup>& groups, Clock::time_point now,
+std::string textOf(const std::vector<ListedMachine>& machines, Clock::time_point now,
                    const Screen& screen, Language language) {
     const ListLook look = lookOn(screen, language);
     std::string text;
-    for (const std::string& line : listLines(groups, now, look)) text += line + "\n";
+    for (const std::string& line : listLines(machines, now, look)) text += line + "\n";
     return text;
 }
 
 // One frame of the list drawn over the last, no taller than the screen.
-std::string frameOf(const std::vector<ListGroup>& groups, Clock::time_point now,
+std::string frameOf(const std::vector<ListedMachine>& machines, Clock::time_point now,
                     const Screen& screen, Language language) {
-    auto lines = listLines(groups, now, lookOn(screen, language));
+    auto lines = listLines(machines, now, lookOn(screen, language));
     if (screen.height > 0 && lines.size() > screen.height) {
         const size_t hidden = lines.size() - (screen.height - 1);
         lines.resize(screen.height - 1);
@@ -164,14 +175,9 @@ void onSignal(int number) {
     errno = saved;
 }
 
-// Milliseconds from `now` until `deadline` for poll(), rounded up; -1 for none. At most a day.
-int pollTimeout(std::optional<Steady::time_point> deadline, Steady::time_point now) {
-    if (!deadline) return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
-    return int(std::clamp<long long>(wait, 0, 24 * 3600 * 1000));
-}
-
-int watch(const std::filesystem::path& folder, ListOptions options, Language language) {
+int watch(const std::filesystem::path& folder, ListOptions options, Language language, int argc,
+          char** argv) {
+    QCoreApplication app(argc, argv);
     Screen screen = screenNow();
     const bool inPlace = screen.terminal && !options.json;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
@@ -185,76 +191,92 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
     ::signal(SIGPIPE, SIG_IGN);
 
     Sessions sessions(folder);
-    FolderEvents events(folder);
-    FolderChanges pending;
-    // When the changes told so far are read, and when an age shown next changes.
-    std::optional<Steady::time_point> settled, agesChange;
-    // Draws the list as it stands; false once no one reads it any more.
+    FolderWatch changes(folder, settleMilliseconds);
+    FollowedHosts hosts;
+    QTimer clock;
+    clock.setSingleShot(true);
     const auto show = [&] {
         const auto recorded = sessions.recorded();
         const auto now = Clock::now();
-        const auto groups = listSessions(recorded, now);
+        const auto machines = listMachines(recorded, now, hosts.standings());
         std::string output;
         if (options.json)
-            output = listDocument(groups) + "\n";
+            output = listDocument(machines) + "\n";
         else if (inPlace)
-            output = frameOf(groups, now, screen, language);
+            output = frameOf(machines, now, screen, language);
         else
-            output = textOf(groups, now, screen, language) + "\n";
-        agesChange.reset();
-        if (!options.json)
-            if (const auto wait = untilAgesChange(recorded, now))
-                agesChange = Steady::now() + std::chrono::ceil<std::chrono::milliseconds>(*wait) +
-                             std::chrono::milliseconds(1);
-        return writeAll(output);
-    };
-
-    if (inPlace) writeAll(enterScreen);
-    sessions.read({.everything = true, .names = {}});
-    bool watching = show();
-    while (watching) {
-        pollfd waited[] = {{events.descriptor(), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-        const auto next = settled && agesChange ? std::min(*settled, *agesChange)
-                                                : (settled ? settled : agesChange);
-        if (::poll(waited, 2, pollTimeout(next, Steady::now())) < 0 && errno != EINTR) break;
-        if (waited[0].revents & POLLIN) {
-            events.readInto(pending);
-            if (!pending.empty() && !settled)
-                settled = Steady::now() + std::chrono::milliseconds(settleMilliseconds);
+            output = textOf(machines, now, screen, language) + "\n";
+        if (!writeAll(output)) app.exit(0);
+        if (options.json) return;
+        if (const auto wait = untilAgesChange(recorded, now)) {
+            const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
+            clock.start(int(std::min<long long>(milliseconds + 1, 24 * 3600 * 1000)));
         }
-        bool redraw = false;
+    };
+    QObject::connect(&changes, &FolderWatch::changed, [&](const FolderChanges& changed) {
+        if (sessions.read(changed)) show();
+    });
+    QObject::connect(&hosts, &FollowedHosts::updated, [&](const std::vector<RecordUpdate>& news) {
+        if (sessions.take(news)) show();
+    });
+    QObject::connect(&hosts, &FollowedHosts::changed, [&] {
+        sessions.keepOnly(hosts);
+        show();
+    });
+    QObject::connect(&clock, &QTimer::timeout, show);
+    QSocketNotifier interrupts(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&interrupts, &QSocketNotifier::activated, [&] {
         char number;
         while (::read(signalPipe[0], &number, 1) == 1) {
             if (number != SIGWINCH) {
-                watching = false;
+                app.exit(0);
             } else if (inPlace) {
                 screen = screenNow();
-                redraw = true;
+                show();
             }
         }
-        const auto now = Steady::now();
-        if (settled && now >= *settled) {
-            settled.reset();
-            redraw = sessions.read(std::exchange(pending, {})) || redraw;
-        }
-        if (agesChange && now >= *agesChange) redraw = true;
-        if (watching && redraw) watching = show();
+    });
+
+    if (inPlace) writeAll(enterScreen);
+    sessions.read({.everything = true, .names = {}});
+    {
+        // Shown at once, the other machines as they come.
+        const QSignalBlocker quietly(hosts);
+        hosts.followFile(usersHostsFile(), usersSsh(runtimeFolder()));
     }
+    show();
+    const int status = app.exec();
     if (inPlace) writeAll(leaveScreen);
-    return 0;
+    return status;
 }
 
 }  // namespace
 
-int runList(const std::filesystem::path& folder, ListOptions options, Language language) {
-    if (options.watch) return watch(folder, options, language);
+int runList(const std::filesystem::path& folder, ListOptions options, Language language, int argc,
+            char** argv) {
+    if (options.watch) return watch(folder, options, language, argc, argv);
     Sessions sessions(folder);
     sessions.read({.everything = true, .names = {}});
+    // The other machines are asked all at once, and listed as far as they answered in time.
+    std::vector<HostStanding> standings;
+    if (const auto named = hostsInFile(usersHostsFile()); !named.empty()) {
+        QCoreApplication app(argc, argv);
+        FollowedHosts hosts;
+        QObject::connect(&hosts, &FollowedHosts::updated,
+                         [&](const std::vector<RecordUpdate>& news) { sessions.take(news); });
+        QObject::connect(&hosts, &FollowedHosts::changed, [&] {
+            if (hosts.settled()) app.quit();
+        });
+        hosts.follow(named, usersSsh(runtimeFolder()));
+        QTimer::singleShot(machinesWithin, &app, &QCoreApplication::quit);
+        if (!hosts.settled()) app.exec();
+        standings = hosts.standings();
+    }
     const auto recorded = sessions.recorded();
     const auto now = Clock::now();
-    const auto groups = listSessions(recorded, now);
-    writeAll(options.json ? listDocument(groups) + "\n"
-                          : textOf(groups, now, screenNow(), language));
+    const auto machines = listMachines(recorded, now, standings);
+    writeAll(options.json ? listDocument(machines) + "\n"
+                          : textOf(machines, now, screenNow(), language));
     return 0;
 }
 

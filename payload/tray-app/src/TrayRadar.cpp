@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "HostTexts.h"
 #include "RadarIcon.h"
 #include "Texts.h"
 
@@ -22,6 +23,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
       startAtLogin_(menuText(texts::startAtLogin(language))),
       notifyWhenNeeded_(menuText(texts::notifyWhenNeeded(language))),
       openFolder_(menuText(texts::openSessionsFolder(language))),
+      addHost_(menuText(texts::addMachine(language))),
       clearEnded_(menuText(texts::clearFinished(language))),
       quit_(menuText(texts::quit(language))) {
     // Only where the app was installed into the application menu is there an entry to start.
@@ -32,6 +34,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
     notifyWhenNeeded_.setVisible(false);
     connect(&notifyWhenNeeded_, &QAction::triggered, this, &TrayRadar::notifyWhenNeededChosen);
     connect(&openFolder_, &QAction::triggered, this, &TrayRadar::openFolderRequested);
+    connect(&addHost_, &QAction::triggered, this, &TrayRadar::addHostRequested);
     connect(&clearEnded_, &QAction::triggered, this, &TrayRadar::clearEndedRequested);
     update_.setVisible(false);
     connect(&update_, &QAction::triggered, this, &TrayRadar::updateRequested);
@@ -71,6 +74,7 @@ void TrayRadar::show(const Overview& overview) {
     menu_.addAction(&startAtLogin_);
     menu_.addAction(&notifyWhenNeeded_);
     menu_.addAction(&openFolder_);
+    menu_.addAction(&addHost_);
     clearEnded_.setVisible(overview.ended > 0);
     menu_.addAction(&clearEnded_);
     menu_.addAction(&update_);

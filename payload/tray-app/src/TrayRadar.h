@@ -13,8 +13,8 @@ namespace morlune::tray_app {
 
 // The radar in the desktop's tray: its icon says the most urgent standing, its tooltip counts
 // the sessions and its menu lists them, then "Start at login" (where the app is installed),
-// "Open sessions folder", "Clear finished" (while a session has ended), "Update to 1.1"
-// (while the system carries a newer Morlune, named by its version) and "Quit".
+// "Open sessions folder", "Add a machine…", "Clear finished" (while a session has ended), "Update
+// to 1.1" (while the system carries a newer Morlune, named by its version) and "Quit".
 class TrayRadar : public QObject, public RadarView {
     Q_OBJECT
 
@@ -34,6 +34,7 @@ class TrayRadar : public QObject, public RadarView {
     void startAtLoginChosen(bool on);
     void notifyWhenNeededChosen(bool on);
     void openFolderRequested();
+    void addHostRequested();
     void clearEndedRequested();
     void updateRequested();
     // The user chose a session: its working folder as recorded, and its machine ("" for this
@@ -50,6 +51,7 @@ class TrayRadar : public QObject, public RadarView {
     QAction startAtLogin_;
     QAction notifyWhenNeeded_;
     QAction openFolder_;
+    QAction addHost_;
     QAction clearEnded_;
     QAction update_;
     QAction quit_;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     if (const auto* list = std::get_if<ListOptions>(&command)) {
         const auto folder = morlune::state::folderIn(morlune::userHome(std::getenv("HOME")));
-        return runList(folder, *list, language);
+        return runList(folder, *list, language, argc, argv);
     }
     return startRadar(argc, argv, language);
 }
