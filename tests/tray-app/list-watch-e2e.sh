@@ -65,8 +65,9 @@ shows "Fix the login bug"
 [ "$(show '#{alternate_on} #{cursor_flag}')" = "1 0" ] ||
     fail "not on a screen of its own with the cursor hidden"
 pid=$(pgrep -P "$(show '#{pane_pid}')")
-if grep -q 'libQt6\|libX11\|libwayland' "/proc/$pid/maps"; then
-    fail "it loaded Qt or a window system's library"
+# Qt Core at most: it follows the other machines by Qt's processes.
+if grep 'libQt6\|libX11\|libwayland\|libxcb' "/proc/$pid/maps" | grep -qv 'libQt6Core'; then
+    fail "it loaded Qt's GUI or a window system's library"
 fi
 
 record b needs /src/api "Deploy it" # added
