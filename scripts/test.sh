@@ -14,5 +14,6 @@ if [ "${1:-}" = "--sanitize" ]; then
         ctest --test-dir build-sanitize --output-on-failure -j2
     exit
 fi
+scripts/setup.sh --agents
 scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j2
