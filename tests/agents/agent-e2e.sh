@@ -62,12 +62,14 @@ done
 # What every client runs with: the throwaway home, no colour, no update check that would wait.
 base_env=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$home" USER=root LANG=C.UTF-8 TERM=xterm-256color
     NO_COLOR=1 CI=1)
-prompt="Run the shell command 'echo morlune' and tell me what it printed."
+prompt="Make the file morlune.txt with the shell and tell me what it said."
 
 # Per agent: its folder, the user's configuration made before the install and compared after the
 # uninstall (config_files, below the home), the file of ours the wiring writes where it is one
 # (own_file), the client's environment and its non-interactive run.
 own_file=""
+ask_client=()
+trust_question=""
 case $agent in
 gemini-cli)
     folder=.gemini
@@ -84,6 +86,7 @@ JSON
     }
     client_env=(GEMINI_API_KEY=stand-in GOOGLE_GEMINI_BASE_URL="http://127.0.0.1:$port")
     run_client=("$bin/gemini" --skip-trust --yolo -p "$prompt")
+    ask_client=("$bin/gemini" --skip-trust -i "$prompt")
     ;;
 qwen-code)
     folder=.qwen
@@ -91,9 +94,11 @@ qwen-code)
     user_config() {
         cat >"$home/.qwen/settings.json" <<'JSON'
 {
+  "$version": 4,
   "security": {"auth": {"selectedType": "openai"}},
   "model": {"name": "stand-in"},
-  "privacy": {"usageStatisticsEnabled": false}
+  "privacy": {"usageStatisticsEnabled": false},
+  "ui": {"autoModeAcknowledged": true}
 }
 JSON
     }
@@ -101,6 +106,7 @@ JSON
     client_env=(PATH="$bin:/usr/bin:/bin" OPENAI_API_KEY=stand-in OPENAI_BASE_URL="http://127.0.0.1:$port/v1"
         OPENAI_MODEL=stand-in QWEN_CODE_SUPPRESS_YOLO_WARNING=1)
     run_client=("$bin/qwen" --yolo -p "$prompt")
+    ask_client=("$bin/qwen" -i "$prompt")
     ;;
 opencode)
     folder=.config/opencode
@@ -144,6 +150,9 @@ JSON
     client_env=(COPILOT_OFFLINE=true COPILOT_PROVIDER_BASE_URL="http://127.0.0.1:$port/v1"
         COPILOT_PROVIDER_API_KEY=stand-in COPILOT_MODEL=stand-in)
     run_client=("$bin/copilot" --allow-all-tools --trust-folder -p "$prompt")
+    ask_client=("$bin/copilot" -i "$prompt")
+    # It first asks whether the project's folder is to be trusted: yes, as the user answers.
+    trust_question="Do you trust the files in this folder"
     ;;
 *) fail "no such agent" ;;
 esac
@@ -172,13 +181,49 @@ field() { jq -r ".$1" <<<"$2"; }
 # Non-interactive: the prompt, one tool call, the answer.
 (cd "$project" && "${base_env[@]}" "${client_env[@]}" timeout 180 "${run_client[@]}") </dev/null >"$work/client.out" 2>&1 || { cat "$work/client.out" >&2; fail "the client's run"; }
 grep -q "morlune" "$work/client.out" || { cat "$work/client.out" >&2; fail "the client did not answer"; }
-grep -qE '"functionResponse"|"role": "tool"' "$work/server.log" || fail "the client ran no tool"
-found=$(record) || { cat "$work/client.out" >&2; fail "no record"; }
+[ -f "$project/morlune.txt" ] || fail "the client ran no tool"
+# opencode's plugin does not wait for the hook, which may still be at work when the client ends.
+for _ in $(seq 50); do
+    found=$(record 2>/dev/null) && [ "$(field state "$found")" = "done" ] && break
+    sleep 0.2
+done
+[ -n "$found" ] || { cat "$work/client.out" >&2; fail "no record"; }
 [ "$(field agent "$found")" = "$agent" ] || fail "record's agent: $found"
 [ "$(field cwd "$found")" = "$project" ] || fail "record's folder: $found"
 [ -n "$(field session_id "$found")" ] || fail "record's session: $found"
 [ "$(field state "$found")" = "done" ] || fail "record's state: $found"
 echo "recorded: $found"
+
+# Interactive: the client asks before it runs the tool, and the record says the agent needs the
+# user, with the agent's own words, as `morlune list` shows them.
+if [ ${#ask_client[@]} -gt 0 ]; then
+    rm -f "$state_folder"/*.json "$project/morlune.txt"
+    tmux_run=(tmux -L "morlune-$agent" -f /dev/null)
+    (cd "$project" && "${base_env[@]}" "${client_env[@]}" "${tmux_run[@]}" new-session -d -x 160 -y 48 \
+        "$(printf '%q ' "${ask_client[@]}")")
+    needs=""
+    deadline=$((SECONDS + 180))
+    while [ $SECONDS -lt $deadline ]; do
+        if [ -n "$trust_question" ] && "${tmux_run[@]}" capture-pane -p | grep -qF "$trust_question"; then
+            "${tmux_run[@]}" send-keys Enter
+            trust_question=""
+        fi
+        found=$(record 2>/dev/null) && [ "$(field state "$found")" = needs ] \
+            && [ -n "$(field message "$found")" ] && needs=$found && break
+        sleep 0.2
+    done
+    [ -n "$needs" ] || { "${tmux_run[@]}" capture-pane -p >&2 || true; fail "no record that needs the user with a message: ${found:-none}"; }
+    "${tmux_run[@]}" kill-server
+    [ ! -e "$project/morlune.txt" ] || fail "the tool ran without asking"
+    { [ "$(field agent "$needs")" = "$agent" ] && [ "$(field cwd "$needs")" = "$project" ]; } \
+        || fail "record: $needs"
+    message=$(field message "$needs")
+    echo "needs: $needs"
+    "${base_env[@]}" "$home/Applications/Morlune.app/Contents/MacOS/morlune" list >"$work/list.out" 2>&1 \
+        || { cat "$work/list.out" >&2; fail "morlune list"; }
+    # The list cuts a long message to the terminal's width.
+    grep -qF "${message:0:40}" "$work/list.out" || { cat "$work/list.out" >&2; fail "morlune list without the message"; }
+fi
 
 # The uninstall: the user's configuration byte for byte, nothing of ours left.
 installer_run uninstall

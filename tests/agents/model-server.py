@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """A stand-in model server for the coding agents' own clients, offline.
 
-It speaks just enough of Gemini's API and of OpenAI's chat completions and responses to answer
-one prompt: first with one call of the client's shell tool (`echo morlune`), then, once the
-conversation holds the tool's result, with a short final answer. Any other request (a title, a
-check of who speaks next) gets a short text. Every request is appended to the log as one JSON
-line, for a failing test to show what the client asked.
+It speaks just enough of Gemini's API and of OpenAI's chat completions to answer one prompt:
+first with one call of the client's shell tool (COMMAND, which a client asks about before it
+runs it), then, once the conversation holds the tool's result, with a short final answer. Any
+other request (a title, a check of who speaks next) gets a short text. Every request is
+appended to the log as one JSON line, for a failing test to show what the client asked.
 
     model-server.py <port> <log>
 """
@@ -13,7 +13,7 @@ import json
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-COMMAND = "echo morlune"
+COMMAND = "touch morlune.txt && echo morlune"
 FINAL = "Done: the command printed morlune."
 SHELL_TOOLS = ("run_shell_command", "bash", "shell")
 
