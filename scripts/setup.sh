@@ -3,6 +3,8 @@
 #   --tests    what the tests drive (virtual screens, compositors, the packaging and Ansible tools)
 #   --bench    what scripts/bench.sh compares with (implies --tests, whose build it uses)
 #   --package  what scripts/package.sh makes and checks the packages with
+#   --agents   the coding agents' own clients, from npm into a cache (scripts/setup-agents.sh),
+#              for the tests that run them (implies --tests)
 # Quick and silent when all of it is there already; apt's own progress shows otherwise.
 set -euo pipefail
 
@@ -29,20 +31,24 @@ tests=(
 bench=(hyperfine btrfs-progs)
 
 packages=("${build[@]}")
+agents=""
 for group in "$@"; do
     case $group in
     --tests) packages+=("${tests[@]}") ;;
+    --agents) packages+=("${tests[@]}" iproute2) && agents=1 ;;
     --bench) packages+=("${tests[@]}" "${bench[@]}") ;;
     --package) packages+=("${package[@]}") ;;
-    *) echo "setup: unknown argument $group (--tests, --bench or --package)" >&2 && exit 2 ;;
+    *) echo "setup: unknown argument $group (--tests, --bench, --package or --agents)" >&2 && exit 2 ;;
     esac
 done
+# After the packages, whose npm it uses.
+agents_too() { [ -z "$agents" ] || "$(dirname "$0")/setup-agents.sh"; }
 
 missing=()
 for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { agents_too; exit 0; }
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -51,3 +57,4 @@ echo "setup: installing ${missing[*]}" >&2
 # holds only its report.
 $sudo apt-get update >&2
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" >&2
+agents_too

@@ -23,6 +23,7 @@ if [ "${1:-}" = "--fast" ]; then
     exec ctest --test-dir build --output-on-failure -j2 -L fast
 fi
 [ $# -eq 0 ] || { echo "test: unknown argument $1 (--fast or --sanitize)" >&2; exit 2; }
+scripts/setup.sh --agents
 scripts/build.sh -DMORLUNE_WARNINGS_AS_ERRORS=ON -DMORLUNE_FUZZERS=ON
 echo "== the fast lane"
 ctest --test-dir build --output-on-failure -j2 -L fast

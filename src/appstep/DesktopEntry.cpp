@@ -130,8 +130,8 @@ std::string desktopEntry(const fs::path& program, std::optional<bool> autostartE
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=Morlune\n"
-        "Comment=Shows the state of your Claude Code sessions\n"
-        "Comment[zh_CN]=显示你的 Claude Code 会话状态\n"
+        "Comment=Shows the state of your coding agents' sessions\n"
+        "Comment[zh_CN]=显示你的编程智能体会话状态\n"
         "Exec=" +
         desktopExecValue(program) +
         "\n"

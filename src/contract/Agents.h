@@ -149,7 +149,8 @@ inline constexpr Agent all[] = {
      .file = "settings.json",
      .events = claudeCodeEvents,
      .fields = {},
-     .timeLimit = {}},
+     // Seconds: from 1000 up, Qwen Code reads it as milliseconds of its older settings.
+     .timeLimit = {"timeout", 10}},
     {.id = "opencode",
      .name = "opencode",
      .folder = "opencode",

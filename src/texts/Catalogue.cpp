@@ -13,6 +13,13 @@ Text joinedNames(const std::vector<Text>& items) {
     return joined(items, Text("、", ", "));
 }
 
+// "A", "A or B", "A, B or C".
+Text alternatives(const std::vector<std::string>& names) {
+    if (names.size() < 2) return texts::names(names);
+    return texts::names({names.begin(), names.end() - 1}) + Text(" 或 ", " or ") +
+           Text::verbatim(names.back());
+}
+
 }  // namespace
 
 Text names(const std::vector<std::string>& names) {
@@ -109,6 +116,11 @@ Text writingAgentFailed(const std::string& agent, const std::string& file, const
 Text agentConfigNotJson(const std::string& agent, const std::string& file) {
     return {file + " 不是纯 JSON，已原样保留，" + agent + " 未接线",
             file + " is not plain JSON — left as it is, " + agent + " not wired"};
+}
+Text restartSession(const std::vector<std::string>& agents) {
+    if (agents.empty()) return {"重开会话即可看到状态", "Restart your session to see it light up"};
+    return Text("重开一个 ", "Restart a ") + alternatives(agents) +
+           Text(" 会话即可看到状态", " session to see it light up");
 }
 }  // namespace hooks
 

@@ -59,6 +59,8 @@ Text codexWired(bool forecast);
 Text agentWired(const std::string& agent, const std::string& file, bool forecast);
 Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why);
 Text agentConfigNotJson(const std::string& agent, const std::string& file);
+// After an install: a new session of one of the agents wired (by name) shows on the radar.
+Text restartSession(const std::vector<std::string>& agents);
 }  // namespace hooks
 
 // The editor extension step.

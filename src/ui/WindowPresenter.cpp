@@ -56,8 +56,7 @@ QString WindowPresenter::doneSubhead(const HooksResult& hooks) const {
         case CodexOutcome::absent:
             break;
     }
-    return text("重开一个 Claude Code 会话即可看到状态",
-                "Restart a Claude Code session to see it light up");
+    return shown(texts::hooks::restartSession(hooks.wiredAgents()));
 }
 
 QString WindowPresenter::fewSeconds() const {
@@ -88,8 +87,8 @@ FirstState WindowPresenter::firstState(bool installed, bool sandboxed) const {
     if (!sandboxed) {
         subhead = installed ? text("已安装 · 版本 " MORLUNE_VERSION,
                                    "Installed · version " MORLUNE_VERSION)
-                            : text("菜单栏上的 Claude Code 会话雷达",
-                                   "A radar for your Claude Code sessions, in the menu bar");
+                            : text("菜单栏上的编程智能体会话雷达",
+                                   "A radar for your coding agents' sessions, in the menu bar");
     }
     FirstState state{
         .subhead = subhead,

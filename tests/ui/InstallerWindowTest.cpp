@@ -48,8 +48,8 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             const std::vector<std::string>& statuses;
         } cases[] = {
             {"clean system", false, false,
-             localized("菜单栏上的 Claude Code 会话雷达",
-                       "A radar for your Claude Code sessions, in the menu bar"),
+             localized("菜单栏上的编程智能体会话雷达",
+                       "A radar for your coding agents' sessions, in the menu bar"),
              localized("开始安装", "Install"), fresh},
             // The version the build gives the project.
             {"installed", true, false,

@@ -59,6 +59,10 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
     const agents::Agent& copilot = *agents::byId("copilot");
     withOthers.agents = {{&gemini, true, Text::verbatim("Gemini CLI wired")},
                          {&copilot, false, Text::verbatim("Copilot not wired")}};
+    // Without Codex, the closing line names every agent wired.
+    HooksResult threeWired{result(InstallStep::hooks, true)};
+    threeWired.agents = {{&gemini, true, Text::verbatim("Gemini CLI wired")},
+                         {&copilot, true, Text::verbatim("Copilot wired")}};
     ExtensionsResult failedAndSkipped{result(InstallStep::extensions, false, "second failure")};
     failedAndSkipped.skipped = true;
     ExtensionsResult windsurfSkipped = windsurf;
@@ -97,6 +101,17 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
           localized("已装入", "Installed")},
          allSet,
          shown(claudeOnly.codex.note),
+         launch,
+         none},
+        {"three agents wired, no Codex",
+         {appOk, threeWired, noEditors, {}},
+         {State::ok, State::ok, State::ok},
+         {applications,
+          localized("Claude Code、Gemini CLI、Copilot", "Claude Code, Gemini CLI, Copilot"),
+          localized("已装入", "Installed")},
+         allSet,
+         localized("重开一个 Claude Code、Gemini CLI 或 Copilot 会话即可看到状态",
+                   "Restart a Claude Code, Gemini CLI or Copilot session to see it light up"),
          launch,
          none},
         {"app failed, hint for Windsurf",

@@ -47,7 +47,7 @@ TEST_F(AgentWiringTest, SettingsFilesKeepTheUsersOwnAndGetOneGroupPerEvent) {
         json limit;  // what each of our entries carries as its time limit
     } cases[] = {
         {"gemini-cli", "AfterAgent", {{"timeout", 10000}}},
-        {"qwen-code", "Stop", json::object()},
+        {"qwen-code", "Stop", {{"timeout", 10}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
