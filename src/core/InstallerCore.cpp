@@ -51,13 +51,15 @@ InstallReport InstallerCore::install(const Progress& progress) {
         notRun.notRun = notLocked(lock.status());
         return notRun;
     }
-    removeLeftovers(system_.now());
     log_.clear();
-    InstallRecord ahead = InstallRecord::load(system_, paths).value_or(InstallRecord{});
+    const auto recorded = InstallRecord::load(system_, paths);
+    removeLeftovers(system_.now(), recorded);
+    InstallRecord ahead = recorded.value_or(InstallRecord{});
     Changes bookkeeping;
     log_.setBeforeCreating([this, &ahead, &bookkeeping](const std::vector<fs::path>& created) {
         recordAhead(created, ahead, bookkeeping);
     });
+    recordWritingAhead(ahead, bookkeeping);
     const ConfigContents configsBefore = OriginalConfigs::read(system_, configFiles());
     const ConfigContents bookkeepingBefore = OriginalConfigs::read(system_, bookkeepingFiles());
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
@@ -84,8 +86,9 @@ InstallReport InstallerCore::install(const Progress& progress) {
     report.extensions = extensions_.install();
     closeStep();
     log_.setBeforeCreating({});
-    if (const Status recorded = recordCreations(); !recorded.ok())
-        report.hooks.detail += texts::bookkeeping::recordNotKept(recorded.description());
+    log_.setBeforeWritingIn({});
+    if (const Status kept = recordCreations(); !kept.ok())
+        report.hooks.detail += texts::bookkeeping::recordNotKept(kept.description());
     const ConfigContents configsAfter = OriginalConfigs::read(system_, configFiles());
     originals.noteInstall(configsBefore, configsAfter);
     // Kept neither ahead nor now, the originals would be lost to a kill or to this very run.
@@ -108,6 +111,19 @@ std::vector<fs::path> InstallerCore::expectedCreations() const {
          {app_.expectedCreations(), hooks_.expectedCreations(), extensions_.expectedCreations()})
         expected.insert(expected.end(), step.begin(), step.end());
     return expected;
+}
+
+void InstallerCore::recordWritingAhead(InstallRecord& record, Changes& bookkeeping) {
+    log_.setBeforeWritingIn([this, &record, &bookkeeping](const fs::path& folder) {
+        const auto swept = alwaysSwept();
+        if (std::find(swept.begin(), swept.end(), folder) != swept.end() ||
+            !record.addWrittenIn(folder))
+            return;
+        if (record.saveAhead(system_, paths).ok())
+            bookkeeping.add(
+                {.paths = {InstallRecord::location(paths)}, .backups = {}, .actions = {}});
+        system_.makeDurable();
+    });
 }
 
 void InstallerCore::closeStep() {
@@ -173,8 +189,11 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
         notRun.notRun = notLocked(lock.status());
         return notRun;
     }
-    removeLeftovers(system_.now());
     auto record = InstallRecord::load(system_, paths);
+    removeLeftovers(system_.now(), record);
+    // Without a record, only the folders every run sweeps are.
+    Changes writtenAhead;
+    if (record) recordWritingAhead(*record, writtenAhead);
     OriginalConfigs originals = OriginalConfigs::load(system_, paths, configFiles());
     // Should the marks not reach the disk, this run still gives back what it marked; only a
     // kill on the way loses them, and then what stays is the unwired file.
@@ -197,6 +216,7 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
     closeStep();
     originals.restore(log_, withoutEmptyGroups);
     if (!originals.save(log_, paths).ok()) setAsideUnreturned(originals);
+    log_.setBeforeWritingIn({});
     // An install by a build that kept no record: the folders stay, as none is ours by name.
     if (record) {
         record->sweep(log_, paths);
@@ -204,6 +224,7 @@ Uninstalled InstallerCore::uninstall(const Progress& progress) {
         if (!uninstalled.failed.empty()) (void)record->save(log_, paths);
     }
     Changes bookkeeping = markedAhead;
+    bookkeeping.add(writtenAhead);
     bookkeeping.add(log_.take());
     lastChanges_.bookkeeping = withoutStepChanges(bookkeeping);
     system_.makeDurable();
@@ -259,7 +280,7 @@ Text InstallerCore::notLocked(const Status& failure) {
     return texts::lock::cannotLock(failure.description());
 }
 
-void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt) {
+std::vector<fs::path> InstallerCore::alwaysSwept() {
     std::vector<fs::path> folders{paths.claudeDir(), paths.hooksDir(), paths.codexDir(),
                                   paths.codexHooks()};
     for (const auto& editor : editors())
@@ -267,7 +288,15 @@ void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point locked
     for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
     for (const auto& folder : agentFolders(paths)) folders.push_back(folder);
     folders.push_back(commandOnPath(paths).parent_path());
-    for (const auto& folder : folders) system_.removeLeftoverTemporaries(folder, lockedAt);
+    return folders;
+}
+
+void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt,
+                                    const std::optional<InstallRecord>& record) {
+    for (const auto& folder : alwaysSwept()) system_.removeLeftoverTemporaries(folder, lockedAt);
+    if (record)
+        for (const auto& folder : record->writtenIn())
+            system_.removeLeftoverTemporaries(folder, lockedAt);
 }
 
 InstallStatus InstallerCore::inspect() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,15 @@ class InstallerCore : public Installer {
     static fs::path lockFile(const InstallPaths& paths);
     // Why the run could not start, for the user: the wait ran out, or the lock failed.
     static Text notLocked(const Status& failure);
-    // Removes what a run killed mid-write left in the folders the installer writes to.
-    void removeLeftovers(std::chrono::system_clock::time_point lockedAt);
+    // The folders every run sweeps of what a run killed mid-write left: where the installer
+    // writes when no link leads elsewhere.
+    std::vector<fs::path> alwaysSwept();
+    // Removes what a run killed mid-write left in those folders and in the ones `record` names.
+    void removeLeftovers(std::chrono::system_clock::time_point lockedAt,
+                         const std::optional<InstallRecord>& record);
+    // Has the log name, in `record` written ahead, each folder outside alwaysSwept() that a
+    // writer is about to put a temporary file in; the writes are told in `bookkeeping`.
+    void recordWritingAhead(InstallRecord& record, Changes& bookkeeping);
     // Adds what the steps are about to create to `record` and writes it, before anything is
     // created; the writes are told in `bookkeeping`.
     void recordAhead(const std::vector<fs::path>& created, InstallRecord& record,

@@ -119,7 +119,12 @@ Status ChangeLog::setMode(const fs::path& path, fs::perms mode) {
     return note(SystemWrapper::setMode(path, mode), {}, {path});
 }
 
+void ChangeLog::writingBeside(const fs::path& file) {
+    if (beforeWritingIn_) beforeWritingIn_(file.parent_path());
+}
+
 Status ChangeLog::writeFileAtomically(const fs::path& path, const std::string& bytes) {
+    writingBeside(writtenThrough(path));
     const auto candidates = missing(path, Creates::folderOrDocument);
     return note(SystemWrapper::writeFileAtomically(path, bytes), candidates, {path});
 }
@@ -131,11 +136,13 @@ Status ChangeLog::replaceFiles(const std::vector<FileToPlace>& files) {
         const auto absent = missing(file.path, Creates::fileByName);
         for (auto item = absent.rbegin(); item != absent.rend(); ++item) addOnce(created, *item);
         changed.push_back(file.path);
+        writingBeside(file.path);
     }
     return note(SystemWrapper::replaceFiles(files), {created.rbegin(), created.rend()}, changed);
 }
 
 Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {
+    writingBeside(path);
     Status written = SystemWrapper::writeNewFile(path, bytes);
     if (written.ok()) addOnce(changes_.backups, path);
     return written;

@@ -44,6 +44,13 @@ class ChangeLog final : public SystemWrapper {
     void setBeforeCreating(BeforeCreating beforeCreating) {
         beforeCreating_ = std::move(beforeCreating);
     }
+    // Told, before a call that writes a file beside its place and renames it there, the folder
+    // that temporary file is made in: where a link at the file's name leads, when it is one. A
+    // kill mid-write leaves the file there, and a later run has to know where to look.
+    using BeforeWritingIn = std::function<void(const fs::path& folder)>;
+    void setBeforeWritingIn(BeforeWritingIn beforeWritingIn) {
+        beforeWritingIn_ = std::move(beforeWritingIn);
+    }
     // Tells beforeCreating, in one call, of those of `paths` (folders and config documents a
     // run is about to make) and of their folders that are missing now: one record ahead of a
     // whole run rather than one ahead of each creation. A creation not expected here is still
@@ -83,8 +90,12 @@ class ChangeLog final : public SystemWrapper {
     Status note(Status outcome, const std::vector<fs::path>& candidates,
                 const std::vector<fs::path>& changed);
 
+    // Tells beforeWritingIn of the folder of `file`, the name a temporary file goes beside.
+    void writingBeside(const fs::path& file);
+
     std::vector<fs::path> roots_;
     BeforeCreating beforeCreating_;
+    BeforeWritingIn beforeWritingIn_;
     std::set<fs::path> created_;
     Changes changes_;
 };

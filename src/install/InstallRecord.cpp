@@ -70,6 +70,13 @@ std::optional<InstallRecord> InstallRecord::load(Files& files, const InstallPath
         if (const auto path = entryOf(entry.get<std::string>(), paths))
             record.created_.insert(*path);
     }
+    // Folders as the writers named them, links and all: only our temporary files are ever
+    // taken from them.
+    if (const auto writtenIn = document->find("writtenIn");
+        writtenIn != document->end() && writtenIn->is_array())
+        for (const auto& entry : *writtenIn)
+            if (entry.is_string() && fs::path(entry.get<std::string>()).is_absolute())
+                record.writtenIn_.insert(entry.get<std::string>());
     return record;
 }
 
@@ -88,8 +95,13 @@ Status InstallRecord::saveAhead(Files& files, const InstallPaths& paths) const {
         created.push_back(treeOf(path, paths) == paths.home
                               ? path.lexically_relative(paths.home).string()
                               : path.string());
+    nlohmann::json document = {{"created", std::move(created)}};
+    if (!writtenIn_.empty()) {
+        auto& writtenIn = document["writtenIn"] = nlohmann::json::array();
+        for (const auto& folder : writtenIn_) writtenIn.push_back(folder.string());
+    }
     // A reinstall that created nothing leaves the record as it was, its time included.
-    return writeJsonFile(files, location(paths), {{"created", std::move(created)}}, 2);
+    return writeJsonFile(files, location(paths), document, 2);
 }
 
 void InstallRecord::sweep(Files& files, const InstallPaths& paths) const {

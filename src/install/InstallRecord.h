@@ -30,6 +30,13 @@ class InstallRecord {
         return std::includes(created_.begin(), created_.end(), paths.begin(), paths.end());
     }
 
+    // The folders outside those every run sweeps where an install or uninstall wrote a file
+    // beside its place (through a link at its name): where a kill mid-write leaves a temporary
+    // file, which the next run sweeps.
+    const std::set<fs::path>& writtenIn() const { return writtenIn_; }
+    // Adds `folder` to them; false when it was there already.
+    bool addWrittenIn(const fs::path& folder) { return writtenIn_.insert(folder).second; }
+
     // Writes the record, without the entries that are gone by now. Done again after an uninstall
     // that left something, so that the next one still knows.
     Status save(Files& files, const InstallPaths& paths);
@@ -46,6 +53,7 @@ class InstallRecord {
 
   private:
     std::set<fs::path> created_;
+    std::set<fs::path> writtenIn_;
 };
 
 }  // namespace morlune

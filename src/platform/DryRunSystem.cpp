@@ -100,6 +100,12 @@ Status DryRunSystem::needsParentFolder(const fs::path& path) {
     return Status::success();
 }
 
+Status DryRunSystem::mayChangeBeside(const fs::path& path, EntryChange change,
+                                     const fs::path& reported) {
+    const Status may = mayChangeEntriesOf(key(path).parent_path(), change);
+    return may.ok() ? may : Status::fromErrno(may.osError(), reported.string());
+}
+
 Status DryRunSystem::putFile(const fs::path& path, const std::string& bytes, fs::perms mode) {
     if (isFolder(path)) return Status::fromErrno(EISDIR, path.string());
     if (Status parent = needsParentFolder(path); !parent.ok()) return parent;
@@ -130,10 +136,35 @@ bool DryRunSystem::isWritable(const fs::path& path) {
     return at.real ? SystemWrapper::isWritable(*at.real) : at.there();
 }
 
-bool DryRunSystem::isProtected(const fs::path& path) {
+Status DryRunSystem::protection(const fs::path& path) {
     const Place at = place(path);
     // What the dry run wrote would be the user's own, written anew.
-    return !at.node && at.real && SystemWrapper::isProtected(*at.real);
+    if (at.node || !at.real) return Status::success();
+    const Status refused = SystemWrapper::protection(*at.real);
+    return refused.ok() ? refused : Status::fromErrno(refused.osError(), path.string());
+}
+
+Status DryRunSystem::mayChangeEntriesOf(const fs::path& folder, EntryChange change) {
+    const Place at = place(folder);
+    // A folder the dry run made, copied or moved would be the user's own, made anew: only the
+    // one standing as it is on the disk can refuse.
+    if (!at.real || at.node || *at.real != key(folder)) return Status::success();
+    return SystemWrapper::mayChangeEntriesOf(*at.real, change);
+}
+
+fs::path DryRunSystem::writtenThrough(const fs::path& path) {
+    // As on the disk, a chain of links is followed so far and no further, so a loop ends at the
+    // name reached.
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const Place at = place(target);
+        std::error_code error;
+        if (!at.real || !fs::is_symlink(fs::symlink_status(*at.real, error))) break;
+        const fs::path next = fs::read_symlink(*at.real, error);
+        if (error) break;
+        target = key(target).parent_path() / next;
+    }
+    return target;
 }
 
 Status DryRunSystem::makeFolder(const fs::path& path) {
@@ -146,6 +177,7 @@ Status DryRunSystem::makeFolder(const fs::path& path) {
                 return Status::fromErrno(*at == key(path) ? EEXIST : ENOTDIR, path.string());
             continue;
         }
+        if (Status may = mayChangeBeside(*at, EntryChange::adding, path); !may.ok()) return may;
         put(*at, {{"", Node{.kind = Node::Kind::folder, .mode = newFolderMode}}});
     }
     return Status::success();
@@ -155,6 +187,7 @@ Status DryRunSystem::copy(const fs::path& from, const fs::path& to) {
     if (!exists(from)) return Status::fromErrno(ENOENT, from.string());
     if (exists(to)) return Status::fromErrno(EEXIST, to.string());
     if (Status parent = needsParentFolder(to); !parent.ok()) return parent;
+    if (Status may = mayChangeBeside(to, EntryChange::adding, to); !may.ok()) return may;
     put(to, capture(from));
     return Status::success();
 }
@@ -163,6 +196,9 @@ Status DryRunSystem::move(const fs::path& from, const fs::path& to) {
     if (!exists(from)) return Status::fromErrno(ENOENT, from.string());
     if (exists(to)) return Status::fromErrno(EEXIST, to.string());
     if (Status parent = needsParentFolder(to); !parent.ok()) return parent;
+    for (const auto& [side, change] :
+         {std::pair{from, EntryChange::replacing}, std::pair{to, EntryChange::adding}})
+        if (Status may = mayChangeBeside(side, change, from); !may.ok()) return may;
     auto tree = capture(from);
     drop(from);
     put(to, std::move(tree));
@@ -172,6 +208,9 @@ Status DryRunSystem::move(const fs::path& from, const fs::path& to) {
 Status DryRunSystem::exchange(const fs::path& first, const fs::path& second) {
     if (!exists(first)) return Status::fromErrno(ENOENT, first.string());
     if (!exists(second)) return Status::fromErrno(ENOENT, second.string());
+    for (const auto& side : {first, second})
+        if (Status may = mayChangeBeside(side, EntryChange::replacing, first); !may.ok())
+            return may;
     auto firstTree = capture(first);
     auto secondTree = capture(second);
     put(first, std::move(secondTree));
@@ -181,7 +220,9 @@ Status DryRunSystem::exchange(const fs::path& first, const fs::path& second) {
 
 Status DryRunSystem::remove(const fs::path& path, const fs::path& within) {
     if (!exists(path)) return Status::fromErrno(ENOENT, path.string());
-    if (isPlainFile(path) && isProtected(path)) return Status::fromErrno(EACCES, path.string());
+    if (isPlainFile(path))
+        if (Status refused = protection(path); !refused.ok()) return refused;
+    if (Status may = mayChangeBeside(path, EntryChange::replacing, path); !may.ok()) return may;
     // The real removal finds its way from `within` without leaving it through a link; the folders
     // on the way are real ones here whenever they hold a link.
     std::error_code error;
@@ -239,7 +280,8 @@ std::vector<fs::path> DryRunSystem::walk(const fs::path& folder) {
 }
 
 Result<std::string> DryRunSystem::readFile(const fs::path& path) {
-    const Place at = place(path);
+    // Through a link, what the dry run wrote where it leads, as a later read on the disk would.
+    const Place at = place(writtenThrough(path));
     if (at.real) return SystemWrapper::readFile(*at.real);
     if (!at.node) return Status::fromErrno(ENOENT, path.string());
     if (at.node->kind == Node::Kind::folder) return Status::fromErrno(EISDIR, path.string());
@@ -247,32 +289,36 @@ Result<std::string> DryRunSystem::readFile(const fs::path& path) {
 }
 
 Status DryRunSystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    // A link stays; the file it leads to is what changes. As on the disk, a chain of links is
-    // followed so far and no further, so a loop ends at the name reached.
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        const Place at = place(target);
-        std::error_code error;
-        if (!at.real || !fs::is_symlink(fs::symlink_status(*at.real, error))) break;
-        const fs::path next = fs::read_symlink(*at.real, error);
-        if (error) break;
-        target = key(target).parent_path() / next;
-    }
-    if (isProtected(target)) return Status::fromErrno(EACCES, path.string());
+    // A link stays; the file it leads to is what changes.
+    const fs::path target = writtenThrough(path);
+    if (isFolder(target)) return Status::fromErrno(EISDIR, path.string());
+    if (const Status refused = protection(target); !refused.ok())
+        return Status::fromErrno(refused.osError(), path.string());
+    if (Status may = mayChangeBeside(target, EntryChange::replacing, path); !may.ok()) return may;
     const auto mode = isPlainFile(target) ? permissionsOf(target) : std::nullopt;
     return putFile(target, bytes, mode.value_or(newFileMode));
 }
 
 Status DryRunSystem::replaceFiles(const std::vector<FileToPlace>& files) {
+    // As on the disk: each is checked, then each written beside its place, and only then are
+    // they put in place, so that a failure on the way leaves every one as it was.
     for (const auto& file : files) {
-        if (isPlainFile(file.path) && isProtected(file.path))
-            return Status::fromErrno(EACCES, file.path.string());
-        if (Status put = putFile(file.path, file.bytes, file.mode); !put.ok()) return put;
+        if (isFolder(file.path, false)) return Status::fromErrno(EISDIR, file.path.string());
+        if (isPlainFile(file.path))
+            if (Status refused = protection(file.path); !refused.ok()) return refused;
     }
+    for (const auto& file : files) {
+        if (Status parent = needsParentFolder(file.path); !parent.ok()) return parent;
+        if (Status may = mayChangeBeside(file.path, EntryChange::replacing, file.path); !may.ok())
+            return may;
+    }
+    for (const auto& file : files)
+        if (Status put = putFile(file.path, file.bytes, file.mode); !put.ok()) return put;
     return Status::success();
 }
 
 Status DryRunSystem::writeNewFile(const fs::path& path, const std::string& bytes) {
+    if (Status may = mayChangeBeside(path, EntryChange::adding, path); !may.ok()) return may;
     if (exists(path)) return Status::fromErrno(EEXIST, path.string());
     return putFile(path, bytes, fs::perms::owner_read | fs::perms::owner_write);
 }

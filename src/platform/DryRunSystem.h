@@ -21,7 +21,9 @@ class DryRunSystem final : public SystemWrapper {
     bool isPlainFile(const fs::path& path) override;
     std::optional<fs::perms> permissionsOf(const fs::path& path) override;
     bool isWritable(const fs::path& path) override;
-    bool isProtected(const fs::path& path) override;
+    Status protection(const fs::path& path) override;
+    Status mayChangeEntriesOf(const fs::path& folder, EntryChange change) override;
+    fs::path writtenThrough(const fs::path& path) override;
     Status makeFolder(const fs::path& path) override;
     Status copy(const fs::path& from, const fs::path& to) override;
     Status move(const fs::path& from, const fs::path& to) override;
@@ -69,6 +71,9 @@ class DryRunSystem final : public SystemWrapper {
     void drop(const fs::path& path);
     void put(const fs::path& path, std::map<fs::path, Node> tree);
     Status needsParentFolder(const fs::path& path);
+    // What the disk would refuse of a change to the entries of the folder that holds `path`,
+    // described as the real run describes it, for `reported`.
+    Status mayChangeBeside(const fs::path& path, EntryChange change, const fs::path& reported);
     Status putFile(const fs::path& path, const std::string& bytes, fs::perms mode);
 
     std::map<fs::path, Node> nodes_;

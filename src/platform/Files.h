@@ -44,11 +44,24 @@ class Files {
     virtual std::optional<fs::perms> permissionsOf(const fs::path& path) = 0;
     // True when the current user may write into `path`.
     virtual bool isWritable(const fs::path& path) = 0;
-    // True when the file at `path`, or the one a link there leads to, is one its owner protected:
-    // its mode gives the owner no write permission, or it is immutable. Decided by the file, not
-    // by who asks, so that root honours it too. Such a file is never replaced or removed: the
-    // writers and `remove` fail with EACCES for it.
-    virtual bool isProtected(const fs::path& path) = 0;
+    // Whether the file at `path`, or the one a link there leads to, is one its owner protected,
+    // as the error a change of it meets: EPERM when it is immutable or append-only, EACCES when
+    // its mode gives the owner no write permission; success when it is not, or is no regular
+    // file. Decided by the file, not by who asks, so that root honours it too. Such a file is
+    // never replaced or removed: the writers and `remove` fail so for it.
+    virtual Status protection(const fs::path& path) = 0;
+    // What a change to the entries of the folder `folder` (the folder a link there leads to)
+    // would meet, asked without changing anything: EACCES where its mode denies the current user
+    // (never root), EROFS where it lies on a read-only mount, EPERM where it is immutable, or
+    // append-only and the change is more than adding. Success otherwise.
+    enum class EntryChange {
+        adding,     // a new entry, nothing renamed or removed (a folder, a copy, a backup)
+        replacing,  // an entry renamed, replaced or removed (every writer renames into place)
+    };
+    virtual Status mayChangeEntriesOf(const fs::path& folder, EntryChange change) = 0;
+    // The file that writeFileAtomically(path) changes: `path` itself, or what its chain of links
+    // leads to. The writer's temporary file is made in its folder.
+    virtual fs::path writtenThrough(const fs::path& path) = 0;
     // Creates `path` and any missing parents; an existing folder is success.
     virtual Status makeFolder(const fs::path& path) = 0;
     // Copies a file or a whole tree. Symbolic links stay links; modes and extended attributes
@@ -65,8 +78,8 @@ class Files {
     // it changes), every folder below it is opened from its parent without following a link, and a
     // link on the way is followed only where it leads back inside `within` (a dotfiles folder kept
     // in the home). A link at `path` or inside the tree is removed itself. Fails with ENOENT when
-    // nothing is there, with EXDEV when the way leads out, and with EACCES, leaving it, for a plain
-    // file its owner protected (isProtected).
+    // nothing is there, with EXDEV when the way leads out, and, leaving it, as `protection` tells
+    // for a plain file its owner protected.
     virtual Status remove(const fs::path& path, const fs::path& within) = 0;
     // Names (not paths) of the entries of a folder, in no set order.
     virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;

@@ -17,4 +17,8 @@ inline std::filesystem::path hiddenBeside(const std::filesystem::path& path,
     return path.parent_path() / name;
 }
 
+// What the writers add to `.<name>` for the file they write beside `name` and then rename into
+// place, followed by six characters from mkstemp: a run killed mid-write leaves one behind.
+inline constexpr std::string_view temporaryMark = ".tmp-";
+
 }  // namespace morlune

@@ -17,7 +17,11 @@ class SystemWrapper : public System {
         return target_.permissionsOf(path);
     }
     bool isWritable(const fs::path& path) override { return target_.isWritable(path); }
-    bool isProtected(const fs::path& path) override { return target_.isProtected(path); }
+    Status protection(const fs::path& path) override { return target_.protection(path); }
+    Status mayChangeEntriesOf(const fs::path& folder, EntryChange change) override {
+        return target_.mayChangeEntriesOf(folder, change);
+    }
+    fs::path writtenThrough(const fs::path& path) override { return target_.writtenThrough(path); }
     Status makeFolder(const fs::path& path) override { return target_.makeFolder(path); }
     Status copy(const fs::path& from, const fs::path& to) override {
         return target_.copy(from, to);

@@ -1,8 +1,11 @@
 // The installer as a user starts it: the built program, steered by its environment alone.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -496,6 +499,127 @@ TEST_F(InstallerRun, OnTheRealPathAsAUserTheDryRunIsRightAndTheHomeComesBackAsIt
         expected.erase(".local/share/applications/mimeinfo.cache");
         after.erase("dotfiles/local/share/applications/mimeinfo.cache");
         EXPECT_EQ(expected, after);
+    }
+}
+
+// Where the disk refuses a change, the dry run tells the real run's failure, whoever runs it:
+// folders the user may not write (root may), a read-only mount and an immutable file (which stop
+// root too). Where writes go through links or meet a protected script, it names what the real run
+// changes, and no more. As an ordinary user and as root, outside the sandbox.
+TEST_F(InstallerRun, TheDryRunForeseesWhatTheDiskRefuses) {
+    MORLUNE_REQUIRES_ROOT();  // the mount and the immutable flag
+    fs::permissions(temp.path(), fs::perms(0755));
+    // The read-only mounts are this test's and its children's alone.
+    const bool privateMounts = ::unshare(CLONE_NEWNS) == 0 &&
+                               ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    std::vector<std::function<void()>> undo;
+    const auto readOnly = [&](const fs::path& folder) -> std::string {
+        if (!privateMounts) return "no private mount namespace here";
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return std::string("no bind mount here: ") + std::strerror(errno);
+        undo.push_back([folder] { ::umount2(folder.c_str(), MNT_DETACH); });
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr))
+            return std::string("no read-only mount here: ") + std::strerror(errno);
+        return {};
+    };
+    const auto immutable = [&](const fs::path& file) -> std::string {
+        if (!setImmutable(file, true)) return "no immutable flag on this file system";
+        undo.push_back([file] { setImmutable(file, false); });
+        return {};
+    };
+    const auto mode = [](const fs::path& item, int bits) {
+        fs::permissions(item, fs::perms(bits));
+        return std::string();
+    };
+    const auto linked = [](const fs::path& home, const fs::path& at, const std::string& content) {
+        writeFile(home / "dotfiles" / at.filename(), content);
+        fs::create_directories((home / at).parent_path());
+        fs::create_symlink(fs::path("..") / "dotfiles" / at.filename(), home / at);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& home)> arrange;
+        // Once the home is its runner's: what the disk then refuses, or why it cannot here.
+        std::function<std::string(const fs::path& home)> seal;
+        int userInstall, rootInstall;  // the real install's exit status
+    } homes[] = {
+        {"~/.claude not writable",
+         [](const fs::path& home) { writeFile(home / ".claude/settings.json", "{}\n"); },
+         [&](const fs::path& home) { return mode(home / ".claude", 0555); }, 1, 0},
+        {"~/.vscode/extensions not writable",
+         [](const fs::path& home) { fs::create_directories(home / ".vscode/extensions"); },
+         [&](const fs::path& home) { return mode(home / ".vscode/extensions", 0555); }, 1, 0},
+        {"~/Applications not writable",
+         [](const fs::path& home) { fs::create_directories(home / "Applications"); },
+         [&](const fs::path& home) { return mode(home / "Applications", 0555); }, 1, 0},
+        {"~/.claude on a read-only mount",
+         [](const fs::path& home) { writeFile(home / ".claude/settings.json", "{}\n"); },
+         [&](const fs::path& home) { return readOnly(home / ".claude"); }, 1, 1},
+        {"an immutable settings.json",
+         [](const fs::path& home) { writeFile(home / ".claude/settings.json", "{}\n"); },
+         [&](const fs::path& home) { return immutable(home / ".claude/settings.json"); }, 1, 1},
+        {"settings.json and Codex's hooks.json linked into dotfiles",
+         [&](const fs::path& home) {
+             linked(home, ".claude/settings.json", R"({"model": "opus"})");
+             linked(home, ".codex/hooks.json", "{ }\n");
+         },
+         [](const fs::path&) { return std::string(); }, 0, 0},
+        {"Codex's hooks.json linked, no ~/.claude",
+         [&](const fs::path& home) { linked(home, ".codex/hooks.json", "{ }\n"); },
+         [](const fs::path&) { return std::string(); }, 0, 0},
+        {"a protected hook script",
+         [](const fs::path& home) {
+             writeFile(home / ".claude/hooks/morlune-status.sh", "#!/bin/sh\n");
+         },
+         [&](const fs::path& home) { return mode(home / ".claude/hooks/morlune-status.sh", 0555); },
+         1, 1},
+    };
+    std::optional<OrdinaryUser> user;
+    if (whyNoOrdinaryUser().empty()) user = ordinaryUser();
+    std::set<std::string> skipped;
+    std::vector<std::optional<OrdinaryUser>> runners{std::nullopt};  // root
+    if (user) runners.insert(runners.begin(), user);
+    int n = 0;
+    for (const auto& h : homes)
+        for (const auto& runner : runners) {
+            SCOPED_TRACE(std::string(h.name) + (runner ? ", as a user" : ", as root"));
+            const fs::path home = temp / ("home " + std::to_string(++n));
+            fs::create_directories(home);
+            h.arrange(home);
+            if (runner) {
+                for (const auto& item : fs::recursive_directory_iterator(home))
+                    ASSERT_EQ(0, ::lchown(item.path().c_str(), runner->uid, runner->gid));
+                ASSERT_EQ(0, ::chown(home.c_str(), runner->uid, runner->gid));
+            }
+            if (const std::string why = h.seal(home); !why.empty()) {
+                skipped.insert(std::string(h.name) + ": " + why);
+            } else {
+                const Invocation as{.arguments = {}, .as = runner};
+                for (const char* action : {"install", "uninstall"}) {
+                    SCOPED_TRACE(action);
+                    const std::vector<std::string> variables{
+                        "LANG=C.UTF-8", "MORLUNE_INSTALL_HEADLESS=1", "MORLUNE_INSTALL_REPORT=json",
+                        "HOME=" + home.string(), std::string("MORLUNE_INSTALL_ACTION=") + action};
+                    auto dryVariables = variables;
+                    dryVariables.push_back("MORLUNE_INSTALL_DRYRUN=1");
+                    const ProgramRun dry = runInstaller(dryVariables, scratchOf(temp), as);
+                    const ProgramRun real = runInstaller(variables, scratchOf(temp), as);
+                    if (action == std::string("install")) {
+                        EXPECT_EQ(runner ? h.userInstall : h.rootInstall, real.status) << real.out;
+                    }
+                    EXPECT_EQ(real.status, dry.status) << dry.out << dry.err;
+                    EXPECT_EQ(prediction(checkedReport(real, temp.path())),
+                              prediction(checkedReport(dry, temp.path())));
+                }
+            }
+            for (auto again = undo.rbegin(); again != undo.rend(); ++again) (*again)();
+            undo.clear();
+        }
+    if (!user) skipped.insert(whyNoOrdinaryUser());
+    if (!skipped.empty()) {
+        std::string reasons;
+        for (const auto& why : skipped) reasons += why + "; ";
+        GTEST_SKIP() << "only in part: " << reasons;
     }
 }
 

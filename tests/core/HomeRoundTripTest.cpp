@@ -173,54 +173,89 @@ TEST_F(HomeRoundTrip, InstallThenUninstallLeavesEveryHomeAsItWas) {
     }
 }
 
+// Killed before a change to the disk, or in the middle of a write (its temporary file left where
+// the writer made it, also where a link at the file's name leads), in a home with its configs in
+// place or linked into a dotfiles folder. A kill mid-write is a kill before any other change.
 TEST_F(HomeRoundTrip, AKillAnywhereFollowedByNormalRunsEndsInTheHomeAsItWas) {
-    const auto arrange = [&] {
-        fs::remove_all(paths.home);
-        folder(".codex");
-        folder(".vscode");
-        file(".claude/settings.json", "{\n    \"model\": \"opus\"\n}\n", privateFile);
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<bool> midWrite;
+    } homes[] = {
+        {"configs in place",
+         [&] {
+             folder(".codex");
+             folder(".vscode");
+             file(".claude/settings.json", "{\n    \"model\": \"opus\"\n}\n", privateFile);
+         },
+         {false, true}},
+        {"configs linked into dotfiles",
+         [&] {
+             folder(".vscode");
+             file("dotfiles/claude-settings.json", "{\n    \"model\": \"opus\"\n}\n", privateFile);
+             file("dotfiles/codex-hooks.json", "{\n  \"x\": 1\n}\n", plainFile);
+             folder(".claude");
+             folder(".codex");
+             fs::create_symlink("../dotfiles/claude-settings.json", home(".claude/settings.json"));
+             fs::create_symlink("../dotfiles/codex-hooks.json", home(".codex/hooks.json"));
+         },
+         {true}},
     };
-    arrange();
-    const auto before = snapshotOf(paths.home);
-    // How many changes to the disk a whole install and a whole uninstall make.
-    int installChanges = 0, uninstallChanges = 0;
-    {
-        InstallerCore core(paths, system);
-        const int start = system.changes();
-        installAllWell(core);
-        installChanges = system.changes() - start;
-        ASSERT_TRUE(core.uninstall().failed.empty());
-        uninstallChanges = system.changes() - start - installChanges;
-    }
-    const auto killed = [&](const std::function<void(InstallerCore&)>& run, int after) {
-        InstallerCore core(paths, system);
-        system.killAfter(after);
-        try {
-            run(core);
-        } catch (const Killed&) {
-        }
-        system.killAfter(-1);
-    };
-    for (int after = 0; after < installChanges; ++after) {
-        SCOPED_TRACE("install killed after " + std::to_string(after) + " changes");
+    for (const auto& h : homes) {
+        SCOPED_TRACE(h.name);
+        const auto arrange = [&] {
+            fs::remove_all(paths.home);
+            fs::create_directories(paths.home);
+            h.arrange();
+        };
         arrange();
-        killed([](InstallerCore& core) { (void)core.install([](InstallStep) {}); }, after);
-        InstallerCore core(paths, system);
-        installAllWell(core);
-        EXPECT_TRUE(core.uninstall().failed.empty());
-        EXPECT_EQ(before, snapshotOf(paths.home));
-    }
-    for (int after = 0; after < uninstallChanges; ++after) {
-        SCOPED_TRACE("uninstall killed after " + std::to_string(after) + " changes");
-        arrange();
+        const auto before = snapshotOf(paths.home);
+        // How many changes to the disk a whole install and a whole uninstall make.
+        int installChanges = 0, uninstallChanges = 0;
         {
             InstallerCore core(paths, system);
+            const int start = system.changes();
             installAllWell(core);
+            installChanges = system.changes() - start;
+            ASSERT_TRUE(core.uninstall().failed.empty());
+            uninstallChanges = system.changes() - start - installChanges;
+            ASSERT_EQ(before, snapshotOf(paths.home));
         }
-        killed([](InstallerCore& core) { (void)core.uninstall(); }, after);
-        InstallerCore core(paths, system);
-        EXPECT_TRUE(core.uninstall().failed.empty());
-        EXPECT_EQ(before, snapshotOf(paths.home));
+        for (const bool midWrite : h.midWrite) {
+            SCOPED_TRACE(midWrite ? "killed mid-write" : "killed between changes");
+            const auto killed = [&](const std::function<void(InstallerCore&)>& run, int after) {
+                InstallerCore core(paths, system);
+                system.killAfter(after);
+                system.killMidWrite(midWrite);
+                try {
+                    run(core);
+                } catch (const Killed&) {
+                }
+                system.killAfter(-1);
+                system.killMidWrite(false);
+            };
+            for (int after = 0; after < installChanges; ++after) {
+                SCOPED_TRACE("install killed after " + std::to_string(after) + " changes");
+                arrange();
+                killed([](InstallerCore& core) { (void)core.install([](InstallStep) {}); }, after);
+                InstallerCore core(paths, system);
+                installAllWell(core);
+                EXPECT_TRUE(core.uninstall().failed.empty());
+                EXPECT_EQ(before, snapshotOf(paths.home));
+            }
+            for (int after = 0; after < uninstallChanges; ++after) {
+                SCOPED_TRACE("uninstall killed after " + std::to_string(after) + " changes");
+                arrange();
+                {
+                    InstallerCore core(paths, system);
+                    installAllWell(core);
+                }
+                killed([](InstallerCore& core) { (void)core.uninstall(); }, after);
+                InstallerCore core(paths, system);
+                EXPECT_TRUE(core.uninstall().failed.empty());
+                EXPECT_EQ(before, snapshotOf(paths.home));
+            }
+        }
     }
 }
 

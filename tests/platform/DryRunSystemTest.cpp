@@ -1,7 +1,10 @@
 // The dry run's machine: every change is seen by later reads, and none reaches the disk.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/DryRunSystem.h"
+#include "support/RequiresRoot.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 #include "support/TreeSnapshot.h"
@@ -84,6 +87,7 @@ TEST_F(DryRun, AWriteThroughALinkChangesWhatItLeadsTo) {
     ASSERT_TRUE(dry.writeFileAtomically(temp / "link", "new").ok());
     EXPECT_FALSE(dry.isPlainFile(temp / "link"));
     EXPECT_EQ("new", read(temp / "a" / "file"));
+    EXPECT_EQ("new", read(temp / "link"));
     EXPECT_EQ(before, snapshotOf(temp.path()));
 }
 
@@ -93,6 +97,41 @@ TEST_F(DryRun, ALinkLoopEndsTheWayAsOnTheDisk) {
     EXPECT_TRUE(dry.writeFileAtomically(temp / "loop-a", "new").ok());
     EXPECT_TRUE(fs::is_symlink(temp / "loop-a"));
     EXPECT_TRUE(fs::is_symlink(temp / "loop-b"));
+}
+
+TEST_F(DryRun, ABatchWithAProtectedFilePlacesNoneOfIt) {
+    writeFile(temp / "a" / "kept", "mine");
+    fs::permissions(temp / "a" / "kept", fs::perms(0444));
+    const auto mode = fs::perms(0644);
+    EXPECT_EQ(EACCES, dry.replaceFiles({{.path = temp / "a" / "new", .bytes = "x", .mode = mode},
+                                        {.path = temp / "a" / "kept", .bytes = "y", .mode = mode}})
+                          .osError());
+    EXPECT_FALSE(dry.exists(temp / "a" / "new"));
+    EXPECT_EQ("mine", read(temp / "a" / "kept"));
+}
+
+// A folder its flag seals refuses every change to its entries, root's too: each change fails in
+// the dry run exactly as it does on the disk.
+TEST_F(DryRun, FailsAsTheDiskDoesInAnImmutableFolder) {
+    MORLUNE_REQUIRES_ROOT();
+    const fs::path a = temp / "a", sealed = a / "sub";
+    if (!setImmutable(sealed, true)) GTEST_SKIP() << "no immutable flag on this file system";
+    const std::function<Status(Files&)> changes[] = {
+        [&](Files& f) { return f.writeFileAtomically(sealed / "deep", "new"); },
+        [&](Files& f) { return f.replaceFile(sealed / "new", "x", fs::perms(0644)); },
+        [&](Files& f) { return f.writeNewFile(sealed / "backup", "x"); },
+        [&](Files& f) { return f.makeFolder(sealed / "x" / "y"); },
+        [&](Files& f) { return f.copy(a / "file", sealed / "copy"); },
+        [&](Files& f) { return f.move(sealed / "deep", a / "moved"); },
+        [&](Files& f) { return f.remove(sealed / "deep", temp.path()); },
+    };
+    for (const auto& change : changes) {
+        const Status real = change(system), foreseen = change(dry);
+        EXPECT_EQ(EPERM, real.osError()) << real.description();
+        EXPECT_EQ(real.description(), foreseen.description());
+    }
+    setImmutable(sealed, false);
+    EXPECT_EQ(before, snapshotOf(temp.path()));
 }
 
 TEST_F(DryRun, OtherProcessesAreLeftAloneAndTheLockLeavesNoTrace) {

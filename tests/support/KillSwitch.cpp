@@ -1,9 +1,21 @@
 #include "support/KillSwitch.h"
 
+#include <unistd.h>
+
+#include "platform/HiddenBeside.h"
+
 namespace morlune::test {
 
-void KillSwitch::change() {
-    if (changesLeft_ == 0) throw Killed{};
+void KillSwitch::change(const std::optional<fs::path>& temporaryBeside) {
+    if (changesLeft_ == 0) {
+        if (midWrite_ && temporaryBeside) {
+            std::string name =
+                hiddenBeside(*temporaryBeside, std::string(temporaryMark) + "XXXXXX").string();
+            const int fd = ::mkstemp(name.data());
+            if (fd >= 0) ::close(fd);
+        }
+        throw Killed{};
+    }
     if (changesLeft_ > 0) --changesLeft_;
     ++changes_;
 }
@@ -30,14 +42,14 @@ Status KillSwitch::setMode(const fs::path& path, fs::perms mode) {
 
 Status KillSwitch::replaceFiles(const std::vector<FileToPlace>& files) {
     for (const auto& file : files) {
-        change();
+        change(file.path);
         if (Status placed = SystemWrapper::replaceFiles({file}); !placed.ok()) return placed;
     }
     return Status::success();
 }
 
 Status KillSwitch::writeNewFile(const fs::path& path, const std::string& bytes) {
-    change();
+    change(path);
     return SystemWrapper::writeNewFile(path, bytes);
 }
 
@@ -52,7 +64,7 @@ Status KillSwitch::makeFolder(const fs::path& path) {
 }
 
 Status KillSwitch::writeFileAtomically(const fs::path& path, const std::string& bytes) {
-    change();
+    change(writtenThrough(path));
     return SystemWrapper::writeFileAtomically(path, bytes);
 }
 

@@ -17,6 +17,9 @@ class KillSwitch : public SystemWrapper {
     // After `changes` more calls that change the disk, the next one throws Killed instead;
     // -1 never.
     void killAfter(int changes) { changesLeft_ = changes; }
+    // Whether a kill that falls on a writer falls mid-write, leaving its temporary file behind
+    // where the writer makes it, as a kill between its system calls does.
+    void killMidWrite(bool midWrite) { midWrite_ = midWrite; }
     // How many calls changed the disk so far.
     int changes() const { return changes_; }
 
@@ -32,9 +35,11 @@ class KillSwitch : public SystemWrapper {
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
 
   private:
-    // Counts a call that changes the disk, and throws Killed at the kill point.
-    void change();
+    // Counts a call that changes the disk, and throws Killed at the kill point; a writer names
+    // the file it writes beside, `temporaryBeside`.
+    void change(const std::optional<fs::path>& temporaryBeside = std::nullopt);
 
+    bool midWrite_ = false;
     int changesLeft_ = -1;
     int changes_ = 0;
 };

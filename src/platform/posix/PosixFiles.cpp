@@ -3,6 +3,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -103,15 +104,14 @@ fs::path linkTarget(fs::path path) {
     return path;
 }
 
-// What the writers below call their temporary files: a dot, the final name, ".tmp-" and six
-// characters from mkstemp. A run killed mid-write leaves one behind, and only one of this shape.
-constexpr const char* temporaryMark = ".tmp-";
+// The six characters mkstemp puts after temporaryMark. A run killed mid-write leaves one file
+// of that shape behind, and only one.
 constexpr size_t temporarySuffixLength = 6;
 
 bool isTemporaryName(const std::string& name) {
     const size_t mark = name.rfind(temporaryMark);
     return name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1 &&
-           name.size() == mark + std::strlen(temporaryMark) + temporarySuffixLength;
+           name.size() == mark + temporaryMark.size() + temporarySuffixLength;
 }
 
 // A file written under a temporary name beside the one it is to become, private until its mode
@@ -216,8 +216,30 @@ bool PosixSystem::isWritable(const fs::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-bool PosixSystem::isProtected(const fs::path& path) {
-    return protectionOf(path) != 0;
+Status PosixSystem::protection(const fs::path& path) {
+    const int refusal = protectionOf(path);
+    return refusal ? Status::fromErrno(refusal, path.string()) : Status::success();
+}
+
+Status PosixSystem::mayChangeEntriesOf(const fs::path& folder, EntryChange change) {
+    struct statvfs mount {};
+    if (::statvfs(folder.c_str(), &mount) == 0 && (mount.f_flag & ST_RDONLY) != 0)
+        return Status::fromErrno(EROFS, folder.string());
+    // The flags stop root as well; its mode does not.
+    Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    int flags = 0;
+    if (opened.valid() && ::ioctl(opened.get(), FS_IOC_GETFLAGS, &flags) == 0) {
+        const int stopping =
+            FS_IMMUTABLE_FL | (change == EntryChange::replacing ? FS_APPEND_FL : 0);
+        if ((flags & stopping) != 0) return Status::fromErrno(EPERM, folder.string());
+    }
+    if (!asRoot() && ::access(folder.c_str(), W_OK | X_OK) != 0 && errno == EACCES)
+        return Status::fromErrno(EACCES, folder.string());
+    return Status::success();
+}
+
+fs::path PosixSystem::writtenThrough(const fs::path& path) {
+    return linkTarget(path);
 }
 
 Result<posix::Reached> PosixSystem::reach(const fs::path& path, posix::AtTheLink atTheLink) {

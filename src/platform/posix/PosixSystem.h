@@ -27,7 +27,9 @@ class PosixSystem final : public System {
     bool isPlainFile(const fs::path& path) override;
     std::optional<fs::perms> permissionsOf(const fs::path& path) override;
     bool isWritable(const fs::path& path) override;
-    bool isProtected(const fs::path& path) override;
+    Status protection(const fs::path& path) override;
+    Status mayChangeEntriesOf(const fs::path& folder, EntryChange change) override;
+    fs::path writtenThrough(const fs::path& path) override;
     Status makeFolder(const fs::path& path) override;
     Status copy(const fs::path& from, const fs::path& to) override;
     Status move(const fs::path& from, const fs::path& to) override;
