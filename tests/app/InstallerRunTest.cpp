@@ -507,7 +507,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
     const auto install = [&] {
         fs::create_directories(sandboxHome / ".vscode");
         fs::create_directories(sandboxHome / ".cursor");
-        fs::create_directories(sandboxHome / ".codex");
+        for (const char* agent : {".codex", ".gemini", ".copilot", ".qwen", ".config/opencode"})
+            fs::create_directories(sandboxHome / agent);
         ASSERT_EQ(0, runInstaller(headless({"LANG=C.UTF-8"}), temp.path()).status);
     };
     const std::string ok = "[ok  ] ";
@@ -527,7 +528,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
          {warn + "Morlune App" + dash + "not installed (" + app.string() + ")",
           warn + "Menu entry" + dash + "not in the application menu",
           warn + "Claude Code" + dash + "hook not wired, scripts missing or changed; no record yet",
-          "[skip] Codex" + dash + "not found", "[skip] VS Code" + dash + "not found",
+          "[skip] Codex" + dash + "not found", "[skip] Gemini CLI" + dash + "not found",
+          "[skip] opencode" + dash + "not found", "[skip] VS Code" + dash + "not found",
           warn + "Install record" + dash +
               "missing: an uninstall would find less to take away; no originals of config files",
           "Not everything is in place: run morlune-installer install"},
@@ -544,12 +546,18 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
              writeFile(sandboxHome / ".claude" / "morlune" / "b.json",
                        R"({"agent":"claude-code","time":"2026-12-17T09:00:00Z"})");
              writeFile(sandboxHome / ".claude" / "morlune" / "c.json", "not a record");
+             writeFile(sandboxHome / ".claude" / "morlune" / "d.json",
+                       R"({"agent":"qwen-code","time":"2026-12-15T10:00:00Z"})");
          },
          0,
          {ok + "Morlune App" + dash + "version 1.0, the installer's own, in " + app.string(),
           ok + "Menu entry" + dash + "in the application menu, with its icon",
           claudeInPlace + "last record 2026-12-17T09:00:00Z",
           ok + "Codex" + dash + "hook wired, scripts current; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet",
+          ok + "Copilot" + dash + "hook wired, scripts current; no record yet",
+          ok + "Qwen Code" + dash + "hook wired, scripts current; last record 2026-12-15T10:00:00Z",
+          ok + "opencode" + dash + "hook wired, scripts current; no record yet",
           ok + "VS Code" + dash + "extension 0.1.0, listed in extensions.json",
           ok + "Cursor" + dash + "extension 0.1.0, listed in extensions.json",
           "[skip] Windsurf" + dash + "not found",
@@ -559,18 +567,32 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
              EXPECT_EQ("2026-12-17T09:00:00Z", j["agents"][0]["lastRecord"]);
              EXPECT_EQ("codex", j["agents"][1]["agent"]);
              EXPECT_EQ(true, j["agents"][1]["wired"]);
+             ASSERT_EQ(6u, j["agents"].size());
+             EXPECT_EQ("opencode", j["agents"][5]["agent"]);
+             EXPECT_EQ(true, j["agents"][5]["ok"]);
          }},
         {"hook unwired by hand",
          [&] {
              install();
              writeFile(sandboxHome / ".claude" / "settings.json", R"({"model": "opus"})");
+             // A hook table, a hook file and a plugin of ours, each changed by hand.
+             writeFile(sandboxHome / ".qwen" / "settings.json", R"({"hooks": {}})");
+             fs::remove(sandboxHome / ".copilot" / "hooks" / "morlune.json");
+             writeFile(sandboxHome / ".config" / "opencode" / "plugins" / "morlune.js",
+                       "// morlune-status.sh, changed\n");
          },
          1,
          {warn + "Claude Code" + dash + "hook not wired, scripts current; no record yet",
-          ok + "Codex" + dash + "hook wired, scripts current; no record yet"},
+          ok + "Codex" + dash + "hook wired, scripts current; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet",
+          warn + "Copilot" + dash + "hook not wired, scripts current; no record yet",
+          warn + "Qwen Code" + dash + "hook not wired, scripts current; no record yet",
+          warn + "opencode" + dash + "hook not wired, scripts current; no record yet"},
          [](const nlohmann::json& j) {
              EXPECT_EQ(false, j["agents"][0]["wired"]);
              EXPECT_EQ(false, j["agents"][0]["ok"]);
+             EXPECT_EQ(true, j["agents"][2]["ok"]);
+             EXPECT_EQ(false, j["agents"][3]["wired"]);
          }},
         {"stale scripts",
          [&] {
@@ -579,7 +601,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
          },
          1,
          {claudeInPlace + "no record yet",
-          warn + "Codex" + dash + "hook wired, scripts missing or changed; no record yet"},
+          warn + "Codex" + dash + "hook wired, scripts missing or changed; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet"},
          [](const nlohmann::json& j) { EXPECT_EQ(false, j["agents"][1]["scriptsCurrent"]); }},
         {"extension missing from one editor's index",
          [&] {
