@@ -675,6 +675,90 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
               chinese.out.find("有些没有就位：运行 morlune-installer install 补上\n"));
 }
 
+// The uninstall the installed app carries is the installer's own: over the same homes it leaves
+// the same tree and says the same, also where it takes out the very app it runs from and gives
+// the user's config files back.
+TEST_F(InstallerRun, AppsOwnUninstallEndsAsTheInstallersDoes) {
+    const fs::path sandboxHome = root / "home";
+    const fs::path app = root / "Applications" / "Morlune.app";
+    const std::vector<std::string> arguments[] = {{}, {"--json"}};
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } homes[] = {
+        {"agents and editors",
+         [&] {
+             for (const char* folder : {".codex", ".gemini", ".copilot", ".vscode", ".cursor"})
+                 fs::create_directories(sandboxHome / folder);
+         }},
+        {"the user's own settings and hooks",
+         [&] {
+             writeFile(sandboxHome / ".claude" / "settings.json",
+                       R"({"model": "opus", "hooks": {"Stop": [{"hooks": [{"type": "command",)"
+                       R"( "command": "~/own.sh"}]}]}})");
+             fs::create_directories(sandboxHome / ".qwen");
+             writeFile(sandboxHome / ".qwen" / "settings.json", R"({"theme": "dark"})");
+         }},
+    };
+    const auto install = [&](const auto& home) {
+        fs::remove_all(root);
+        home.prepare();
+        const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+        EXPECT_EQ(0, run.status) << run.out << run.err;
+        // The user changes their settings after the install; both uninstalls keep the change.
+        writeFile(sandboxHome / ".claude" / "notes.txt", "mine\n");
+    };
+    for (const auto& home : homes) {
+        for (const auto& flags : arguments) {
+            SCOPED_TRACE(std::string(home.name) + (flags.empty() ? "" : " " + flags[0]));
+            install(home);
+            std::vector<std::string> verb{"uninstall"};
+            verb.insert(verb.end(), flags.begin(), flags.end());
+            const ProgramRun installers = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                                       {.arguments = verb, .as = {}});
+            const auto left = snapshotOf(root);
+
+            install(home);
+            std::vector<std::string> option{"--uninstall"};
+            option.insert(option.end(), flags.begin(), flags.end());
+            const ProgramRun apps = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                                 {.arguments = option, .as = {}},
+                                                 app / "Contents" / "MacOS" / "morlune");
+            EXPECT_EQ(installers.status, apps.status) << apps.out << apps.err;
+            EXPECT_EQ(0, apps.status);
+            EXPECT_EQ(installers.out, apps.out);
+            EXPECT_EQ(installers.err, apps.err);
+            EXPECT_FALSE(fs::exists(app));
+            EXPECT_EQ(left, snapshotOf(root));
+        }
+    }
+
+    // It takes the installer's flags and variables, refuses as the installer does, and a dry
+    // run changes nothing.
+    install(homes[0]);
+    const auto before = snapshotOf(root);
+    const fs::path morlune = app / "Contents" / "MacOS" / "morlune";
+    for (const auto& [arguments, variables] :
+         {std::pair{std::vector<std::string>{"install"}, std::vector<std::string>{}},
+          {{"--bogus"}, {}},
+          {{}, {"MORLUNE_INSTALL_ACTION=install"}}}) {
+        std::vector<std::string> option{"--uninstall"};
+        option.insert(option.end(), arguments.begin(), arguments.end());
+        auto environment = headless({"LANG=C.UTF-8"});
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        const ProgramRun refused =
+            runInstaller(environment, temp.path(), {.arguments = option, .as = {}}, morlune);
+        EXPECT_EQ(2, refused.status) << refused.out << refused.err;
+        EXPECT_EQ("", refused.out);
+        EXPECT_NE("", refused.err);
+    }
+    const ProgramRun dry =
+        runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                     {.arguments = {"--uninstall", "--dry-run"}, .as = {}}, morlune);
+    EXPECT_EQ(0, dry.status) << dry.out << dry.err;
+    EXPECT_EQ(before, snapshotOf(root));
+}
+
 TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {
     MORLUNE_REQUIRES_ROOT();
     const std::vector<std::string> json{"LANG=C.UTF-8", "MORLUNE_INSTALL_REPORT=json"};

@@ -64,12 +64,12 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
          {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
           "web · Claude Code · session b — working · just now", "---", "Start at login",
           "Notify me when a session needs me", "Open sessions folder", "Clear finished",
-          "Update Morlune", "Quit"},
+          "Update Morlune", "Uninstall Morlune…", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
          {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
           "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
-          "打开会话文件夹", "清除已结束的会话", "更新 Morlune", "退出"},
+          "打开会话文件夹", "清除已结束的会话", "更新 Morlune", "卸载 Morlune…", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -83,17 +83,17 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(8, empty.size());
+        ASSERT_EQ(9, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));
     }
 }
 
-TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
+TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateUninstallAndQuit) {
     TrayRadar tray(Language::english);
     tray.show(overviewOf(someSessions(), now, Language::english));
-    int opened = 0, cleared = 0, updated = 0, quitted = 0;
+    int opened = 0, cleared = 0, updated = 0, uninstalled = 0, quitted = 0;
     std::vector<std::string> chosen;
     QObject::connect(&tray, &TrayRadar::sessionChosen,
                      [&](const std::string& folder) { chosen.push_back(folder); });
@@ -104,18 +104,22 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
     QObject::connect(&tray, &TrayRadar::clearEndedRequested, [&] { ++cleared; });
     QObject::connect(&tray, &TrayRadar::updateRequested, [&] { ++updated; });
+    QObject::connect(&tray, &TrayRadar::uninstallRequested, [&] { ++uninstalled; });
     const auto actions = tray.menu()->actions();
-    actions[actions.size() - 4]->trigger();
+    actions[actions.size() - 5]->trigger();
     EXPECT_EQ(1, opened);
     // Offered only while a session has ended.
-    EXPECT_FALSE(actions[actions.size() - 3]->isVisible());
+    EXPECT_FALSE(actions[actions.size() - 4]->isVisible());
     tray.show(
         overviewOf({{"c", "api", SessionState::done, now, "/src/api"}}, now, Language::english));
-    ASSERT_TRUE(actions[actions.size() - 3]->isVisible());
-    actions[actions.size() - 3]->trigger();
+    ASSERT_TRUE(actions[actions.size() - 4]->isVisible());
+    actions[actions.size() - 4]->trigger();
     EXPECT_EQ(1, cleared);
+    // Always there: the way out once the installer's package is gone.
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(1, uninstalled);
     // Offered only while the system carries a newer installer.
-    QAction* update = actions[actions.size() - 2];
+    QAction* update = actions[actions.size() - 3];
     EXPECT_FALSE(update->isVisible());
     tray.offerUpdate(true);
     ASSERT_TRUE(update->isVisible());

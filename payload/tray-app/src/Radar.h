@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AppUninstall.h"
 #include "AppUpdate.h"
 #include "DesktopNotifier.h"
 #include "FolderReader.h"
@@ -107,6 +108,7 @@ class Radar : public QObject {
 
     std::filesystem::path folder_;
     Language language_;
+    AppUninstall uninstall_{language_};
     // The sessions by the name of their record.
     std::map<std::string, Session> sessions_;
     Overview overview_;

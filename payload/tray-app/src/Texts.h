@@ -57,6 +57,15 @@ std::string cannotLoadRadar(const std::string& why, Language language);
 // runs, and why it did not happen.
 std::string updateMorlune(Language language);
 std::string updating(Language language);
+// The way out the app carries: `morlune --uninstall` and its menu's entry.
+std::string cannotStartUninstaller(const std::string& uninstaller, const std::string& why,
+                                   Language language);
+std::string uninstallMorlune(Language language);
+std::string uninstallQuestion(Language language);
+std::string uninstallWarning(Language language);
+std::string uninstallButton(Language language);
+// The title over the uninstaller's report: taken out whole, or not.
+std::string uninstalledTitle(bool complete, Language language);
 std::string cannotStartInstaller(const std::string& installer, Language language);
 std::string installerTookTooLong(Language language);
 std::string installerStopped(Language language);

@@ -36,6 +36,7 @@ class TrayRadar : public QObject, public RadarView {
     void openFolderRequested();
     void clearEndedRequested();
     void updateRequested();
+    void uninstallRequested();
     // The user chose a session: its working folder as recorded, and its machine ("" for this
     // one).
     void sessionChosen(const std::string& folder, const std::string& host);
@@ -51,6 +52,7 @@ class TrayRadar : public QObject, public RadarView {
     QAction openFolder_;
     QAction clearEnded_;
     QAction update_;
+    QAction uninstall_;
     QAction quit_;
     std::optional<Look> look_;
 };
