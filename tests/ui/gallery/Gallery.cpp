@@ -228,7 +228,7 @@ std::unique_ptr<InstallerWindow> firstWindow(const InstallStatus& found, bool sa
 
 // The same over a home with a complete install, or with nothing of ours.
 std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
-    return firstWindow(installed ? completeInstall() : InstallStatus{}, sandboxed);
+    return firstWindow(installed ? test::completeInstall() : InstallStatus{}, sandboxed);
 }
 
 // A window in its first state that then shows how `report` ended.
@@ -249,7 +249,7 @@ std::vector<WindowState> windowStates() {
     std::vector<WindowState> states;
     states.push_back({"first state, not installed", firstWindow(false, false)});
     states.push_back({"first state, installed", firstWindow(true, false)});
-    InstallStatus amiss = completeInstall();
+    InstallStatus amiss = test::completeInstall();
     amiss.app.version = "0.9";
     amiss.app.current = false;
     amiss.agents[1].present = true;
