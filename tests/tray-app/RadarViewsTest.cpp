@@ -1,13 +1,17 @@
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <set>
 
+#include "AppUninstall.h"
 #include "RadarIcon.h"
 #include "RadarTest.h"
 #include "SessionWindow.h"
@@ -127,6 +131,27 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateUninstallAndQu
     EXPECT_EQ(1, updated);
     actions.back()->trigger();
     EXPECT_EQ(1, quitted);
+}
+
+// "Uninstall Morlune…" asks first, and Return, the answer a hurried user gives, is Cancel: nothing
+// runs (a run here would find no uninstaller and say so in a second box, which no one closes).
+TEST_F(RadarViews, UninstallAsksFirstAndReturnCancels) {
+    for (const Language language : {Language::english, Language::chinese}) {
+        AppUninstall uninstall(language);
+        bool cancelIsDefault = false;
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, box);
+            question = box->text();
+            cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        uninstall.request();
+        EXPECT_TRUE(cancelIsDefault);
+        EXPECT_EQ(QString::fromStdString(texts::uninstallQuestion(language)), question);
+        EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    }
 }
 
 TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {
