@@ -130,8 +130,10 @@ std::string desktopEntry(const fs::path& program, std::optional<bool> autostartE
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=Morlune\n"
-        "Comment=Shows the state of your coding agents' sessions\n"
-        "Comment[zh_CN]=显示你的编程智能体会话状态\n"
+        "Comment=Shows the state of your coding agents' sessions: Claude Code, Codex, Gemini "
+        "CLI, Copilot, Qwen Code, opencode\n"
+        "Comment[zh_CN]=显示你的编程智能体会话的状态：Claude Code、Codex、Gemini CLI、Copilot、"
+        "Qwen Code、opencode\n"
         "Exec=" +
         desktopExecValue(program) +
         "\n"

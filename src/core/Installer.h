@@ -4,6 +4,7 @@
 
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
+#include "core/InstallStatus.h"
 #include "install/Uninstalled.h"
 #include "platform/Status.h"
 
@@ -19,8 +20,8 @@ class Installer {
 
     // True when every run writes into a sandbox root instead of the real folders.
     virtual bool isSandboxed() const = 0;
-    // True when the app is in the applications folder.
-    virtual bool isAlreadyInstalled() = 0;
+    // What an install left in the home, and whether it still works; reads only.
+    virtual InstallStatus inspect() = 0;
     // True when a copy of the app runs that the app step of a run quits first; never in a
     // sandbox.
     virtual bool quitsRunningApp() = 0;

@@ -307,10 +307,6 @@ InstallStatus InstallerCore::inspect() {
             .originals = system_.exists(OriginalConfigs::location(paths))};
 }
 
-bool InstallerCore::isAlreadyInstalled() {
-    return system_.exists(paths.installedApp());
-}
-
 bool InstallerCore::quitsRunningApp() {
     return !paths.isSandboxed && isAppRunning(system_);
 }

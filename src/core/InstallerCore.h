@@ -51,10 +51,7 @@ class InstallerCore : public Installer {
     // Asked, on the running thread, before each pause of a run's wait for another installer.
     void setKeepWaiting(KeepWaiting keepWaiting) override { keepWaiting_ = std::move(keepWaiting); }
     bool isSandboxed() const override { return paths.isSandboxed; }
-    // What is installed and whether it is current, found by reading only.
-    InstallStatus inspect();
-    // True when the app is in the applications folder.
-    bool isAlreadyInstalled() override;
+    InstallStatus inspect() override;
     bool quitsRunningApp() override;
     Status launchApp() override;
     // Every folder a run over `paths` writes into or deletes from, and the files of the user's

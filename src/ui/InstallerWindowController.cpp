@@ -30,8 +30,7 @@ InstallerWindowController::InstallerWindowController(Installer& installer, Langu
             &InstallerWindowController::finishInstall);
     connect(&runner_, &InstallRunner::uninstallEnded, this,
             &InstallerWindowController::finishUninstall);
-    window_->showFirstState(
-        presenter_.firstState(installer_.isAlreadyInstalled(), installer_.isSandboxed()));
+    window_->showFirstState(presenter_.firstState(installer_.inspect(), installer_.isSandboxed()));
     window_->fitToContent();
     window_->centre();
 }

@@ -1,6 +1,8 @@
 #include "ui/WindowPresenter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "core/UninstallReport.h"
 #include "texts/Catalogue.h"
@@ -14,7 +16,101 @@ CapabilityCard::State cardState(const StepResult& result) {
     return result.skipped ? CapabilityCard::State::skipped : CapabilityCard::State::ok;
 }
 
+// Compares two dotted versions number by number ("1.10" is newer than "1.9"); a part that is no
+// number counts as 0.
+int compareVersions(std::string_view first, std::string_view second) {
+    const auto next = [](std::string_view& rest) {
+        const size_t dot = rest.find('.');
+        const std::string_view part = rest.substr(0, dot);
+        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        long number = 0;
+        std::from_chars(part.data(), part.data() + part.size(), number);
+        return number;
+    };
+    while (!first.empty() || !second.empty()) {
+        const long a = next(first);
+        const long b = next(second);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+// The names of the agents or editors whose part is as an install leaves it.
+template <typename Row, typename InPlace>
+std::vector<std::string> namesOf(const std::vector<Row>& rows, InPlace inPlace) {
+    std::vector<std::string> names;
+    for (const Row& row : rows)
+        if (row.present && inPlace(row)) names.push_back(row.displayName);
+    return names;
+}
+
+bool agentInPlace(const AgentState& agent) {
+    return agent.wired && agent.scriptsCurrent;
+}
+
+bool editorInPlace(const EditorState& editor) {
+    return editor.current;
+}
+
+template <typename Row, typename InPlace>
+std::vector<std::string> namesAmiss(const std::vector<Row>& rows, InPlace inPlace) {
+    return namesOf(rows, [&](const Row& row) { return !inPlace(row); });
+}
+
 }  // namespace
+
+QString WindowPresenter::appFound(const AppState& app) const {
+    if (!app.installed) return text("未安装", "Not installed");
+    const QString version = QString::fromStdString(app.version.value_or("?"));
+    if (app.current) return text("最新 · ", "Current · ") + version;
+    const int order = compareVersions(app.version.value_or(""), app.carried.value_or(""));
+    if (order < 0) return text("较旧 · ", "Older · ") + version;
+    if (order > 0) return text("较新 · ", "Newer · ") + version;
+    return text("已改动 · ", "Changed · ") + version;
+}
+
+QString WindowPresenter::hooksFound(const std::vector<AgentState>& agents) const {
+    const std::vector<std::string> wired = namesOf(agents, agentInPlace);
+    return wired.empty() ? text("未接线", "Not wired") : shown(texts::names(wired));
+}
+
+QString WindowPresenter::extensionFound(const std::vector<EditorState>& editors) const {
+    if (std::none_of(editors.begin(), editors.end(),
+                     [](const EditorState& editor) { return editor.present; }))
+        return text("没有编辑器", "No editor");
+    const std::vector<std::string> holding = namesOf(editors, editorInPlace);
+    return holding.empty() ? text("未装入", "Not installed") : shown(texts::names(holding));
+}
+
+// "Installed" with the version when everything is in place; else what is not, one part each.
+QString WindowPresenter::foundSubhead(const InstallStatus& found) const {
+    const AppState& app = found.app;
+    if (found.complete()) {
+        const QString version = QString::fromStdString(app.version.value_or("?"));
+        return text("已安装 · 版本 ", "Installed · version ") + version;
+    }
+    std::vector<Text> amiss;
+    const std::string version = app.version.value_or("?");
+    const std::string carried = app.carried.value_or("?");
+    if (!app.installed)
+        amiss.push_back({"App 不在", "the app is missing"});
+    else if (!app.current && app.version != app.carried)
+        amiss.push_back({"App 是 " + version + " 版，本安装程序带的是 " + carried,
+                         "the app is version " + version + ", this installer carries " + carried});
+    else if (!app.current)
+        amiss.push_back({"App 被改动过", "the app was changed"});
+    if (app.installed && !(app.desktop.menuEntry && app.desktop.icons))
+        amiss.push_back({"应用菜单里缺少它", "it is missing from the application menu"});
+    if (const auto agents = namesAmiss(found.agents, agentInPlace); !agents.empty())
+        amiss.push_back(Text("状态 hook 在 ", "the status hook is not in place for ") +
+                        texts::names(agents) + Text(" 里没有就位", ""));
+    if (const auto editors = namesAmiss(found.editors, editorInPlace); !editors.empty())
+        amiss.push_back(Text("扩展在 ", "the extension is not in place in ") +
+                        texts::names(editors) + Text(" 里没有就位", ""));
+    if (!found.record) amiss.push_back({"没有安装记录", "there is no install record"});
+    return text("有些没有就位：", "Not everything is in place: ") +
+           shown(joined(amiss, texts::partsSeparator()));
+}
 
 // A card's word after the install; the hooks card tells how Codex fared, or which agents were
 // wired when others are on the machine.
@@ -81,23 +177,24 @@ QString WindowPresenter::shown(const Text& words) const {
     return QString::fromStdString(words.in(language_));
 }
 
-FirstState WindowPresenter::firstState(bool installed, bool sandboxed) const {
+FirstState WindowPresenter::firstState(const InstallStatus& found, bool sandboxed) const {
+    // What an uninstall would take away: the app, or what the record names.
+    const bool installed = found.app.installed || found.record;
     QString subhead = text("⚠︎ 测试模式：只会写入沙箱目录",
                            "⚠︎ Test mode: writes to a sandbox directory only");
     if (!sandboxed) {
-        subhead = installed ? text("已安装 · 版本 " MORLUNE_VERSION,
-                                   "Installed · version " MORLUNE_VERSION)
-                            : text("菜单栏上的编程智能体会话雷达",
-                                   "A radar for your coding agents' sessions, in the menu bar");
+        subhead = installed ? foundSubhead(found)
+                            : text("菜单栏上的 Claude Code 会话雷达",
+                                   "A radar for your Claude Code sessions, in the menu bar");
     }
     FirstState state{
         .subhead = subhead,
         .action = installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"),
         .offersUninstall = installed};
     if (installed) {
-        state.statuses = {{InstallStep::app, text("已就位", "In place")},
-                          {InstallStep::hooks, text("已接线", "Wired")},
-                          {InstallStep::extensions, text("已安装", "Installed")}};
+        state.statuses = {{InstallStep::app, appFound(found.app)},
+                          {InstallStep::hooks, hooksFound(found.agents)},
+                          {InstallStep::extensions, extensionFound(found.editors)}};
     }
     return state;
 }

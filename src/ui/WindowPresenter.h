@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/InstallReport.h"
+#include "core/InstallStatus.h"
 #include "install/Uninstalled.h"
 #include "ui/InstallerWindow.h"
 
@@ -43,8 +44,10 @@ class WindowPresenter {
   public:
     explicit WindowPresenter(Language language) : language_(language) {}
 
-    // The window before any run: the app `installed` or not, the run `sandboxed` or not.
-    FirstState firstState(bool installed, bool sandboxed) const;
+    // The window before any run, from what an inspection of the home `found`: each card says
+    // how its step stands and the subhead what is not in place, unless the run is `sandboxed`,
+    // which the subhead says above all. A home with nothing of ours keeps the cards' own words.
+    FirstState firstState(const InstallStatus& found, bool sandboxed) const;
     RunMessage installing() const;
     RunMessage uninstalling() const;
     RunMessage waitingForOtherInstaller() const;
@@ -58,6 +61,10 @@ class WindowPresenter {
     QString shown(const Text& words) const;
 
   private:
+    QString appFound(const AppState& app) const;
+    QString hooksFound(const std::vector<AgentState>& agents) const;
+    QString extensionFound(const std::vector<EditorState>& editors) const;
+    QString foundSubhead(const InstallStatus& found) const;
     QString cardStatus(const StepResult& result, const InstallReport& report) const;
     QString doneSubhead(const HooksResult& hooks) const;
     QString fewSeconds() const;

@@ -6,6 +6,7 @@
 #include "wiring/ConfigDocument.h"
 #include "wiring/ConfigRewrite.h"
 #include "wiring/HookScripts.h"
+#include "wiring/HookTable.h"
 #include "wiring/Unwiring.h"
 
 namespace morlune {
@@ -101,6 +102,12 @@ std::string pluginModule(const InstallPaths& paths, const agents::Agent& agent) 
            "});\n";
 }
 
+// The whole of our own file of an agent that is not wired through a settings file.
+std::string ownFile(const InstallPaths& paths, const agents::Agent& agent) {
+    return agent.wiring == agents::Wiring::dropInFile ? dropInFile(paths, agent)
+                                                      : pluginModule(paths, agent);
+}
+
 // Writes `bytes`, a file of ours alone, at `file`. Should something else be there, which no
 // install of ours wrote, it is copied aside first.
 Status placeOwnFile(System& system, const fs::path& file, const std::string& bytes) {
@@ -131,12 +138,8 @@ Result<std::optional<Text>> wireFile(const StepContext& context, const agents::A
             return wireConfig(context.system, file, hookRowsOf(agent), hookCommand(paths),
                               ownCommandsOf(paths, agent), agent.timeLimit);
         case agents::Wiring::dropInFile:
-            if (Status placed = placeOwnFile(context.system, file, dropInFile(paths, agent));
-                !placed.ok())
-                return placed;
-            return std::optional<Text>{};
         case agents::Wiring::pluginModule:
-            if (Status placed = placeOwnFile(context.system, file, pluginModule(paths, agent));
+            if (Status placed = placeOwnFile(context.system, file, ownFile(paths, agent));
                 !placed.ok())
                 return placed;
             return std::optional<Text>{};
@@ -189,6 +192,15 @@ std::optional<Status> unwireAgent(const StepContext& context, const agents::Agen
     if (!found.ok() || found.value().find(statusScriptName) == std::string::npos)
         return std::nullopt;
     return context.removeIfPresent(file, baseOf(paths, agent));
+}
+
+bool agentHoldsWiring(Files& files, const InstallPaths& paths, const agents::Agent& agent) {
+    const fs::path file = agentFile(paths, agent);
+    if (agent.wiring != agents::Wiring::settingsTable)
+        return holdsAlready(files, file, ownFile(paths, agent));
+    const Result<std::string> bytes = files.readFile(file);
+    return bytes.ok() &&
+           holdsWiring(bytes.value(), hookRowsOf(agent), hookCommand(paths), agent.timeLimit);
 }
 
 std::vector<fs::path> agentSettingsFiles(const InstallPaths& paths) {

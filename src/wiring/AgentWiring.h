@@ -36,6 +36,10 @@ std::optional<AgentWiringResult> wireAgent(const StepContext& context, const age
 // file removed. None when nothing of ours was there.
 std::optional<Status> unwireAgent(const StepContext& context, const agents::Agent& agent);
 
+// Whether `agent` is wired as an install leaves it: every entry of ours in its settings file, or
+// our own file as an install writes it. Reads only.
+bool agentHoldsWiring(Files& files, const InstallPaths& paths, const agents::Agent& agent);
+
 // The settings files of the present agents that the wiring merges into, for the originals kept
 // of them.
 std::vector<fs::path> agentSettingsFiles(const InstallPaths& paths);

@@ -165,11 +165,11 @@ json mergeWiring(json table, const std::vector<HookRow>& rows, const std::string
 }
 
 bool holdsWiring(const std::string& bytes, const std::vector<HookRow>& rows,
-                 const std::string& command) {
+                 const std::string& command, const agents::TimeLimit& limit) {
     const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
     if (root.is_discarded() || !root.is_object()) return false;
     const nlohmann::json table = hookTableOf(root);
-    return !table.empty() && mergeWiring(table, rows, command) == table;
+    return !table.empty() && mergeWiring(table, rows, command, limit) == table;
 }
 
 }  // namespace morlune

@@ -30,9 +30,9 @@ nlohmann::json mergeWiring(nlohmann::json table, const std::vector<HookRow>& row
                            const std::string& command, const agents::TimeLimit& limit = {});
 
 // True when the hook table of the JSON document `bytes` holds the rows exactly as mergeWiring
-// puts them for `command`: merging them again would change nothing.
+// puts them for `command` and `limit`: merging them again would change nothing.
 bool holdsWiring(const std::string& bytes, const std::vector<HookRow>& rows,
-                 const std::string& command);
+                 const std::string& command, const agents::TimeLimit& limit = {});
 
 // True for an array whose every element is an object: the only shape of a group list or an
 // entry list that the agents accept.

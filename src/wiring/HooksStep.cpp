@@ -56,7 +56,7 @@ std::vector<AgentState> HooksStep::inspect() const {
         if (found == records.end()) return std::nullopt;
         return found->second;
     };
-    return {
+    std::vector<AgentState> states{
         {.agent = "claude-code",
          .displayName = "Claude Code",
          .present = true,
@@ -70,6 +70,16 @@ std::vector<AgentState> HooksStep::inspect() const {
          .scriptsCurrent = hold(statusHookFiles(), paths.codexHooks()),
          .lastRecord = last("codex")},
     };
+    // The other agents run the status hook in ~/.claude/hooks.
+    const bool statusHookCurrent = states.front().scriptsCurrent;
+    for (const agents::Agent* agent : rowWiredAgents())
+        states.push_back({.agent = std::string(agent->id),
+                          .displayName = std::string(agent->name),
+                          .present = system.exists(agentFolder(paths, *agent)),
+                          .wired = agentHoldsWiring(system, paths, *agent),
+                          .scriptsCurrent = statusHookCurrent,
+                          .lastRecord = last(std::string(agent->id))});
+    return states;
 }
 
 std::vector<std::string> HooksResult::wiredAgents() const {

@@ -27,8 +27,9 @@ struct AgentState {
     std::string agent;            // as the status hook's records name it: "claude-code", "codex"
     std::string displayName;      // "Claude Code", "Codex"
     bool present = false;         // the agent's folder is there, so the step wires it
-    bool wired = false;           // its hook table holds every row of ours as an install puts it
-    bool scriptsCurrent = false;  // its hooks folder holds the carried scripts, byte for byte
+    bool wired = false;           // its hook table holds every row of ours as an install puts
+                                  // it, or our own hook file or plugin is as an install writes it
+    bool scriptsCurrent = false;  // the scripts it runs hold the carried ones, byte for byte
     // When the hook last recorded a session of this agent: the newest record's "time" (UTC, as
     // 2025-03-04T05:06:07Z); none when the state folder holds none of its records.
     std::optional<std::string> lastRecord{};

@@ -631,7 +631,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
     const auto install = [&] {
         fs::create_directories(sandboxHome / ".vscode");
         fs::create_directories(sandboxHome / ".cursor");
-        fs::create_directories(sandboxHome / ".codex");
+        for (const char* agent : {".codex", ".gemini", ".copilot", ".qwen", ".config/opencode"})
+            fs::create_directories(sandboxHome / agent);
         ASSERT_EQ(0, runInstaller(headless({"LANG=C.UTF-8"}), temp.path()).status);
     };
     const std::string ok = "[ok  ] ";
@@ -651,7 +652,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
          {warn + "Morlune App" + dash + "not installed (" + app.string() + ")",
           warn + "Menu entry" + dash + "not in the application menu",
           warn + "Claude Code" + dash + "hook not wired, scripts missing or changed; no record yet",
-          "[skip] Codex" + dash + "not found", "[skip] VS Code" + dash + "not found",
+          "[skip] Codex" + dash + "not found", "[skip] Gemini CLI" + dash + "not found",
+          "[skip] opencode" + dash + "not found", "[skip] VS Code" + dash + "not found",
           warn + "Install record" + dash +
               "missing: an uninstall would find less to take away; no originals of config files",
           "Not everything is in place: run morlune-installer install"},
@@ -668,12 +670,18 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
              writeFile(sandboxHome / ".claude" / "morlune" / "b.json",
                        R"({"agent":"claude-code","time":"2026-12-17T09:00:00Z"})");
              writeFile(sandboxHome / ".claude" / "morlune" / "c.json", "not a record");
+             writeFile(sandboxHome / ".claude" / "morlune" / "d.json",
+                       R"({"agent":"qwen-code","time":"2026-12-15T10:00:00Z"})");
          },
          0,
          {ok + "Morlune App" + dash + "version 1.0, the installer's own, in " + app.string(),
           ok + "Menu entry" + dash + "in the application menu, with its icon",
           claudeInPlace + "last record 2026-12-17T09:00:00Z",
           ok + "Codex" + dash + "hook wired, scripts current; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet",
+          ok + "Copilot" + dash + "hook wired, scripts current; no record yet",
+          ok + "Qwen Code" + dash + "hook wired, scripts current; last record 2026-12-15T10:00:00Z",
+          ok + "opencode" + dash + "hook wired, scripts current; no record yet",
           ok + "VS Code" + dash + "extension 0.1.0, listed in extensions.json",
           ok + "Cursor" + dash + "extension 0.1.0, listed in extensions.json",
           "[skip] Windsurf" + dash + "not found",
@@ -683,18 +691,32 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
              EXPECT_EQ("2026-12-17T09:00:00Z", j["agents"][0]["lastRecord"]);
              EXPECT_EQ("codex", j["agents"][1]["agent"]);
              EXPECT_EQ(true, j["agents"][1]["wired"]);
+             ASSERT_EQ(6u, j["agents"].size());
+             EXPECT_EQ("opencode", j["agents"][5]["agent"]);
+             EXPECT_EQ(true, j["agents"][5]["ok"]);
          }},
         {"hook unwired by hand",
          [&] {
              install();
              writeFile(sandboxHome / ".claude" / "settings.json", R"({"model": "opus"})");
+             // A hook table, a hook file and a plugin of ours, each changed by hand.
+             writeFile(sandboxHome / ".qwen" / "settings.json", R"({"hooks": {}})");
+             fs::remove(sandboxHome / ".copilot" / "hooks" / "morlune.json");
+             writeFile(sandboxHome / ".config" / "opencode" / "plugins" / "morlune.js",
+                       "// morlune-status.sh, changed\n");
          },
          1,
          {warn + "Claude Code" + dash + "hook not wired, scripts current; no record yet",
-          ok + "Codex" + dash + "hook wired, scripts current; no record yet"},
+          ok + "Codex" + dash + "hook wired, scripts current; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet",
+          warn + "Copilot" + dash + "hook not wired, scripts current; no record yet",
+          warn + "Qwen Code" + dash + "hook not wired, scripts current; no record yet",
+          warn + "opencode" + dash + "hook not wired, scripts current; no record yet"},
          [](const nlohmann::json& j) {
              EXPECT_EQ(false, j["agents"][0]["wired"]);
              EXPECT_EQ(false, j["agents"][0]["ok"]);
+             EXPECT_EQ(true, j["agents"][2]["ok"]);
+             EXPECT_EQ(false, j["agents"][3]["wired"]);
          }},
         {"stale scripts",
          [&] {
@@ -703,7 +725,8 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
          },
          1,
          {claudeInPlace + "no record yet",
-          warn + "Codex" + dash + "hook wired, scripts missing or changed; no record yet"},
+          warn + "Codex" + dash + "hook wired, scripts missing or changed; no record yet",
+          ok + "Gemini CLI" + dash + "hook wired, scripts current; no record yet"},
          [](const nlohmann::json& j) { EXPECT_EQ(false, j["agents"][1]["scriptsCurrent"]); }},
         {"extension missing from one editor's index",
          [&] {
@@ -774,6 +797,90 @@ TEST_F(InstallerRun, StatusTellsWhatIsInstalledAndWhetherItIsCurrent) {
         << chinese.out;
     EXPECT_NE(std::string::npos,
               chinese.out.find("有些没有就位：运行 morlune-installer install 补上\n"));
+}
+
+// The uninstall the installed app carries is the installer's own: over the same homes it leaves
+// the same tree and says the same, also where it takes out the very app it runs from and gives
+// the user's config files back.
+TEST_F(InstallerRun, AppsOwnUninstallEndsAsTheInstallersDoes) {
+    const fs::path sandboxHome = root / "home";
+    const fs::path app = root / "Applications" / "Morlune.app";
+    const std::vector<std::string> arguments[] = {{}, {"--json"}};
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } homes[] = {
+        {"agents and editors",
+         [&] {
+             for (const char* folder : {".codex", ".gemini", ".copilot", ".vscode", ".cursor"})
+                 fs::create_directories(sandboxHome / folder);
+         }},
+        {"the user's own settings and hooks",
+         [&] {
+             writeFile(sandboxHome / ".claude" / "settings.json",
+                       R"({"model": "opus", "hooks": {"Stop": [{"hooks": [{"type": "command",)"
+                       R"( "command": "~/own.sh"}]}]}})");
+             fs::create_directories(sandboxHome / ".qwen");
+             writeFile(sandboxHome / ".qwen" / "settings.json", R"({"theme": "dark"})");
+         }},
+    };
+    const auto install = [&](const auto& home) {
+        fs::remove_all(root);
+        home.prepare();
+        const ProgramRun run = runInstaller(headless({"LANG=C.UTF-8"}), temp.path());
+        EXPECT_EQ(0, run.status) << run.out << run.err;
+        // The user changes their settings after the install; both uninstalls keep the change.
+        writeFile(sandboxHome / ".claude" / "notes.txt", "mine\n");
+    };
+    for (const auto& home : homes) {
+        for (const auto& flags : arguments) {
+            SCOPED_TRACE(std::string(home.name) + (flags.empty() ? "" : " " + flags[0]));
+            install(home);
+            std::vector<std::string> verb{"uninstall"};
+            verb.insert(verb.end(), flags.begin(), flags.end());
+            const ProgramRun installers = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                                       {.arguments = verb, .as = {}});
+            const auto left = snapshotOf(root);
+
+            install(home);
+            std::vector<std::string> option{"--uninstall"};
+            option.insert(option.end(), flags.begin(), flags.end());
+            const ProgramRun apps = runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                                                 {.arguments = option, .as = {}},
+                                                 app / "Contents" / "MacOS" / "morlune");
+            EXPECT_EQ(installers.status, apps.status) << apps.out << apps.err;
+            EXPECT_EQ(0, apps.status);
+            EXPECT_EQ(installers.out, apps.out);
+            EXPECT_EQ(installers.err, apps.err);
+            EXPECT_FALSE(fs::exists(app));
+            EXPECT_EQ(left, snapshotOf(root));
+        }
+    }
+
+    // It takes the installer's flags and variables, refuses as the installer does, and a dry
+    // run changes nothing.
+    install(homes[0]);
+    const auto before = snapshotOf(root);
+    const fs::path morlune = app / "Contents" / "MacOS" / "morlune";
+    for (const auto& [arguments, variables] :
+         {std::pair{std::vector<std::string>{"install"}, std::vector<std::string>{}},
+          {{"--bogus"}, {}},
+          {{}, {"MORLUNE_INSTALL_ACTION=install"}}}) {
+        std::vector<std::string> option{"--uninstall"};
+        option.insert(option.end(), arguments.begin(), arguments.end());
+        auto environment = headless({"LANG=C.UTF-8"});
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        const ProgramRun refused =
+            runInstaller(environment, temp.path(), {.arguments = option, .as = {}}, morlune);
+        EXPECT_EQ(2, refused.status) << refused.out << refused.err;
+        EXPECT_EQ("", refused.out);
+        EXPECT_NE("", refused.err);
+    }
+    const ProgramRun dry =
+        runInstaller(headless({"LANG=C.UTF-8"}), temp.path(),
+                     {.arguments = {"--uninstall", "--dry-run"}, .as = {}}, morlune);
+    EXPECT_EQ(0, dry.status) << dry.out << dry.err;
+    EXPECT_EQ(before, snapshotOf(root));
 }
 
 TEST_F(InstallerRun, JsonReportOfAFailedRunSetsTheExitStatus) {

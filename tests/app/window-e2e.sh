@@ -2,7 +2,9 @@
 # The installer's window for real, on a virtual X server, driven as a user drives it:
 #   1. start it on a sandbox, press Return: the install runs; the files appear;
 #      press Return again ("Launch Morlune"): it exits with status 0 within a few seconds;
-#   2. start it again and close its window (Ctrl+W): it exits with status 0;
+#   2. with the hook unwired by hand, start it again (its screenshot shows what it found: the
+#      hook not wired, the extension in VS Code and Cursor) and close its window (Ctrl+W): it
+#      exits with status 0;
 #   3. at QT_SCALE_FACTOR=2 its window is twice as large in pixels.
 # Without XDG_RUNTIME_DIR (as under su or sudo), nothing of Qt's reaches standard error.
 # Usage: window-e2e.sh <installer> [folder for screenshots]
@@ -61,7 +63,8 @@ ls "$MORLUNE_INSTALL_ROOT/home/.vscode/extensions" | grep -q '^morlune\.focus-' 
 xdotool key Return
 expect_exit 5
 
-# 2. Close the window.
+# 2. Reopened over what the user changed since, then closed.
+echo '{"model": "opus"}' >"$MORLUNE_INSTALL_ROOT/home/.claude/settings.json"
 start
 shot installed
 xdotool key ctrl+w

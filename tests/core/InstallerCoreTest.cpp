@@ -30,7 +30,8 @@ TEST_F(InstallerCoreTest, RunsTheThreeStepsInOrderAnnouncingEachJustBefore) {
     std::vector<std::string> seen;
     const auto announce = [&](InstallStep step) {
         // The app is not there yet when its step is announced, and is when the next one is.
-        seen.push_back(shown(title(step)) + (core.isAlreadyInstalled() ? " (app in place)" : ""));
+        seen.push_back(shown(title(step)) +
+                       (core.inspect().app.installed ? " (app in place)" : ""));
     };
     const auto results = core.install(announce).steps();
     EXPECT_EQ((std::vector<std::string>{"Morlune App", "Status hook (app in place)",
@@ -50,7 +51,7 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
     EXPECT_EQ(3, announced);
     ASSERT_EQ(3u, results.size());
     for (const auto& result : results) EXPECT_FALSE(result.ok) << title(result.step);
-    EXPECT_FALSE(core.isAlreadyInstalled());
+    EXPECT_FALSE(core.inspect().app.installed);
 }
 
 // A copy of the app seems to run; the launches are recorded, and nothing is started.

@@ -2,6 +2,7 @@
 # Drives deploy/ansible's role with ansible-playbook over five local hosts, each with its own
 # sandbox: the first run changes every host, the second none and rewrites no file, check mode on
 # fresh sandboxes writes nothing, and state absent leaves each home as it was before the install.
+# After an install, the fact morlune_status holds each user's `status --json`.
 set -euo pipefail
 installer=$1
 ansible_dir=$2
@@ -67,6 +68,25 @@ expect_changed "[1-9][0-9]*"
 for h in "${hosts[@]}"; do
     [ -x "$sandboxes/$h/Applications/Morlune.app/Contents/MacOS/morlune" ] || fail "$h: no app"
 done
+
+# The status the role keeps as a fact, read by a play after it.
+cat > "$work/status.yml" <<YML
+- name: Morlune, and what it found
+  hosts: all
+  gather_facts: false
+  roles:
+    - morlune
+  tasks:
+    - name: Check the status the role kept
+      ansible.builtin.assert:
+        that:
+          - morlune_status.root.ok
+          - morlune_status.root.agents[0].agent == 'claude-code'
+          - morlune_status.root.agents[0].wired
+YML
+ansible-playbook -i "$inv" "$work/status.yml" \
+    -e "{\"morlune_users\": [\"root\"], \"morlune_become\": false, \"morlune_installer\": \"$installer\"}" \
+    > "$work/out" 2>&1 || { cat "$work/out"; fail "the role kept no status fact"; }
 
 snapshot "$sandboxes" > "$work/before-second"
 play "$inv"

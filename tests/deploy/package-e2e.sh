@@ -5,8 +5,9 @@
 #   2. on a fresh Debian 12 tree (a copy of one kept in /var/cache/morlune-test), `apt-get
 #      install ./<deb>` pulls in every library the bundle needs; an ordinary user runs
 #      `morlune-installer` headless from PATH and gets the app, the hook and the menu entry; the
-#      installed app and bundle keep to their sizes; `apt-get purge` takes the package out and
-#      leaves that user's home as it was.
+#      installed app and bundle keep to their sizes; `apt-get purge` takes the package out,
+#      says how to take Morlune out of a home, and leaves that user's home as it was; the
+#      uninstall the installed app carries then gives the home back as it was before the install.
 # On 2 cores shared with other builds: about a minute with nothing cached (the tree made in under
 # a minute of it, on a quiet machine), 47 s to under 3 minutes cached (the longer on a busy
 # machine); most of it is apt unpacking Qt and the rest of the some 220 packages that the .deb
@@ -82,10 +83,17 @@ in_tree bash -c '. /usr/share/bash-completion/completions/morlune-installer &&
 
 in_tree useradd --create-home alice
 uid=$(in_tree id -u alice)
+as_alice() { chroot --userspec="$uid:$uid" "$root" env -i HOME=/home/alice USER=alice \
+    LANG=C.UTF-8 PATH=/usr/bin:/bin "$@"; }
+# What a home holds, without the times that any change to a folder moves.
+shape_of() (
+    cd "$1" || return
+    find . -printf '%p %y %s %m %U\n' | sort
+    find . -type f -exec md5sum {} + | sort
+)
+pristine=$(shape_of "$root/home/alice")
 status=0
-report=$(chroot --userspec="$uid:$uid" "$root" env -i HOME=/home/alice USER=alice \
-    LANG=C.UTF-8 PATH=/usr/bin:/bin morlune-installer install 2>&1) ||
-    status=$?
+report=$(as_alice morlune-installer install 2>&1) || status=$?
 [ "$status" -eq 0 ] || fail "morlune-installer exited with $status: $report"
 home=$root/home/alice
 for line in "[ok  ] Morlune App — Installed to /home/alice/Applications/Morlune.app" \
@@ -98,7 +106,8 @@ grep -q morlune-status.sh "$home/.claude/settings.json" || fail "no hook in sett
 
 app_bytes=$(du -sb "$home/Applications/Morlune.app" | cut -f1)
 bundle_bytes=$(du -sb "$root$bundle" | cut -f1)
-[ "$app_bytes" -le $((1024 * 1024)) ] || fail "the installed app takes $app_bytes bytes"
+# The app's two programs and the uninstaller it carries, which is the installer's own code.
+[ "$app_bytes" -le $((3 * 1024 * 1024)) ] || fail "the installed app takes $app_bytes bytes"
 [ "$bundle_bytes" -le $((5 * 1024 * 1024)) ] ||
     fail "the installer's bundle takes $bundle_bytes bytes"
 
@@ -115,5 +124,17 @@ for gone in /opt/morlune-installer /usr/bin/morlune-installer \
     if [ -e "$root$gone" ] || [ -L "$root$gone" ]; then fail "$gone stays after the purge"; fi
 done
 [ "$(tree_of "$home")" = "$before" ] || fail "the purge changed alice's home"
+grep -qF "~/Applications/Morlune.app/Contents/MacOS/morlune --uninstall" "$work/apt.log" ||
+    fail "the removal did not say how to take Morlune out: $(cat "$work/apt.log")"
+
+# The package is gone; the app's own uninstall takes Morlune out of alice's home.
+status=0
+report=$(as_alice /home/alice/Applications/Morlune.app/Contents/MacOS/morlune --uninstall 2>&1) ||
+    status=$?
+[ "$status" -eq 0 ] || fail "morlune --uninstall exited with $status: $report"
+grep -qF "uninstalled: App" <<<"$report" || fail "no uninstall report: $report"
+[ "$(shape_of "$home")" = "$pristine" ] ||
+    fail "the app's uninstall left alice's home otherwise than before the install:
+$(diff <(echo "$pristine") <(shape_of "$home") || true)"
 
 echo "package-e2e: passed (app $app_bytes bytes, installer bundle $bundle_bytes bytes)"

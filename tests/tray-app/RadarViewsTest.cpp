@@ -1,13 +1,17 @@
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <set>
 
+#include "AppUninstall.h"
 #include "RadarIcon.h"
 #include "RadarTest.h"
 #include "SessionWindow.h"
@@ -64,12 +68,12 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
          {"R&&D · Codex · Fix && ship — needs you · 2 min ago",
           "web · Claude Code · session b — working · just now", "---", "Start at login",
           "Notify me when a session needs me", "Open sessions folder", "Add a machine…",
-          "Clear finished", "Update to 1.1", "Quit"},
+          "Clear finished", "Update to 1.1", "Uninstall Morlune…", "Quit"},
          "Morlune\n1 needs you · 1 working"},
         {Language::chinese,
          {"R&&D · Codex · Fix && ship — 需要你 · 2 分钟前",
           "web · Claude Code · 会话 b — 工作中 · 刚刚", "---", "登录时启动", "会话需要我时通知我",
-          "打开会话文件夹", "添加机器…", "清除已结束的会话", "更新到 1.1", "退出"},
+          "打开会话文件夹", "添加机器…", "清除已结束的会话", "更新到 1.1", "卸载 Morlune…", "退出"},
          "Morlune\n需要你 1 · 工作中 1"},
     };
     for (const auto& c : cases) {
@@ -84,17 +88,17 @@ TEST_F(RadarViews, TrayMenuListsSessionsThenItsActionsInBothLanguages) {
         // Shown again with nothing recorded: the menu is rebuilt, not added to.
         tray.show(overviewOf({}, now, c.language));
         const QStringList empty = actionTexts(*tray.menu());
-        ASSERT_EQ(9, empty.size());
+        ASSERT_EQ(10, empty.size());
         EXPECT_EQ(QString::fromStdString(texts::noSessions(c.language)), empty[0]);
         EXPECT_FALSE(tray.menu()->actions()[0]->isEnabled());
         EXPECT_EQ(c.menu.mid(2), empty.mid(1));
     }
 }
 
-TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
+TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateUninstallAndQuit) {
     TrayRadar tray(Language::english);
     tray.show(overviewOf(someSessions(), now, Language::english));
-    int opened = 0, added = 0, cleared = 0, updated = 0, quitted = 0;
+    int opened = 0, added = 0, cleared = 0, updated = 0, uninstalled = 0, quitted = 0;
     std::vector<std::string> chosen;
     QObject::connect(&tray, &TrayRadar::sessionChosen,
                      [&](const std::string& folder) { chosen.push_back(folder); });
@@ -106,20 +110,24 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     QObject::connect(&tray, &TrayRadar::quitRequested, [&] { ++quitted; });
     QObject::connect(&tray, &TrayRadar::clearEndedRequested, [&] { ++cleared; });
     QObject::connect(&tray, &TrayRadar::updateRequested, [&] { ++updated; });
+    QObject::connect(&tray, &TrayRadar::uninstallRequested, [&] { ++uninstalled; });
     const auto actions = tray.menu()->actions();
-    actions[actions.size() - 5]->trigger();
+    actions[actions.size() - 6]->trigger();
     EXPECT_EQ(1, opened);
-    actions[actions.size() - 4]->trigger();
+    actions[actions.size() - 5]->trigger();
     EXPECT_EQ(1, added);
     // Offered only while a session has ended.
-    EXPECT_FALSE(actions[actions.size() - 3]->isVisible());
+    EXPECT_FALSE(actions[actions.size() - 4]->isVisible());
     tray.show(
         overviewOf({{"c", "api", SessionState::done, now, "/src/api"}}, now, Language::english));
-    ASSERT_TRUE(actions[actions.size() - 3]->isVisible());
-    actions[actions.size() - 3]->trigger();
+    ASSERT_TRUE(actions[actions.size() - 4]->isVisible());
+    actions[actions.size() - 4]->trigger();
     EXPECT_EQ(1, cleared);
+    // Always there: the way out once the installer's package is gone.
+    actions[actions.size() - 2]->trigger();
+    EXPECT_EQ(1, uninstalled);
     // Offered only while the system carries a newer installer.
-    QAction* update = actions[actions.size() - 2];
+    QAction* update = actions[actions.size() - 3];
     EXPECT_FALSE(update->isVisible());
     tray.offerUpdate("1.1");
     ASSERT_TRUE(update->isVisible());
@@ -127,6 +135,27 @@ TEST_F(RadarViews, TrayMenuActionsOpenASessionTheFolderClearUpdateAndQuit) {
     EXPECT_EQ(1, updated);
     actions.back()->trigger();
     EXPECT_EQ(1, quitted);
+}
+
+// "Uninstall Morlune…" asks first, and Return, the answer a hurried user gives, is Cancel: nothing
+// runs (a run here would find no uninstaller and say so in a second box, which no one closes).
+TEST_F(RadarViews, UninstallAsksFirstAndReturnCancels) {
+    for (const Language language : {Language::english, Language::chinese}) {
+        AppUninstall uninstall(language);
+        bool cancelIsDefault = false;
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, box);
+            question = box->text();
+            cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        uninstall.request();
+        EXPECT_TRUE(cancelIsDefault);
+        EXPECT_EQ(QString::fromStdString(texts::uninstallQuestion(language)), question);
+        EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+    }
 }
 
 TEST_F(RadarViews, WindowShowsACardPerSessionOrOneFriendlyLineInBothLanguages) {

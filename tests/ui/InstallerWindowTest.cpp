@@ -36,9 +36,10 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
         const std::vector<std::string> fresh = {localized("应用程序", "Applications"),
                                                 localized("自动接线", "Auto-wired"),
                                                 localized("精准跳转", "Precise jump")};
-        const std::vector<std::string> inPlace = {localized("已就位", "In place"),
-                                                  localized("已接线", "Wired"),
-                                                  localized("已安装", "Installed")};
+        // As an inspection found a complete install (FoundHomes.h); the presenter's tests take
+        // the other homes.
+        const std::vector<std::string> inPlace = {localized("最新 · 1.0", "Current · 1.0"),
+                                                  "Claude Code", "VS Code"};
         struct Case {
             const char* name;
             bool installed;
@@ -48,12 +49,10 @@ TEST_F(WindowTest, FirstStateFollowsInstalledAndSandboxed) {
             const std::vector<std::string>& statuses;
         } cases[] = {
             {"clean system", false, false,
-             localized("菜单栏上的编程智能体会话雷达",
-                       "A radar for your coding agents' sessions, in the menu bar"),
+             localized("菜单栏上的 Claude Code 会话雷达",
+                       "A radar for your Claude Code sessions, in the menu bar"),
              localized("开始安装", "Install"), fresh},
-            // The version the build gives the project.
-            {"installed", true, false,
-             localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
+            {"installed", true, false, localized("已安装 · 版本 1.0", "Installed · version 1.0"),
              localized("重新安装", "Reinstall"), inPlace},
             {"sandboxed", false, true, banner, localized("开始安装", "Install"), fresh},
             {"sandboxed and installed", true, true, banner, localized("重新安装", "Reinstall"),
@@ -287,14 +286,13 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
                 .toStdString();
         };
         EXPECT_EQ(localized("重新安装", "Reinstall"), read(views.primary, QAccessible::Name));
-        EXPECT_EQ(
-            localized("已安装 · 版本 " MORLUNE_VERSION, "Installed · version " MORLUNE_VERSION),
-            read(views.primary, QAccessible::Description));
+        EXPECT_EQ(localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+                  read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(views.uninstallButton, QAccessible::Name));
         EXPECT_EQ(uninstallWarning(language()).toStdString(),
                   read(views.uninstallButton, QAccessible::Description));
-        EXPECT_EQ(localized("App — 已就位", "App — In place"),
+        EXPECT_EQ(localized("App — 最新 · 1.0", "App — Current · 1.0"),
                   read(views.card(InstallStep::app), QAccessible::Name));
         EXPECT_EQ(shown(title(InstallStep::hooks)),
                   read(views.card(InstallStep::hooks), QAccessible::Description));

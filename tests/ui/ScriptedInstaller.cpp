@@ -12,6 +12,11 @@ StepResult ok(InstallStep step) {
 
 }  // namespace
 
+InstallStatus ScriptedInstaller::inspect() {
+    if (found) return *found;
+    return installed ? completeInstall() : InstallStatus{};
+}
+
 ScriptedInstaller::ScriptedInstaller()
     : installReport{
           ok(InstallStep::app), {ok(InstallStep::hooks)}, {ok(InstallStep::extensions)}, {}} {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "FoundHomes.h"
 #include "core/Installer.h"
 
 namespace morlune::test {
@@ -19,6 +20,9 @@ class ScriptedInstaller : public Installer {
     // What the window asks before a run.
     bool sandboxed = true;
     bool installed = false;
+    // What the window finds as it opens: when not set, a complete install when `installed`, else
+    // nothing.
+    std::optional<InstallStatus> found;
     bool appRunning = false;
     // What the runs end with: by default an install with every step ok and an uninstall that
     // found nothing. One that says it did not run tells of no step.
@@ -46,7 +50,7 @@ class ScriptedInstaller : public Installer {
     int launches = 0;
 
     bool isSandboxed() const override { return sandboxed; }
-    bool isAlreadyInstalled() override { return installed; }
+    InstallStatus inspect() override;
     bool quitsRunningApp() override { return appRunning && !sandboxed; }
     InstallReport install(const Progress& progress) override;
     Uninstalled uninstall(const Progress& progress) override;

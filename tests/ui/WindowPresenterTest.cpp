@@ -1,6 +1,7 @@
 // What the window shows for each report an install can end with, and what its button does next.
 #include <gtest/gtest.h>
 
+#include "FoundHomes.h"
 #include "support/Language.h"
 #include "ui/WindowPresenter.h"
 
@@ -146,6 +147,95 @@ TEST_P(WindowPresenter, InstallOutcomeForEachReport) {
         EXPECT_EQ(c.action == launch, outcome.allSet);
         EXPECT_EQ(c.action == launch ? PrimaryAction::launch : PrimaryAction::install,
                   outcome.next);
+    }
+}
+
+// The window as it opens says what the inspection found in the home, never fixed words.
+TEST_P(WindowPresenter, FirstStateTellsWhatWasFound) {
+    const InstallStatus complete = completeInstall();
+    InstallStatus unwired = complete;
+    unwired.agents[0].wired = false;
+    InstallStatus oneEditorMissing = complete;
+    oneEditorMissing.editors[1] = editorFound("Cursor", true, false);
+    InstallStatus appOlder = complete;
+    appOlder.app.version = "0.9";
+    appOlder.app.current = false;
+    InstallStatus appNewer = appOlder;
+    appOlder.agents[1] = agentFound("codex", "Codex", true, true);
+    appNewer.app.version = "1.10";
+    // The app taken out by hand: the record still tells what an uninstall would take.
+    InstallStatus appGone = complete;
+    appGone.app = AppState{};
+    appGone.app.carried = "1.0";
+    appGone.editors[0] = editorFound("VS Code", true, false);
+    InstallStatus noEditor = complete;
+    noEditor.editors = {editorFound("VS Code", false, false), editorFound("Cursor", false, false)};
+
+    const std::string amiss = localized("有些没有就位：", "Not everything is in place: ");
+    const struct {
+        const char* name;
+        InstallStatus found;
+        std::string subhead;
+        std::vector<std::string> statuses;  // none: the cards keep their own words
+    } homes[] = {
+        {"nothing",
+         {},
+         localized("菜单栏上的 Claude Code 会话雷达",
+                   "A radar for your Claude Code sessions, in the menu bar"),
+         {}},
+        {"complete",
+         complete,
+         localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+         {localized("最新 · 1.0", "Current · 1.0"), "Claude Code", "VS Code"}},
+        {"hook unwired by hand",
+         unwired,
+         amiss + localized("状态 hook 在 Claude Code 里没有就位",
+                           "the status hook is not in place for Claude Code"),
+         {localized("最新 · 1.0", "Current · 1.0"), localized("未接线", "Not wired"), "VS Code"}},
+        {"extension missing from one editor",
+         oneEditorMissing,
+         amiss + localized("扩展在 Cursor 里没有就位", "the extension is not in place in Cursor"),
+         {localized("最新 · 1.0", "Current · 1.0"), "Claude Code", "VS Code"}},
+        {"app older than carried, Codex wired too",
+         appOlder,
+         amiss + localized("App 是 0.9 版，本安装程序带的是 1.0",
+                           "the app is version 0.9, this installer carries 1.0"),
+         {localized("较旧 · 0.9", "Older · 0.9"),
+          localized("Claude Code、Codex", "Claude Code, Codex"), "VS Code"}},
+        {"app newer than carried",
+         appNewer,
+         amiss + localized("App 是 1.10 版，本安装程序带的是 1.0",
+                           "the app is version 1.10, this installer carries 1.0"),
+         {localized("较新 · 1.10", "Newer · 1.10"), "Claude Code", "VS Code"}},
+        {"app gone, extension missing",
+         appGone,
+         amiss + localized("App 不在；扩展在 VS Code 里没有就位",
+                           "the app is missing; the extension is not in place in VS Code"),
+         {localized("未安装", "Not installed"), "Claude Code",
+          localized("未装入", "Not installed")}},
+        {"no editor",
+         noEditor,
+         localized("已安装 · 版本 1.0", "Installed · version 1.0"),
+         {localized("最新 · 1.0", "Current · 1.0"), "Claude Code",
+          localized("没有编辑器", "No editor")}},
+    };
+    for (const auto& home : homes) {
+        SCOPED_TRACE(home.name);
+        const FirstState state = shownIn().firstState(home.found, false);
+        EXPECT_EQ(home.subhead, state.subhead.toStdString());
+        const bool installed = !home.statuses.empty();
+        EXPECT_EQ(installed, state.offersUninstall);
+        EXPECT_EQ(installed ? localized("重新安装", "Reinstall") : localized("开始安装", "Install"),
+                  state.action.toStdString());
+        std::vector<std::string> statuses;
+        for (const auto& [step, status] : state.statuses) statuses.push_back(status.toStdString());
+        EXPECT_EQ(home.statuses, statuses);
+        // A sandboxed run says so above all, and the cards still tell what was found.
+        const FirstState sandboxed = shownIn().firstState(home.found, true);
+        EXPECT_EQ(localized("⚠︎ 测试模式：只会写入沙箱目录",
+                            "⚠︎ Test mode: writes to a sandbox directory only"),
+                  sandboxed.subhead.toStdString());
+        EXPECT_EQ(state.statuses, sandboxed.statuses);
     }
 }
 

@@ -28,6 +28,7 @@ Command commandFrom(const std::vector<std::string>& arguments, Language language
         return CommandLineAnswer{texts::unknownArgument(std::get<std::string>(options), language),
                                  true, 2};
     }
+    if (first == "--uninstall") return UninstallRequest{{arguments.begin() + 1, arguments.end()}};
     if (arguments.size() == 1 && first == "--help")
         return CommandLineAnswer{texts::usage(language), false, 0};
     if (arguments.size() == 1 && first == "--version")

@@ -24,10 +24,16 @@ struct ListOptions {
     bool json = false;
 };
 
+// `morlune --uninstall [--dry-run] [--json] [--quiet]`: the uninstaller the app carries, with the
+// arguments after `--uninstall`, which it judges itself.
+struct UninstallRequest {
+    std::vector<std::string> arguments;
+};
+
 // No arguments: the radar, in the tray or a window.
 struct ShowRadar {};
 
-using Command = std::variant<ShowRadar, ListOptions, CommandLineAnswer>;
+using Command = std::variant<ShowRadar, ListOptions, UninstallRequest, CommandLineAnswer>;
 Command commandFrom(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace morlune::tray_app

@@ -43,6 +43,7 @@ Radar::Radar(fs::path folder, Language language, bool trayAvailable, QObject* pa
                 &Radar::chooseNotifyWhenNeeded);
         connect(tray_.get(), &TrayRadar::clearEndedRequested, this, &Radar::clearEnded);
         connect(tray_.get(), &TrayRadar::updateRequested, this, &Radar::runUpdate);
+        connect(tray_.get(), &TrayRadar::uninstallRequested, &uninstall_, &AppUninstall::request);
     } else {
         makeWindow();
     }

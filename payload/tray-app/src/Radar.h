@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AddHostDialog.h"
+#include "AppUninstall.h"
 #include "AppUpdate.h"
 #include "DesktopNotifier.h"
 #include "FolderReader.h"
@@ -118,6 +119,7 @@ class Radar : public QObject {
 
     std::filesystem::path folder_;
     Language language_;
+    AppUninstall uninstall_{language_};
     // The sessions by the name of their record.
     std::map<std::string, Session> sessions_;
     Overview overview_;

@@ -119,6 +119,7 @@ std::string usage(Language language) {
         language,
         "用法：morlune [--help | --version]\n"
         "      morlune list [--watch] [--json]\n"
+        "      morlune --uninstall [--dry-run] [--json] [--quiet]\n"
         "\n"
         "在桌面的托盘里（没有托盘时在一个窗口里）显示你的编程智能体会话的状态（Claude Code、\n"
         "Codex、Gemini CLI、Copilot、Qwen Code、opencode），\n"
@@ -128,6 +129,10 @@ std::string usage(Language language) {
         "morlune list 在终端里列出会话，不需要显示服务器：--watch 在会话变化时就地重画\n"
         "（Ctrl+C 结束），--json 输出 JSON（与 --watch 一起时每次变化一行）。\n"
         "设置了 NO_COLOR 时不用颜色。\n"
+        "\n"
+        "morlune --uninstall 把 Morlune 从你的主目录里拿走，与 morlune-installer uninstall 完全\n"
+        "相同（应用、状态 hook 与它的接线、编辑器扩展、应用菜单项，按安装记录恢复原来的配置），\n"
+        "安装程序的软件包已经删除时也能用。\n"
         "\n"
         "读取的环境变量：\n"
         "  HOME                显示谁的会话（~/.claude/morlune）\n"
@@ -142,6 +147,7 @@ std::string usage(Language language) {
         "更多信息：man morlune、man morlune-installer，以及 Morlune 安装程序的 README。\n",
         "Usage: morlune [--help | --version]\n"
         "       morlune list [--watch] [--json]\n"
+        "       morlune --uninstall [--dry-run] [--json] [--quiet]\n"
         "\n"
         "Shows the state of your coding agents' sessions (Claude Code, Codex, Gemini CLI,\n"
         "Copilot, Qwen Code, opencode) in the desktop's tray (in a window where there is no\n"
@@ -152,6 +158,11 @@ std::string usage(Language language) {
         "morlune list shows the sessions in a terminal, with no display needed: --watch draws\n"
         "them again in place as they change (Ctrl+C ends it), --json prints JSON (with --watch,\n"
         "one line for each change). No colour when NO_COLOR is set.\n"
+        "\n"
+        "morlune --uninstall takes Morlune out of your home exactly as morlune-installer\n"
+        "uninstall does (the app, the status hook and its wiring, the editor extension, the menu\n"
+        "entry, your config files as the install record kept them), also once the installer's\n"
+        "package is gone.\n"
         "\n"
         "Environment:\n"
         "  HOME                whose sessions it shows (~/.claude/morlune)\n"
@@ -203,6 +214,40 @@ std::string updated(const std::string& version, Language language) {
 
 std::string details(Language language) {
     return inLanguage(language, "详细信息", "Details");
+}
+
+std::string cannotStartUninstaller(const std::string& uninstaller, const std::string& why,
+                                   Language language) {
+    return inLanguage(language, "morlune：无法启动卸载程序 ",
+                      "morlune: cannot start the uninstaller ") +
+           uninstaller + inLanguage(language, "：", ": ") + why + "\n";
+}
+
+std::string uninstallMorlune(Language language) {
+    return inLanguage(language, "卸载 Morlune…", "Uninstall Morlune…");
+}
+
+std::string uninstallQuestion(Language language) {
+    return inLanguage(language, "卸载 Morlune？", "Uninstall Morlune?");
+}
+
+std::string uninstallWarning(Language language) {
+    return inLanguage(
+        language,
+        "将从你的主目录里移除 App、状态 hook 及其在各个智能体里的接线、编辑器扩展和应用菜单项，"
+        "按安装记录恢复你原来的配置文件。你自己的其它 hook 不受影响。Morlune 随后退出。",
+        "Removes the app, the status hook and its wiring in every agent, the editor extension and "
+        "the application menu's entry from your home, and puts your config files back as the "
+        "install record kept them. Your own hooks are left untouched. Morlune then quits.");
+}
+
+std::string uninstallButton(Language language) {
+    return inLanguage(language, "卸载", "Uninstall");
+}
+
+std::string uninstalledTitle(bool complete, Language language) {
+    return complete ? inLanguage(language, "已卸载 Morlune", "Morlune is uninstalled")
+                    : inLanguage(language, "卸载没有完成", "The uninstall is not complete");
 }
 
 std::string cannotStartInstaller(const std::string& installer, Language language) {

@@ -62,6 +62,15 @@ std::string updatingTo(const std::string& version, Language language);
 std::string updated(const std::string& version, Language language);
 std::string details(Language language);
 std::string updateFailedBecause(const std::string& reason, Language language);
+// The way out the app carries: `morlune --uninstall` and its menu's entry.
+std::string cannotStartUninstaller(const std::string& uninstaller, const std::string& why,
+                                   Language language);
+std::string uninstallMorlune(Language language);
+std::string uninstallQuestion(Language language);
+std::string uninstallWarning(Language language);
+std::string uninstallButton(Language language);
+// The title over the uninstaller's report: taken out whole, or not.
+std::string uninstalledTitle(bool complete, Language language);
 std::string cannotStartInstaller(const std::string& installer, Language language);
 std::string installerTookTooLong(Language language);
 std::string installerStopped(Language language);

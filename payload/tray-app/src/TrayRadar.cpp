@@ -25,6 +25,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
       openFolder_(menuText(texts::openSessionsFolder(language))),
       addHost_(menuText(texts::addMachine(language))),
       clearEnded_(menuText(texts::clearFinished(language))),
+      uninstall_(menuText(texts::uninstallMorlune(language))),
       quit_(menuText(texts::quit(language))) {
     // Only where the app was installed into the application menu is there an entry to start.
     startAtLogin_.setCheckable(true);
@@ -38,6 +39,7 @@ TrayRadar::TrayRadar(Language language, QObject* parent)
     connect(&clearEnded_, &QAction::triggered, this, &TrayRadar::clearEndedRequested);
     update_.setVisible(false);
     connect(&update_, &QAction::triggered, this, &TrayRadar::updateRequested);
+    connect(&uninstall_, &QAction::triggered, this, &TrayRadar::uninstallRequested);
     connect(&quit_, &QAction::triggered, this, &TrayRadar::quitRequested);
     connect(&menu_, &QMenu::aboutToShow, this, &TrayRadar::aboutToShowMenu);
     // Some trays send a left click as an activation and open no menu of their own.
@@ -78,6 +80,7 @@ void TrayRadar::show(const Overview& overview) {
     clearEnded_.setVisible(overview.ended > 0);
     menu_.addAction(&clearEnded_);
     menu_.addAction(&update_);
+    menu_.addAction(&uninstall_);
     menu_.addAction(&quit_);
     tray_.show();
 }

@@ -37,6 +37,7 @@ class TrayRadar : public QObject, public RadarView {
     void addHostRequested();
     void clearEndedRequested();
     void updateRequested();
+    void uninstallRequested();
     // The user chose a session: its working folder as recorded, and its machine ("" for this
     // one).
     void sessionChosen(const std::string& folder, const std::string& host);
@@ -54,6 +55,7 @@ class TrayRadar : public QObject, public RadarView {
     QAction addHost_;
     QAction clearEnded_;
     QAction update_;
+    QAction uninstall_;
     QAction quit_;
     std::optional<Look> look_;
 };

@@ -1,6 +1,7 @@
 // Morlune: a radar of the user's coding-agent sessions in the desktop's tray, as the
 // status hook records them in ~/.claude/morlune, one file per session; `morlune list` shows them
-// in a terminal. This program decides which, and loads the tray and window only to show them.
+// in a terminal; `morlune --uninstall` takes it out of the home. This program decides which, and
+// loads the tray and window only to show them.
 #include <cstdlib>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "Language.h"
 #include "RadarStart.h"
 #include "TerminalList.h"
+#include "Uninstaller.h"
 #include "contract/Home.h"
 #include "contract/StateFolder.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
         (answer->isError ? std::cerr : std::cout) << answer->text;
         return answer->status;
     }
+    if (const auto* uninstall = std::get_if<UninstallRequest>(&command))
+        return becomeUninstaller(uninstall->arguments, language);
     if (const auto* list = std::get_if<ListOptions>(&command)) {
         const auto folder = morlune::state::folderIn(morlune::userHome(std::getenv("HOME")));
         return runList(folder, *list, language, argc, argv);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "Appearance.h"
+#include "FoundHomes.h"
 #include "install/UserLanguage.h"
 #include "platform/posix/PosixSystem.h"
 #include "theme/Palette.h"
@@ -218,11 +219,16 @@ struct WindowState {
 };
 
 // A window in its first state, sized to fit, as the installer first shows it.
-std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
+std::unique_ptr<InstallerWindow> firstWindow(const InstallStatus& found, bool sandboxed) {
     auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon(), shownIn);
-    window->showFirstState(WindowPresenter(shownIn).firstState(installed, sandboxed));
+    window->showFirstState(WindowPresenter(shownIn).firstState(found, sandboxed));
     window->fitToContent();
     return window;
+}
+
+// The same over a home with a complete install, or with nothing of ours.
+std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
+    return firstWindow(installed ? test::completeInstall() : InstallStatus{}, sandboxed);
 }
 
 // A window in its first state that then shows how `report` ended.
@@ -243,6 +249,11 @@ std::vector<WindowState> windowStates() {
     std::vector<WindowState> states;
     states.push_back({"first state, not installed", firstWindow(false, false)});
     states.push_back({"first state, installed", firstWindow(true, false)});
+    InstallStatus amiss = test::completeInstall();
+    amiss.app.version = "0.9";
+    amiss.app.current = false;
+    amiss.agents[1].present = true;
+    states.push_back({"first state, not all in place", firstWindow(amiss, false)});
     states.push_back({"first state, sandboxed", firstWindow(false, true)});
 
     // Installing, as the window shows it once the hooks step has started: each card turns as its
