@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ inline const std::vector<Editor>& editors() {
                                                {".cursor", "Cursor", "cursor"},
                                                {".windsurf", "Windsurf", "windsurf"}};
     return supported;
+}
+
+// Where `editor` keeps its extensions in `home`: a folder per extension, and their index,
+// extensions.json.
+inline std::filesystem::path extensionsFolder(const std::filesystem::path& home,
+                                              const Editor& editor) {
+    return home / editor.folder / "extensions";
 }
 
 // The extension's identifier. Each copy is a folder <editor folder>/extensions/<id>-<version>.

@@ -243,7 +243,7 @@ std::vector<fs::path> InstallerCore::configFiles() const {
     std::vector<fs::path> files{paths.settings(), paths.codexConfig()};
     for (const auto& settings : agentSettingsFiles(paths)) files.push_back(settings);
     for (const auto& editor : editors())
-        files.push_back(paths.home / editor.folder / "extensions" / "extensions.json");
+        files.push_back(extensionsFolder(paths.home, editor) / "extensions.json");
     return files;
 }
 
@@ -261,7 +261,7 @@ std::vector<fs::path> InstallerCore::placesReached(System& system, const Install
                                  InstallRecord::location(paths),
                                  lockFile(paths)};
     for (const auto& editor : editors()) {
-        const fs::path extensions = paths.home / editor.folder / "extensions";
+        const fs::path extensions = extensionsFolder(paths.home, editor);
         places.insert(places.end(), {extensions, extensions / "extensions.json"});
     }
     for (const auto& folder : desktopEntryFolders(system, paths)) places.push_back(folder);
@@ -283,8 +283,7 @@ Text InstallerCore::notLocked(const Status& failure) {
 std::vector<fs::path> InstallerCore::alwaysSwept() {
     std::vector<fs::path> folders{paths.claudeDir(), paths.hooksDir(), paths.codexDir(),
                                   paths.codexHooks()};
-    for (const auto& editor : editors())
-        folders.push_back(paths.home / editor.folder / "extensions");
+    for (const auto& editor : editors()) folders.push_back(extensionsFolder(paths.home, editor));
     for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
     for (const auto& folder : agentFolders(paths)) folders.push_back(folder);
     folders.push_back(commandOnPath(paths).parent_path());

@@ -93,10 +93,11 @@ std::vector<fs::path> ExtensionsStep::expectedCreations() const {
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder;
         if (!context_.system.exists(folder)) continue;
-        const fs::path copy = folder / "extensions" / copyNameOf(version);
+        const fs::path extensions = extensionsFolder(context_.paths.home, editor);
+        const fs::path copy = extensions / copyNameOf(version);
         // A copy not there yet is certainly made, beside its place first.
         if (!context_.system.exists(copy)) created.push_back(StagedReplacement::stagedFor(copy));
-        created.insert(created.end(), {copy, folder / "extensions" / "extensions.json"});
+        created.insert(created.end(), {copy, extensions / "extensions.json"});
     }
     return created;
 }
@@ -114,7 +115,8 @@ ExtensionsResult ExtensionsStep::install() {
     for (const auto& editor : editors()) {
         const fs::path folder = context_.paths.home / editor.folder;
         if (!context_.system.exists(folder)) continue;
-        if (auto why = installInto(folder / "extensions", *payload, version))
+        if (auto why =
+                installInto(extensionsFolder(context_.paths.home, editor), *payload, version))
             failed.push_back({editor.displayName, std::move(*why)});
         else
             installed.push_back(editor.displayName);
@@ -182,7 +184,7 @@ std::vector<EditorState> ExtensionsStep::inspect() {
     for (const auto& editor : editors()) {
         EditorState state{.displayName = editor.displayName};
         const fs::path folder = context_.paths.home / editor.folder;
-        const fs::path extensions = folder / "extensions";
+        const fs::path extensions = extensionsFolder(context_.paths.home, editor);
         state.present = system.exists(folder);
         if (const auto names = system.list(extensions); names.ok())
             for (const auto& name : names.value())
@@ -212,7 +214,7 @@ Uninstalled ExtensionsStep::uninstall() {
     System& system = context_.system;
     Removal extension;
     for (const auto& editor : editors()) {
-        const fs::path folder = context_.paths.home / editor.folder / "extensions";
+        const fs::path folder = extensionsFolder(context_.paths.home, editor);
         // The index goes first: while it still lists a copy, that copy stays whole.
         if (const auto unlisted = reindexExtensions(system, folder, std::nullopt)) {
             const auto why = whyNot(*unlisted, folder);

@@ -40,6 +40,10 @@ std::optional<std::string> bundleVersion(Files& files, const fs::path& bundle) {
     return bundleString(files, bundle, "CFBundleShortVersionString");
 }
 
+std::optional<std::string> bundleIconFile(Files& files, const fs::path& bundle) {
+    return bundleString(files, bundle, "CFBundleIconFile");
+}
+
 std::optional<fs::path> bundleExecutable(Files& files, const fs::path& bundle) {
     const auto name = bundleString(files, bundle, "CFBundleExecutable");
     // A name that climbs out of Contents/MacOS would make us run or advertise a stranger.

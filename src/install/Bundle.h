@@ -18,6 +18,10 @@ std::optional<std::string> bundleIdentifier(Files& files, const fs::path& bundle
 // CFBundleShortVersionString of the bundle at `bundle`: the version it tells users.
 std::optional<std::string> bundleVersion(Files& files, const fs::path& bundle);
 
+// CFBundleIconFile of the bundle at `bundle`: the name of its icon in Contents/Resources, as
+// written there (checked by whoever uses it).
+std::optional<std::string> bundleIconFile(Files& files, const fs::path& bundle);
+
 // The program the bundle runs: Contents/MacOS/ and its CFBundleExecutable, a plain file name;
 // none when the bundle names no such program.
 std::optional<fs::path> bundleExecutable(Files& files, const fs::path& bundle);

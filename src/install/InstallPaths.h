@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/DesktopEntry.h"
 #include "contract/StateFolder.h"
 #include "install/MachineLocations.h"
 
@@ -47,13 +48,17 @@ struct InstallPaths {
     fs::path installedApp() const { return applications / "Morlune.app"; }
     fs::path legacyApp() const { return applications / "QuillHaven.app"; }
     // Where the desktop reads application menu entries and icons, and autostart entries.
-    fs::path dataHome() const {
-        return xdgDataHome.empty() ? home / ".local" / "share" : xdgDataHome;
-    }
-    fs::path configHome() const { return xdgConfigHome.empty() ? home / ".config" : xdgConfigHome; }
+    fs::path dataHome() const { return desktop::dataHome(home, named(xdgDataHome)); }
+    fs::path configHome() const { return desktop::configHome(home, named(xdgConfigHome)); }
     // The folders an install creates things below and an uninstall removes from: the home, and
     // the desktop's base folders where they lie outside it.
     std::vector<fs::path> ownTrees() const;
+
+  private:
+    // A base folder as the variable that names it reads: unset when empty.
+    static const char* named(const fs::path& folder) {
+        return folder.empty() ? nullptr : folder.c_str();
+    }
 };
 
 // The hook scripts the predecessor app QuillHaven put in ~/.claude/hooks.

@@ -43,7 +43,7 @@ std::optional<fs::path> onPath(const std::string& name, const std::string& searc
 
 std::optional<fs::path> wiredEditor(const fs::path& home, const std::string& searchPath) {
     for (const auto& editor : editors()) {
-        if (!holdsExtension(home / editor.folder / "extensions")) continue;
+        if (!holdsExtension(extensionsFolder(home, editor))) continue;
         if (auto launcher = onPath(editor.launcher, searchPath)) return launcher;
     }
     return std::nullopt;
