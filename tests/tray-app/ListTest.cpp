@@ -8,6 +8,8 @@
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "Programs.h"
@@ -321,6 +323,32 @@ TEST(List, OtherMachinesUnderTheirHeadingsAsTheWindowShowsThem) {
     EXPECT_EQ((nlohmann::json{{"host", "devbox"}, {"state", "connected"}}), document["hosts"][0]);
     EXPECT_EQ("unreachable", document["hosts"][1]["state"]);
     EXPECT_TRUE(document["hosts"][1].contains("since"));
+}
+
+// The Qt libraries the dynamic loader reports loading for `morlune list` run in `home`.
+std::string qtLoadedBy(const fs::path& home, const std::string& path) {
+    const Finished run = runProgram({MORLUNE_APP, "list"}, {"HOME=" + home.string(), "LANG=C.UTF-8",
+                                                            "PATH=" + path, "LD_DEBUG=libs"});
+    EXPECT_EQ(0, run.status);
+    EXPECT_NE(std::string::npos, run.errors.find("calling init")) << "LD_DEBUG reports loads";
+    std::set<std::string> loaded;
+    const std::regex library("libQt6[A-Za-z]*");
+    for (auto it = std::sregex_iterator(run.errors.begin(), run.errors.end(), library);
+         it != std::sregex_iterator(); ++it)
+        loaded.insert(it->str());
+    std::string names;
+    for (const std::string& name : loaded) names += (names.empty() ? "" : " ") + name;
+    return names;
+}
+
+// A list of this machine alone starts without Qt; following other machines takes Qt Core, and
+// nothing of a window system.
+TEST(List, QtIsLoadedOnlyToFollowOtherMachines) {
+    TempFolder temp;
+    oneOfEach(temp / "home/.claude/morlune");
+    EXPECT_EQ("", qtLoadedBy(temp / "home", "/usr/bin:/bin"));
+    followTwoMachines(temp / "home", temp / "bin");
+    EXPECT_EQ("libQt6Core", qtLoadedBy(temp / "home", (temp / "bin").string() + ":/usr/bin:/bin"));
 }
 
 }  // namespace

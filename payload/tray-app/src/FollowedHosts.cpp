@@ -1,14 +1,8 @@
 #include "FollowedHosts.h"
 
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace morlune::tray_app {
-
-std::filesystem::path usersHostsFile() {
-    return hostsFileIn(
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
-}
 
 SshSettings usersSsh(const QString& runtime) {
     return {"ssh", runtime.isEmpty() ? "none" : runtime + "/morlune-ssh-%C", {}};

@@ -21,8 +21,6 @@ struct SshSettings {
     Backoff backoff{};
 };
 
-// The user's hosts file (~/.config/morlune/hosts, or below XDG_CONFIG_HOME).
-std::filesystem::path usersHostsFile();
 // ssh as the user's app runs it: from PATH, each connection multiplexed through a control socket
 // in `runtime`, the runtime folder (no multiplexing without one), so that `morlune list` and the
 // window share one connection a machine.

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "contract/DesktopEntry.h"
+#include "contract/Home.h"
 #include "contract/Utf8.h"
 #include "contract/WholeWrite.h"
 
@@ -153,6 +156,11 @@ std::vector<std::string> hostsInFile(const std::filesystem::path& file) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     return hostsIn(text);
+}
+
+std::filesystem::path usersHostsFile() {
+    const auto home = userHome(std::getenv("HOME"));
+    return hostsFileIn(desktop::configHome(home, std::getenv("XDG_CONFIG_HOME")));
 }
 
 }  // namespace morlune::tray_app

@@ -57,6 +57,9 @@ inline std::filesystem::path hostsFileIn(const std::filesystem::path& configFold
     return configFolder / "morlune" / "hosts";
 }
 
+// The user's hosts file (~/.config/morlune/hosts, or below XDG_CONFIG_HOME).
+std::filesystem::path usersHostsFile();
+
 inline constexpr size_t mostHosts = 100;
 
 }  // namespace morlune::tray_app

@@ -1,11 +1,9 @@
 #include "RadarStart.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
+#include "ModuleLoad.h"
 #include "RadarModule.h"
 #include "Texts.h"
 
@@ -27,17 +25,12 @@ int startRadar(int argc, char** argv, Language language) {
         std::cerr << texts::noDisplay(language);
         return cannotShow;
     }
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto file = program.parent_path().parent_path() / "Frameworks" / radarModuleFile;
-    void* module = error ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry =
-        module ? reinterpret_cast<RadarModuleMain>(dlsym(module, radarModuleEntry)) : nullptr;
-    if (!entry) {
-        std::cerr << texts::cannotLoadRadar(error ? error.message() : dlerror(), language);
+    const auto entry = loadModuleEntry(radarModuleFile, radarModuleEntry);
+    if (const auto* why = std::get_if<std::string>(&entry)) {
+        std::cerr << texts::cannotLoadRadar(*why, language);
         return cannotShow;
     }
-    return entry(argc, argv);
+    return reinterpret_cast<RadarModuleMain>(std::get<void*>(entry))(argc, argv);
 }
 
 }  // namespace morlune::tray_app

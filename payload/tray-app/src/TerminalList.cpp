@@ -2,27 +2,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
-#include <cstdlib>
-#include <map>
 #include <string>
 
 #include "FolderWatch.h"
 #include "FollowedHosts.h"
 #include "HostList.h"
 #include "ListJson.h"
-#include "ListText.h"
+#include "ListOnce.h"
 #include "RuntimeFolder.h"
-#include "SessionFolder.h"
 #include "TerminalText.h"
 #include "Texts.h"
-#include "contract/WholeWrite.h"
 
 namespace morlune::tray_app {
 
@@ -37,100 +32,6 @@ constexpr int machinesWithin = 5'000;
 // The terminal's screen of its own, and the cursor hidden while on it; and back.
 constexpr std::string_view enterScreen = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view leaveScreen = "\x1b[?25h\x1b[?1049l";
-
-bool writeAll(std::string_view bytes) {
-    return writeWhole(STDOUT_FILENO, bytes);
-}
-
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-struct Screen {
-    bool terminal = false;
-    size_t width = 80;
-    size_t height = 0;  // 0: as many lines as there are
-};
-
-// The terminal's size; elsewhere COLUMNS, else 80 columns.
-Screen screenNow() {
-    Screen screen;
-    screen.terminal = ::isatty(STDOUT_FILENO);
-    winsize size{};
-    if (screen.terminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        screen.width = size.ws_col;
-        screen.height = size.ws_row;
-        return screen;
-    }
-    if (const char* columns = std::getenv("COLUMNS")) {
-        char* end = nullptr;
-        const long value = std::strtol(columns, &end, 10);
-        if (end != columns && *end == '\0' && value > 0 && value <= 10000) screen.width = value;
-    }
-    return screen;
-}
-
-// The sessions of the folder and of the other machines as last read, by record.
-class Sessions {
-  public:
-    explicit Sessions(const std::filesystem::path& folder) : folder_(folder) {}
-
-    // Reads what `changes` names; true when anything that is shown changed.
-    bool read(const FolderChanges& changes) {
-        bool changed = false;
-        folder_.read(changes, [&](std::vector<RecordUpdate> updates) {
-            changed = take(std::move(updates)) || changed;
-            return true;
-        });
-        return changed;
-    }
-
-    // Takes what was read; true when there was anything.
-    bool take(std::vector<RecordUpdate> updates) {
-        for (auto& update : updates) {
-            if (update.session)
-                byRecord_[update.name] = std::move(*update.session);
-            else
-                byRecord_.erase(update.name);
-        }
-        return !updates.empty();
-    }
-
-    // Forgets the sessions of the machines no longer followed.
-    void keepOnly(const FollowedHosts& hosts) {
-        std::erase_if(byRecord_, [&](const auto& entry) {
-            return !entry.second.host.empty() && !hosts.follows(entry.second.host);
-        });
-    }
-
-    std::vector<RecordedSession> recorded() const {
-        std::vector<RecordedSession> all;
-        all.reserve(byRecord_.size());
-        for (const auto& [record, session] : byRecord_) all.push_back({&record, &session});
-        return all;
-    }
-
-  private:
-    SessionFolder folder_;
-    std::map<std::string, Session> byRecord_;
-};
-
-// Colour on a terminal that shows it, unless the user said no (https://no-color.org).
-ListLook lookOn(const Screen& screen, Language language) {
-    const char* term = std::getenv("TERM");
-    return {screen.width,
-            screen.terminal && !isSet("NO_COLOR") && !(term && std::string_view(term) == "dumb"),
-            language};
-}
-
-std::string textOf(const std::vector<ListedMachine>& machines, Clock::time_point now,
-                   const Screen& screen, Language language) {
-    const ListLook look = lookOn(screen, language);
-    std::string text;
-    for (const std::string& line : listLines(machines, now, look)) text += line + "\n";
-    return text;
-}
 
 // One frame of the list drawn over the last, no taller than the screen.
 std::string frameOf(const std::vector<ListedMachine>& machines, Clock::time_point now,
@@ -190,7 +91,7 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
     // A reader that went away ends the watch at the next write, not with the signal.
     ::signal(SIGPIPE, SIG_IGN);
 
-    Sessions sessions(folder);
+    ListedSessions sessions(folder);
     FolderWatch changes(folder, settleMilliseconds);
     FollowedHosts hosts;
     QTimer clock;
@@ -220,7 +121,7 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
         if (sessions.take(news)) show();
     });
     QObject::connect(&hosts, &FollowedHosts::changed, [&] {
-        sessions.keepOnly(hosts);
+        sessions.keepOnly([&](const std::string& host) { return hosts.follows(host); });
         show();
     });
     QObject::connect(&clock, &QTimer::timeout, show);
@@ -255,7 +156,7 @@ int watch(const std::filesystem::path& folder, ListOptions options, Language lan
 int runList(const std::filesystem::path& folder, ListOptions options, Language language, int argc,
             char** argv) {
     if (options.watch) return watch(folder, options, language, argc, argv);
-    Sessions sessions(folder);
+    ListedSessions sessions(folder);
     sessions.read({.everything = true, .names = {}});
     // The other machines are asked all at once, and listed as far as they answered in time.
     std::vector<HostStanding> standings;
@@ -272,12 +173,7 @@ int runList(const std::filesystem::path& folder, ListOptions options, Language l
         if (!hosts.settled()) app.exec();
         standings = hosts.standings();
     }
-    const auto recorded = sessions.recorded();
-    const auto now = Clock::now();
-    const auto machines = listMachines(recorded, now, standings);
-    writeAll(options.json ? listDocument(machines) + "\n"
-                          : textOf(machines, now, screenNow(), language));
-    return 0;
+    return printList(sessions, standings, options, language);
 }
 
 }  // namespace morlune::tray_app

@@ -72,11 +72,18 @@ size_t cellsOfCharacter(char32_t c) {
 }
 
 // Calls `each(bytes, cells)` for every character of safe `text`.
+// Most of what is listed is ASCII, one byte and one cell a character, taken without decoding.
 template <typename Each>
 void forEachCharacter(std::string_view text, Each each) {
+    const char* const begin = text.data();
     for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(begin[at]) < 0x80) {
+            if (!each(std::string_view(begin + at, 1), 1)) return;
+            ++at;
+            continue;
+        }
         const size_t length = utf8::characterAt(text.substr(at)).length;
-        const std::string_view bytes = text.substr(at, length);
+        const std::string_view bytes(begin + at, length);
         if (!each(bytes, cellsOfCharacter(decode(bytes)))) return;
         at += length;
     }
@@ -88,6 +95,11 @@ std::string terminalSafe(std::string_view text) {
     std::string safe;
     safe.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
+        if (const unsigned char c = text[at]; c >= 0x20 && c < 0x7F) {
+            safe += static_cast<char>(c);
+            ++at;
+            continue;
+        }
         const auto character = utf8::characterAt(text.substr(at));
         const std::string_view bytes = text.substr(at, character.length);
         at += character.length;

@@ -199,6 +199,11 @@ std::string cannotLoadRadar(const std::string& why, Language language) {
            why + "\n";
 }
 
+std::string cannotLoadList(const std::string& why, Language language) {
+    return inLanguage(language, "morlune：无法载入会话列表：", "morlune: cannot load the list: ") +
+           why + "\n";
+}
+
 std::string updateTo(const std::string& version, Language language) {
     return inLanguage(language, "更新到 ", "Update to ") + version;
 }

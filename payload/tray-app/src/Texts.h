@@ -53,6 +53,7 @@ std::string unknownArgument(const std::string& argument, Language language);
 // module did not load (why, as the loader says).
 std::string noDisplay(Language language);
 std::string cannotLoadRadar(const std::string& why, Language language);
+std::string cannotLoadList(const std::string& why, Language language);
 // Bringing the app up to the installer the system carries: the offer ("Update to 1.1"), the
 // line while it runs, the line of the new copy once it runs, the disclosure of the installer's
 // report, and why it did not happen: the step that failed as the installer reports it, or else

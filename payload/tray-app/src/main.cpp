@@ -1,14 +1,14 @@
 // Morlune: a radar of the user's coding-agent sessions in the desktop's tray, as the
 // status hook records them in ~/.claude/morlune, one file per session; `morlune list` shows them
 // in a terminal; `morlune --uninstall` takes it out of the home. This program decides which, and
-// loads the tray and window only to show them.
+// loads the tray and window only to show them, Qt Core only to follow changes or other machines.
 #include <cstdlib>
 #include <iostream>
 
 #include "CommandLine.h"
 #include "Language.h"
+#include "ListStart.h"
 #include "RadarStart.h"
-#include "TerminalList.h"
 #include "Uninstaller.h"
 #include "contract/Home.h"
 #include "contract/StateFolder.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         return becomeUninstaller(uninstall->arguments, language);
     if (const auto* list = std::get_if<ListOptions>(&command)) {
         const auto folder = morlune::state::folderIn(morlune::userHome(std::getenv("HOME")));
-        return runList(folder, *list, language, argc, argv);
+        return startList(folder, *list, language, argc, argv);
     }
     return startRadar(argc, argv, language);
 }
