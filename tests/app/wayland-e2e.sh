@@ -66,6 +66,8 @@ focus() {
         jq --arg name "$title" '.. | objects | select(.name? == $name and .focused == true) | .id'
 }
 
+# wtype pauses before the keys: each run makes a new virtual keyboard whose keymap the window
+# must take first, and nothing tells when it has; without the pause the keys are lost.
 keys() {
     wtype -s 400 "$@"
 }

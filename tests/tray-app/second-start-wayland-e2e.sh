@@ -23,6 +23,7 @@ await_window Morlune >/dev/null || fail "no window appeared"
 
 for keys in "-M ctrl -k w -m ctrl" "-k Escape"; do
     eventually focused Morlune || fail "the window does not have the focus"
+    # The pause lets the window take the keymap of wtype's new keyboard (see wayland-e2e.sh).
     # shellcheck disable=SC2086
     wtype -s 400 $keys
     eventually hidden || fail "wtype $keys did not hide the window"
