@@ -21,7 +21,7 @@ tests=(
     xvfb xauth xdotool imagemagick
     python3 python3-jsonschema python3-gi jq nodejs tmux
     desktop-file-utils libglib2.0-bin dex
-    sway grim waybar wtype
+    sway grim waybar wtype i3-wm
     at-spi2-core python3-pyatspi dbus dbus-daemon
     clang libclang-rt-14-dev
     "${package[@]}" debootstrap

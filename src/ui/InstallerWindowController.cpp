@@ -5,18 +5,14 @@
 
 namespace morlune {
 
-namespace {
-
-constexpr int quitAfterLaunchMs = 400;
-
-}  // namespace
-
 InstallerWindowController::InstallerWindowController(Installer& installer, Language language,
-                                                     ConfirmUninstall confirm)
+                                                     ConfirmUninstall confirm,
+                                                     std::chrono::milliseconds quitAfterLaunch)
     : installer_(installer),
       presenter_(language),
       confirm_(confirm ? std::move(confirm)
                        : [language](QWidget* window) { return askToUninstall(window, language); }),
+      quitAfterLaunch_(quitAfterLaunch),
       window_(std::make_unique<InstallerWindow>(QApplication::windowIcon(), language)),
       runner_(installer) {
     connect(window_.get(), &InstallerWindow::primaryClicked, this,
@@ -106,7 +102,7 @@ void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) 
 void InstallerWindowController::launchApp() {
     // Fire and forget: the installer quits whether or not the app started.
     (void)installer_.launchApp();
-    QTimer::singleShot(quitAfterLaunchMs, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(quitAfterLaunch_, qApp, &QCoreApplication::quit);
 }
 
 }  // namespace morlune

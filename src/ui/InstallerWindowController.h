@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 #include "core/Installer.h"
@@ -21,9 +22,14 @@ class InstallerWindowController : public QObject {
   public:
     // The window in its first state, sized to fit and centred but not shown. Needs the
     // application object: the window shows the application's icon. `installer` outlives it.
-    // Every text in `language`; `confirm` asks before an uninstall (by default, a dialog).
+    // Every text in `language`; `confirm` asks before an uninstall (by default, a dialog). After
+    // a launch the installer quits once `quitAfterLaunch` has passed.
     InstallerWindowController(Installer& installer, Language language,
-                              ConfirmUninstall confirm = {});
+                              ConfirmUninstall confirm = {},
+                              std::chrono::milliseconds quitAfterLaunch = defaultQuitAfterLaunch);
+
+    // Long enough for the click to be seen to take, short enough not to keep the user waiting.
+    static constexpr std::chrono::milliseconds defaultQuitAfterLaunch{400};
 
     InstallerWindow& window() const { return *window_; }
 
@@ -52,6 +58,7 @@ class InstallerWindowController : public QObject {
     Installer& installer_;
     const WindowPresenter presenter_;
     ConfirmUninstall confirm_;
+    std::chrono::milliseconds quitAfterLaunch_;
     std::unique_ptr<InstallerWindow> window_;
     // After the window, so that it goes first: its events reach no window that has gone.
     InstallRunner runner_;

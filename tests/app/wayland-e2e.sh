@@ -55,22 +55,35 @@ start() {
     shell=$(swaymsg -t get_tree | jq -r --arg name "$title" '.. | objects |
         select(.name? == $name) | .shell' | head -1)
     [ "$shell" = xdg_shell ] || fail "the window is no native Wayland client ($shell)"
-    sleep 0.5
+    window=$(swaymsg -t get_tree | jq --arg name "$title" '.. | objects |
+        select(.name? == $name and (.type? == "con" or .type? == "floating_con")) | .id' | head -1)
+    eventually back || fail "the window does not have the focus"
 }
 
+# The id of the window of that title that has the keyboard focus; nothing when none has.
+focus() {
+    swaymsg -t get_tree |
+        jq --arg name "$title" '.. | objects | select(.name? == $name and .focused == true) | .id'
+}
+
+# wtype pauses before the keys: each run makes a new virtual keyboard whose keymap the window
+# must take first, and nothing tells when it has; without the pause the keys are lost.
 keys() {
     wtype -s 400 "$@"
-    sleep 0.5
 }
+
+# The question asked before an uninstall: a window of the same title, which has the focus.
+asked() { [ -n "$(focus)" ] && [ "$(focus)" != "$window" ]; }
+back() { [ "$(focus)" = "$window" ]; }
 
 # The installer's window, or with "screen" the whole output (where a question shows beside it).
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
     if [ "${2:-}" = screen ]; then
-        grim "$shots/$1.png"
+        settled_shot "$shots/$1.png" grim
     else
-        grim -g "$(window_geometry "$title")" "$shots/$1.png"
+        settled_shot "$shots/$1.png" grim -g "$(window_geometry "$title")"
     fi
 }
 
@@ -110,6 +123,7 @@ await_window Morlune >/dev/null || fail "the launched app shows no window"
 # 2. Uninstall, asked first, then close with Ctrl+W.
 start
 keys -k Tab -k space
+eventually asked || fail "no question before the uninstall"
 shot wayland-uninstall-question screen
 # Cancel is the default answer: Tab to Uninstall, and press it.
 keys -k Tab -k space
@@ -119,6 +133,7 @@ for _ in $(seq 50); do
 done
 [ ! -e "$app" ] || fail "the app is still installed"
 shot wayland-uninstalled
+eventually back || fail "the window does not have the focus back"
 keys -M ctrl -k w -m ctrl
 expect_exit 5
 

@@ -39,13 +39,12 @@ start() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Install Morlune$' | head -1)
     [ -n "$window" ] || fail "no window appeared"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
 }
 
 shot() {
     [ -n "$shots" ] || return 0
     mkdir -p "$shots"
-    import -window "$window" "$shots/$1.png"
+    settled_shot "$shots/$1.png" import -window "$window"
 }
 
 # 1. Install with Return, then launch with Return.

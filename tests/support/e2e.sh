@@ -14,6 +14,15 @@ fail() {
     exit 1
 }
 
+# Runs `$@` until it succeeds, for up to 10 s; fails (status 1) when it never did.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to 10 s for the file $1 to appear; fails with $2, if given, else by naming the file.
 wait_for() {
     for _ in $(seq 100); do
@@ -30,6 +39,21 @@ wait_gone() {
         sleep 0.1
     done
     fail "${2:-$1 is still there}"
+}
+
+# Takes a picture with `$2... <file>` until two in a row are the same, so that it shows what was
+# drawn once the drawing has settled, and keeps it as $1; fails after 10 s of change.
+settled_shot() {
+    local out=$1 previous="${1%.*}.before.${1##*.}"
+    shift
+    "$@" "$previous"
+    for _ in $(seq 100); do
+        "$@" "$out"
+        cmp -s "$out" "$previous" && rm "$previous" && return 0
+        mv "$out" "$previous"
+        sleep 0.1
+    done
+    fail "the picture $out did not settle"
 }
 
 # Waits up to $1 seconds for the program of installer_pid to exit, and checks its status is 0.

@@ -47,6 +47,12 @@ window_geometry() {
         "\(.window_rect.width)x\(.window_rect.height)"' | head -1
 }
 
+# Whether the window titled $1 has the keyboard focus.
+focused() {
+    swaymsg -t get_tree |
+        jq -e --arg name "$1" '.. | objects | select(.name? == $name and .focused == true)' >/dev/null
+}
+
 # Waits up to 10 s for the window titled $1 and prints its rectangle.
 await_window() {
     local geometry

@@ -256,5 +256,30 @@ TEST_F(Update, TheNewCopySaysTheUpdateIsDone) {
     EXPECT_FALSE(radar.window()->details().isVisibleTo(radar.window()));
 }
 
+// The mark an update's restart passes to the new copy, which the new copy takes in; the copy it
+// then says the update is done in is the test above.
+TEST_F(Update, TheRestartMarksTheNewCopyWhichTakesTheMarkOnce) {
+    const char* mark = "MORLUNE_STARTED_BY_UPDATE";
+    TempFolder temp;
+    const fs::path copy = temp / "morlune";
+    const fs::path seen = temp / "morlune.seen";
+    test::writeFile(copy, "#!/bin/sh\nprintf '%s' \"${" + std::string(mark) +
+                              "-unmarked}\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.seen\"\n");
+    fs::permissions(copy, fs::perms::owner_all);
+    ASSERT_FALSE(takeStartedByUpdate()) << "the tests were started by an update";
+
+    ASSERT_TRUE(startUpdatedCopy(qt(copy)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(seen); }, patience));
+    EXPECT_NE("unmarked", test::readFile(seen));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(mark)) << "the restarting copy marked itself";
+    EXPECT_FALSE(startUpdatedCopy(qt(temp / "gone")));
+
+    // As the new copy starts.
+    qputenv(mark, QByteArray::fromStdString(test::readFile(seen)));
+    EXPECT_TRUE(takeStartedByUpdate());
+    EXPECT_FALSE(qEnvironmentVariableIsSet(mark)) << "handed on to what the app starts";
+    EXPECT_FALSE(takeStartedByUpdate());
+}
+
 }  // namespace
 }  // namespace morlune::tray_app

@@ -92,11 +92,12 @@ TEST_F(RadarLive, FollowsTheFolderAsRecordsAreRenamedIntoItAndRemoved) {
 TEST_F(RadarLive, KeepsFollowingTheFolderThroughRemovalsAndRenames) {
     struct Case {
         const char* name;
-        std::function<void(const fs::path& claude, const fs::path& folder)> disturb;
+        std::function<void(const fs::path& claude, const fs::path& folder, const Radar& radar)>
+            disturb;
     };
     const Case cases[] = {
         {"folder removed and made again in a tight loop",
-         [](const fs::path&, const fs::path& folder) {
+         [](const fs::path&, const fs::path& folder, const Radar&) {
              const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
              while (std::chrono::steady_clock::now() < until) {
                  fs::remove_all(folder);
@@ -104,26 +105,25 @@ TEST_F(RadarLive, KeepsFollowingTheFolderThroughRemovalsAndRenames) {
              }
          }},
         {"folder renamed away and another made",
-         [](const fs::path&, const fs::path& folder) {
+         [](const fs::path&, const fs::path& folder, const Radar&) {
              fs::rename(folder, folder.string() + "-old");
              fs::create_directories(folder);
          }},
         {"folder renamed away and back",
-         [](const fs::path&, const fs::path& folder) {
+         [](const fs::path&, const fs::path& folder, const Radar&) {
              fs::rename(folder, folder.string() + "-old");
              fs::rename(folder.string() + "-old", folder);
          }},
         {"~/.claude renamed away and another made",
-         [](const fs::path& claude, const fs::path& folder) {
+         [](const fs::path& claude, const fs::path& folder, const Radar&) {
              fs::rename(claude, claude.string() + "-old");
              fs::create_directories(folder);
          }},
-        {"~/.claude removed, then made again later",
-         [](const fs::path& claude, const fs::path& folder) {
+        {"~/.claude removed, then made again once the radar has seen it go",
+         [](const fs::path& claude, const fs::path& folder, const Radar& radar) {
              fs::remove_all(claude);
-             QTest::qWait(50);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.empty(); }, patience));
              fs::create_directories(claude);
-             QTest::qWait(50);
              fs::create_directories(folder);
          }},
     };
@@ -136,7 +136,7 @@ TEST_F(RadarLive, KeepsFollowingTheFolderThroughRemovalsAndRenames) {
         Radar radar(folder, Language::english, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return radar.overview().lines.size() == 1; }, patience));
 
-        c.disturb(claude, folder);
+        c.disturb(claude, folder, radar);
         // The radar has caught up with the disturbance before the next record comes.
         const size_t disturbed = readSessionFolder(folder).size();
         ASSERT_TRUE(

@@ -15,17 +15,6 @@ start_sway
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-focused() {
-    swaymsg -t get_tree | jq -e '.. | objects | select(.name? == "Morlune" and .focused == true)' \
-        >/dev/null
-}
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 hidden() { [ -z "$(window_geometry Morlune)" ]; }
 
 "$app" 2>"$work/stderr" &
@@ -33,8 +22,8 @@ app_pid=$!
 await_window Morlune >/dev/null || fail "no window appeared"
 
 for keys in "-M ctrl -k w -m ctrl" "-k Escape"; do
-    eventually focused || fail "the window does not have the focus"
-    sleep 0.3
+    eventually focused Morlune || fail "the window does not have the focus"
+    # The pause lets the window take the keymap of wtype's new keyboard (see wayland-e2e.sh).
     # shellcheck disable=SC2086
     wtype -s 400 $keys
     eventually hidden || fail "wtype $keys did not hide the window"
@@ -44,7 +33,7 @@ for keys in "-M ctrl -k w -m ctrl" "-k Escape"; do
     await_window Morlune >/dev/null || fail "the second start did not bring the window back"
     kill -0 "$app_pid" || fail "the running app is gone"
 done
-eventually focused || fail "the window brought back does not have the focus"
+eventually focused Morlune || fail "the window brought back does not have the focus"
 
 [ ! -s "$work/stderr" ] || fail "standard error: $(cat "$work/stderr")"
 echo "$e2e_name: passed"

@@ -30,13 +30,6 @@ call() {
 property() {
     call "$1" "$2" org.freedesktop.DBus.Properties.Get "$3" "$4"
 }
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # The menu entry that "Start at login" copies, and two sessions recorded by the hook.
 export LANG=C.UTF-8 MORLUNE_INSTALL_ROOT="$work/sandbox"
@@ -96,7 +89,6 @@ grep -q "X-GNOME-Autostart-enabled=true" "$autostart" || fail "$(cat "$autostart
 
 if [ -n "$shots" ]; then
     mkdir -p "$shots"
-    sleep 0.5
-    grim -g "1180,0 100x30" "$shots/tray-sni.png"
+    settled_shot "$shots/tray-sni.png" grim -g "1180,0 100x30"
 fi
 echo "tray-sni-e2e: passed"

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "support/Eventually.h"
+
 namespace morlune::test {
 
 namespace {
@@ -30,6 +32,10 @@ void ScriptedInstaller::letOn() {
     const std::lock_guard lock(mutex_);
     heldAt_.reset();
     changed_.notify_all();
+}
+
+bool ScriptedInstaller::waitUntilGivenUp() {
+    return eventually([this] { return !keepWaiting_(); });
 }
 
 void ScriptedInstaller::otherInstallerDone() {

@@ -40,6 +40,10 @@ class ScriptedInstaller : public Installer {
     bool waitUntilHeldAt(InstallStep step);
     // Lets the held run on.
     void letOn();
+    // Blocks the test until the window answers that a run should give up waiting for another
+    // installer, as it does once it is going away; false after ten seconds without. Asking tells
+    // the window, once, that a run waits.
+    bool waitUntilGivenUp();
     void otherInstallerDone();
 
     // Set by the runs, to read once the window has shown their end.

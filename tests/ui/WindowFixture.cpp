@@ -7,7 +7,8 @@
 namespace morlune::test {
 
 std::unique_ptr<InstallerWindowController> WindowTest::makeController() {
-    return std::make_unique<InstallerWindowController>(installer, language(), confirm);
+    return std::make_unique<InstallerWindowController>(installer, language(), confirm,
+                                                       std::chrono::milliseconds(0));
 }
 
 namespace {

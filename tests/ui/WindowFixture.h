@@ -9,7 +9,7 @@
 namespace morlune::test {
 
 // A window controller over a scripted installer, with an uninstall confirmation that answers
-// yes without asking.
+// yes without asking, that quits as soon as it has launched the app.
 class WindowTest : public UiTest {
   protected:
     std::unique_ptr<InstallerWindowController> makeController();

@@ -499,25 +499,22 @@ TEST_F(WindowTest, TheRealDialogAsksWithCancelAsDefault) {
     }
 }
 
-TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuitsSoonAfter) {
+TEST_F(WindowTest, LaunchStartsTheInstalledAppAndQuits) {
     const auto controller = makeController();
     const InstallerWindow::Views views = controller->window().views();
     pressPrimary(*controller);
     ASSERT_TRUE(waitForEnd(views));
     ASSERT_EQ(localized("启动 Morlune", "Launch Morlune"), views.primary->title().toStdString());
 
+    // Only against a hang: the quit comes as soon as the event loop runs.
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     safety.start(5000);
-    QElapsedTimer elapsed;
-    elapsed.start();
     pressPrimary(*controller);
+    EXPECT_EQ(1, installer.launches);
     // The launch failed; the installer quits all the same.
     EXPECT_EQ(0, QCoreApplication::exec());
-    EXPECT_GE(elapsed.elapsed(), 390);
-    EXPECT_LT(elapsed.elapsed(), 3000);
-    EXPECT_EQ(1, installer.launches);
     EXPECT_EQ(1, installer.runsEnded) << "the button launched, and installed nothing";
 }
 
@@ -528,8 +525,9 @@ TEST_F(WindowTest, ClosingWhileInstallingWaitsForTheInstall) {
     pressPrimary(*controller);
     ASSERT_TRUE(installer.waitUntilHeldAt(InstallStep::app));
     controller->window().close();
+    // Let on only once the window is going away, which it tells by giving up any wait.
     std::thread release([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(installer.waitUntilGivenUp());
         installer.letOn();
     });
     controller.reset();  // as the application does when it ends

@@ -14,6 +14,8 @@ namespace {
 constexpr auto day = std::chrono::hours(24);
 // An answer to --version is one short line; more is not an installer's answer.
 constexpr qint64 longestAnswer = 256;
+// Set for the copy an update starts.
+constexpr const char* startedByUpdate = "MORLUNE_STARTED_BY_UPDATE";
 
 // The installer's environment: a run without a window, for this user in their own home, with
 // the plain-text report, whatever the app was started with.
@@ -148,6 +150,21 @@ void AppUpdate::endInstall(QProcess& process, bool timedOut) {
         emit failed(QString::fromStdString(texts::updateFailed(process.exitCode(), language_)));
     else
         emit installed();
+}
+
+bool startUpdatedCopy(const QString& program) {
+    QProcess next;
+    next.setProgram(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(startedByUpdate, "1");
+    next.setProcessEnvironment(environment);
+    return next.startDetached();
+}
+
+bool takeStartedByUpdate() {
+    const bool started = qEnvironmentVariableIsSet(startedByUpdate);
+    qunsetenv(startedByUpdate);
+    return started;
 }
 
 }  // namespace morlune::tray_app

@@ -79,4 +79,11 @@ class AppUpdate : public QObject {
     QString failedStep_;
 };
 
+// Starts `program`, the copy an update has just installed, marked so that it says the update is
+// done; false when it could not be started.
+bool startUpdatedCopy(const QString& program);
+// Whether this copy was started by an update. The mark is taken: a second call, and what the app
+// starts, no longer see it.
+bool takeStartedByUpdate();
+
 }  // namespace morlune::tray_app

@@ -1,6 +1,5 @@
 // The radar's module: the tray and the window, which `morlune` loads to show them.
 #include <QApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <cstdlib>
@@ -22,20 +21,11 @@
 #include "contract/Home.h"
 #include "contract/StateFolder.h"
 
-namespace {
-
-// Set by an update for the new copy it starts, which then says the update is done.
-constexpr const char* startedByUpdate = "MORLUNE_STARTED_BY_UPDATE";
-
-}  // namespace
-
 extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int argc, char** argv) {
     using namespace morlune::tray_app;
     static_assert(std::is_same_v<decltype(&morlune_radar_main), RadarModuleMain>);
     quietenRuntimeFolderNote();
-    // Read once and not handed on to what the app starts.
-    const bool updated = qEnvironmentVariableIsSet(startedByUpdate);
-    qunsetenv(startedByUpdate);
+    const bool updated = takeStartedByUpdate();
     // Settled before the display is opened, so that a later start leaves at once even where it
     // could not show anything; it asks the running app to bring its window forward.
     const QString runtime = runtimeFolder();
@@ -77,12 +67,7 @@ extern "C" __attribute__((visibility("default"))) int morlune_radar_main(int arg
                      preferredLanguage());
     radar.offerUpdates(&update, [&instance, &program] {
         instance.release();
-        QProcess next;
-        next.setProgram(program);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(startedByUpdate, "1");
-        next.setProcessEnvironment(environment);
-        if (next.startDetached()) return true;
+        if (startUpdatedCopy(program)) return true;
         // Still the one instance, as long as nothing else took the lock meanwhile.
         if (instance.claim()) instance.listen();
         return false;
