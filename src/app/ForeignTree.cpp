@@ -30,8 +30,9 @@ std::optional<Text> foreignTreeRefusal(const InstallPaths& paths,
     // Outside a sandbox the home is the user's by its very name; say so as such.
     if (!paths.isSandboxed && ::stat(paths.home.c_str(), &home) == 0 && home.st_uid != 0)
         return texts::run::foreignHome(paths.home.string(), userName(home.st_uid));
+    posix::VerifiedFolders verified;
     for (const auto& place : places)
-        if (const auto untrusted = posix::firstUntrusted(place))
+        if (const auto untrusted = posix::firstUntrusted(place, verified))
             return untrusted->sharedFolder ? texts::run::sharedFolder(untrusted->item.string(),
                                                                       userName(untrusted->owner))
                                            : texts::run::foreignFolder(untrusted->item.string(),

@@ -77,13 +77,9 @@ void refreshDesktopDatabase(System& system, const fs::path& folder) {
         (void)system.runTool(databaseTool, {folder.string()});
 }
 
-// Puts a file of ours in place (OwnFiles.h), readable by all. True when it changed anything.
-bool writeEntry(System& system, const fs::path& path, const std::string& text) {
-    using fs::perms;
-    return placeOwnFile(
-        system, path, text,
-        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
-}
+// The entries and icons are readable by all.
+constexpr fs::perms entryMode =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 }  // namespace
 
@@ -157,26 +153,27 @@ void installDesktopEntry(const StepContext& context) {
 
     const InstallRecord record = InstallRecord::load(system, paths).value_or(InstallRecord{});
     const fs::path carriedIcons = carriedIconTheme(paths.installedApp());
+    // Icons first, the menu entry last: once it is in place, so is everything else.
+    OwnFilesToPlace files(system);
     for (const auto& icon : iconsIn(system, carriedIcons)) {
         // An icon of the user's own under our name stays as the user made it.
         if (system.exists(iconTheme(paths) / icon) && !isOwnIcon(context, record, icon)) continue;
-        const auto drawing = system.readFile(carriedIcons / icon);
-        if (drawing.ok()) writeEntry(system, iconTheme(paths) / icon, drawing.value());
-    }
-
-    // A file of the user's own under our name stays as the user made it.
-    const fs::path menuEntry = desktop::menuEntry(paths.dataHome());
-    if (!system.exists(menuEntry) || ownEntry(system, menuEntry)) {
-        // The cache changes only with the entries: a reinstall that wrote none leaves it.
-        if (writeEntry(system, menuEntry, desktopEntry(*program)))
-            refreshDesktopDatabase(system, menuFolder(paths));
+        auto drawing = system.readFile(carriedIcons / icon);
+        if (drawing.ok()) files.add(iconTheme(paths) / icon, std::move(drawing.value()), entryMode);
     }
 
     // The app may have moved since the user turned start at login on or off.
     if (const auto autostart = ownEntry(system, autostartEntry(paths))) {
         const bool enabled = !hasLine(*autostart, std::string(autostartKey) + "=false");
-        writeEntry(system, autostartEntry(paths), desktopEntry(*program, enabled));
+        files.add(autostartEntry(paths), desktopEntry(*program, enabled), entryMode);
     }
+
+    // A file of the user's own under our name stays as the user made it.
+    const fs::path menuEntry = desktop::menuEntry(paths.dataHome());
+    const bool menuChanges = (!system.exists(menuEntry) || ownEntry(system, menuEntry)) &&
+                             files.add(menuEntry, desktopEntry(*program), entryMode);
+    // The cache changes only with the entries: a reinstall that wrote none leaves it.
+    if (files.place() && menuChanges) refreshDesktopDatabase(system, menuFolder(paths));
 }
 
 DesktopEntryState inspectDesktopEntry(const StepContext& context) {

@@ -21,9 +21,25 @@ std::optional<std::string> ownFile(System& system, const fs::path& path,
     return std::move(text.value());
 }
 
+bool OwnFilesToPlace::add(const fs::path& path, std::string text, fs::perms mode) {
+    if (holdsAlready(system_, path, text, mode) || !system_.makeFolder(path.parent_path()).ok())
+        return false;
+    // Left as it is, and the others placed all the same.
+    if (system_.isPlainFile(path) && !system_.protection(path).ok()) return false;
+    files_.push_back({.path = path, .bytes = std::move(text), .mode = mode});
+    return true;
+}
+
+bool OwnFilesToPlace::place() {
+    if (files_.empty()) return true;
+    const bool placed = system_.replaceFiles(files_).ok();
+    files_.clear();
+    return placed;
+}
+
 bool placeOwnFile(System& system, const fs::path& path, const std::string& text, fs::perms mode) {
-    if (holdsAlready(system, path, text, mode)) return false;
-    return system.makeFolder(path.parent_path()).ok() && system.replaceFile(path, text, mode).ok();
+    OwnFilesToPlace file(system);
+    return file.add(path, text, mode) && file.place();
 }
 
 }  // namespace morlune

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/System.h"
 
@@ -21,8 +22,26 @@ bool hasLine(const std::string& text, const std::string& line);
 std::optional<std::string> ownFile(System& system, const fs::path& path,
                                    const std::string& markLine);
 
-// Puts a file of ours in place with `mode`, replacing a link rather than writing through it,
-// and leaving it be when it holds `text` with `mode` already. True when it changed anything.
+// Files of ours put in place together, as Files::replaceFiles does: all written, flushed at
+// once, then renamed in the order they were added, so that a few small files cost the disk one
+// flush rather than one each.
+class OwnFilesToPlace {
+  public:
+    explicit OwnFilesToPlace(System& system) : system_(system) {}
+    // Adds a file of ours with `mode`, replacing a link rather than writing through it. Left out
+    // when it holds `text` with `mode` already, when its folder cannot be made, or when it is a
+    // file its owner protected. True when added.
+    bool add(const fs::path& path, std::string text, fs::perms mode);
+    // Puts every file added in place; true when all are. A failure leaves those added before
+    // the failing one in place, the rest as they were.
+    bool place();
+
+  private:
+    System& system_;
+    std::vector<FileToPlace> files_;
+};
+
+// Puts one file of ours in place as OwnFilesToPlace does. True when it changed anything.
 bool placeOwnFile(System& system, const fs::path& path, const std::string& text, fs::perms mode);
 
 }  // namespace morlune

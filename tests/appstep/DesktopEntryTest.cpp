@@ -211,6 +211,19 @@ TEST_F(DesktopEntryTest, IconsOfTheAppGoIntoTheIconThemeUnderTheEntrysIconName) 
               treeOf(theme()));
 }
 
+TEST_F(DesktopEntryTest, AnIconTheUserProtectedStaysAndTheRestIsWrittenAllTheSame) {
+    const InstallPaths paths = pathsIn("Applications");
+    placeApp(paths);
+    // The app's own icon, which the user made read-only.
+    const fs::path icon = theme() / "scalable" / "apps" / "morlune.svg";
+    writeFile(icon, "<svg/>");
+    fs::permissions(icon, fs::perms(0444));
+    installDesktopEntry({paths, system});
+    EXPECT_EQ(fs::perms(0444), fs::status(icon).permissions());
+    EXPECT_EQ("png", readFile(theme() / "48x48" / "apps" / "morlune.png"));
+    EXPECT_TRUE(fs::exists(menuEntry()));
+}
+
 // The files of a tree, without its folders: which folders go is the install record's call.
 std::map<std::string, std::string> filesOf(std::map<std::string, std::string> tree) {
     std::erase_if(tree, [](const auto& item) { return item.second == "/"; });

@@ -153,5 +153,59 @@ TEST_F(RootOnlyWay, AFolderAnotherUserMakesFirstIsNeverTrusted) {
     EXPECT_TRUE(machine.replaceFile(own / "home" / "file", "root's", fs::perms(0644)).ok());
 }
 
+TEST_F(RootOnlyWay, AFolderRootAlreadyWentThroughIsCheckedAgainAtEachChange) {
+    // Root's run reached the sandbox once; then it comes into the user's hands, or anyone's.
+    const fs::path sandbox = temp / "sandbox";
+    ASSERT_TRUE(machine.makeFolder(sandbox).ok());
+    ASSERT_TRUE(machine.replaceFile(sandbox / "first", "root's", fs::perms(0644)).ok());
+    const std::vector<std::function<void()>> handedOver = {
+        [&] { fs::permissions(sandbox, fs::perms(0777)); },
+        [&] { ASSERT_EQ(0, ::chown(sandbox.c_str(), user->uid, user->gid)); },
+    };
+    for (const auto& handOver : handedOver) {
+        handOver();
+        const auto before = snapshotOf(temp.path());
+        for (const auto& change : everyKindOfChange()) {
+            SCOPED_TRACE(change.name);
+            EXPECT_EQ(EACCES, change.make(machine, sandbox).osError());
+            EXPECT_EQ(before, snapshotOf(temp.path()));
+        }
+        ASSERT_EQ(0, ::chown(sandbox.c_str(), 0, 0));
+        fs::permissions(sandbox, fs::perms(0755));
+    }
+}
+
+// Root's own changes to folders it went through before: the next change by the same name lands
+// where that name leads now.
+TEST(RootsOwnChanges, AreFollowedByTheNextChangeByName) {
+    MORLUNE_REQUIRES_ROOT();
+    TempFolder temp;
+    const fs::path one = temp / "one";
+    const fs::path two = temp / "two";
+    const std::vector<Change> changes = {
+        {"a rename", [&](System& s, const fs::path&) { return s.move(one, two); }},
+        {"a swap",
+         [&](System& s, const fs::path&) {
+             EXPECT_TRUE(s.makeFolder(two / "inside").ok());
+             return s.exchange(one, two);
+         }},
+        {"a removal", [&](System& s, const fs::path&) { return s.remove(one, temp.path()); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        PosixSystem machine;
+        fs::remove_all(one);
+        fs::remove_all(two);
+        ASSERT_TRUE(machine.makeFolder(one / "deeper").ok());
+        ASSERT_TRUE(machine.replaceFile(one / "deeper" / "before", "1", fs::perms(0644)).ok());
+        ASSERT_TRUE(change.make(machine, temp.path()).ok());
+        ASSERT_TRUE(machine.makeFolder(one / "deeper").ok());
+        ASSERT_TRUE(machine.replaceFile(one / "deeper" / "after", "2", fs::perms(0644)).ok());
+        EXPECT_EQ("2", readFile(one / "deeper" / "after"));
+        EXPECT_FALSE(fs::exists(one / "deeper" / "before"));
+        EXPECT_FALSE(fs::exists(two / "deeper" / "after"));
+    }
+}
+
 }  // namespace
 }  // namespace morlune::test

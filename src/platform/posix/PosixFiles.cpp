@@ -243,13 +243,13 @@ fs::path PosixSystem::writtenThrough(const fs::path& path) {
 }
 
 Result<posix::Reached> PosixSystem::reach(const fs::path& path, posix::AtTheLink atTheLink) {
-    if (asRoot()) return posix::reachAsRoot(path, atTheLink);
+    if (asRoot()) return posix::reachAsRoot(path, atTheLink, verified_);
     const fs::path real = atTheLink == posix::AtTheLink::follow ? linkTarget(path) : path;
-    return posix::Reached{.folder = Descriptor(-1), .real = real, .path = real};
+    return posix::Reached{.folder = nullptr, .real = real, .path = real};
 }
 
 Status PosixSystem::makeFolder(const fs::path& path) {
-    if (asRoot()) return posix::folderAsRoot(path, true, beforeCreatingFolder).status();
+    if (asRoot()) return posix::folderAsRoot(path, true, verified_, beforeCreatingFolder).status();
     std::error_code error;
     fs::create_directories(path, error);
     if (error) return fromErrorCode(error, path);
@@ -304,9 +304,9 @@ Status PosixSystem::remove(const fs::path& path, const fs::path& within) {
         if (const int protection = protectionOf(path))
             return Status::fromErrno(protection, path.string());
     if (!asRoot()) return posix::removeBelow(within, path);
-    const auto top = posix::folderAsRoot(within, false);
+    const auto top = posix::folderAsRoot(within, false, verified_);
     if (!top.ok()) return top.status();
-    return posix::removeBelow(within, path, &top.value());
+    return posix::removeBelow(within, path, top.value().get());
 }
 
 Result<std::vector<std::string>> PosixSystem::list(const fs::path& folder) {
@@ -469,10 +469,10 @@ void PosixSystem::makeDurable() {
 void PosixSystem::removeLeftoverTemporaries(const fs::path& folder,
                                             std::chrono::system_clock::time_point olderThan) {
     // As root, the folder itself is verified too: root removes what is in it.
-    auto verified =
-        asRoot() ? posix::folderAsRoot(folder, false) : Result<Descriptor>(Descriptor(-1));
+    auto verified = asRoot() ? posix::folderAsRoot(folder, false, verified_)
+                             : Result<posix::OpenFolder>(posix::OpenFolder{});
     if (!verified.ok()) return;
-    const fs::path at = asRoot() ? posix::pathThrough(verified.value()) : folder;
+    const fs::path at = asRoot() ? posix::pathThrough(*verified.value()) : folder;
     const auto names = list(at);
     if (!names.ok()) return;
     // To the nanosecond: a run killed a moment ago, within the same second, left its file too.

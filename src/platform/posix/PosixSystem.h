@@ -84,6 +84,8 @@ class PosixSystem final : public System {
     // Notes that a rename changed the folder holding `path`, to be flushed by makeDurable().
     void renamedIn(const fs::path& path);
 
+    // Root's folders verified in this run, kept open.
+    posix::VerifiedFolders verified_;
     std::mutex flushing_;
     std::set<fs::path> unflushedFolders_;
 };

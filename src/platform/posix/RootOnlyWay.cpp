@@ -22,6 +22,14 @@ std::deque<std::string> partsOf(const fs::path& path) {
     return parts;
 }
 
+// Why the folder `info` describes is not root's alone; none when it is.
+std::optional<Untrusted> untrustedItem(const struct stat& info, const fs::path& shown) {
+    if (info.st_uid != 0) return Untrusted{shown, info.st_uid, false};
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0)
+        return Untrusted{shown, info.st_uid, true};
+    return std::nullopt;
+}
+
 // How a walk treats the last name of its path.
 enum class LastName {
     folder,        // a folder like every other on the way
@@ -31,7 +39,7 @@ enum class LastName {
 
 // The folders from `/` to where a walk stands, each opened from the one before and verified.
 struct Walk {
-    std::vector<Descriptor> folders;
+    std::vector<OpenFolder> folders;
     fs::path real = "/";   // the deepest one's path
     std::string lastName;  // where it stopped at the last name (not LastName::folder)
     std::optional<Untrusted> untrusted;
@@ -48,13 +56,25 @@ Walk&& untrusted(Walk& walk, Untrusted item) {
     return std::move(walk);
 }
 
+// The verified `folder` at `item` taken into the walk, and kept for later walks.
+void enter(Walk& walk, OpenFolder folder, const fs::path& item, VerifiedFolders& verified) {
+    verified.keep(item, folder);
+    walk.folders.push_back(std::move(folder));
+    walk.real = item;
+}
+
+// A walk takes up the folders `verified` holds and keeps there those it opens.
 Walk walkTo(const fs::path& path, LastName lastName, bool create,
-            const BeforeCreating& beforeCreating) {
+            const BeforeCreating& beforeCreating, VerifiedFolders& verified) {
     Walk walk;
-    Descriptor top(::open("/", folderFlags));
-    if (!top.valid()) return failed(walk, errno);
-    if (auto item = untrustedFolder(top.get(), "/")) return untrusted(walk, *item);
-    walk.folders.push_back(std::move(top));
+    OpenFolder top = verified.find("/");
+    if (!top) {
+        const int fd = ::open("/", folderFlags);
+        if (fd < 0) return failed(walk, errno);
+        top = std::make_shared<const Descriptor>(fd);
+    }
+    if (auto item = untrustedFolder(top->get(), "/")) return untrusted(walk, *item);
+    enter(walk, std::move(top), "/", verified);
 
     std::error_code noWorkingFolder;
     const fs::path absolute = fs::absolute(path, noWorkingFolder);
@@ -62,7 +82,7 @@ Walk walkTo(const fs::path& path, LastName lastName, bool create,
     std::deque<std::string> way = partsOf(absolute);
     for (int detours = 0; !way.empty();) {
         const std::string part = way.front();
-        const int deepest = walk.folders.back().get();
+        const int deepest = walk.folders.back()->get();
         if (part == "." || part == "..") {
             if (part == ".." && walk.folders.size() > 1) {
                 walk.folders.pop_back();
@@ -108,14 +128,25 @@ Walk walkTo(const fs::path& path, LastName lastName, bool create,
             continue;
         }
         if (!S_ISDIR(info.st_mode)) return failed(walk, ENOTDIR);
-        Descriptor folder(::openat(deepest, part.c_str(), folderFlags));
-        if (!folder.valid()) {
+        // The folder found there was opened before: checked again on that descriptor.
+        if (const OpenFolder known = verified.find(item)) {
+            struct stat opened {};
+            if (::fstat(known->get(), &opened) == 0 && opened.st_dev == info.st_dev &&
+                opened.st_ino == info.st_ino) {
+                if (auto foreign = untrustedItem(opened, item)) return untrusted(walk, *foreign);
+                enter(walk, known, item, verified);
+                way.pop_front();
+                continue;
+            }
+        }
+        const int fd = ::openat(deepest, part.c_str(), folderFlags);
+        if (fd < 0) {
             if ((errno == ELOOP || errno == ENOTDIR) && ++detours <= mostLinksOnTheWay) continue;
             return failed(walk, errno);
         }
-        if (auto foreign = untrustedFolder(folder.get(), item)) return untrusted(walk, *foreign);
-        walk.folders.push_back(std::move(folder));
-        walk.real = item;
+        auto folder = std::make_shared<const Descriptor>(fd);
+        if (auto foreign = untrustedFolder(folder->get(), item)) return untrusted(walk, *foreign);
+        enter(walk, std::move(folder), item, verified);
         way.pop_front();
     }
     return walk;
@@ -130,33 +161,40 @@ Status refusal(const Walk& walk, const fs::path& path) {
 
 }  // namespace
 
+OpenFolder VerifiedFolders::find(const fs::path& real) const {
+    const auto found = open_.find(real);
+    return found == open_.end() ? nullptr : found->second;
+}
+
+void VerifiedFolders::keep(const fs::path& real, OpenFolder folder) {
+    open_.insert_or_assign(real, std::move(folder));
+}
+
 std::optional<Untrusted> untrustedFolder(int fd, const fs::path& shown) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Untrusted{shown, static_cast<uid_t>(-1), false};
-    if (info.st_uid != 0) return Untrusted{shown, info.st_uid, false};
-    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0)
-        return Untrusted{shown, info.st_uid, true};
-    return std::nullopt;
+    return untrustedItem(info, shown);
 }
 
-std::optional<Untrusted> firstUntrusted(const fs::path& place) {
-    return walkTo(place, LastName::folder, false, {}).untrusted;
+std::optional<Untrusted> firstUntrusted(const fs::path& place, VerifiedFolders& verified) {
+    return walkTo(place, LastName::folder, false, {}, verified).untrusted;
 }
 
-Result<Reached> reachAsRoot(const fs::path& path, AtTheLink atTheLink) {
-    Walk found = walkTo(
-        path, atTheLink == AtTheLink::follow ? LastName::linkFollowed : LastName::stays, false, {});
+Result<Reached> reachAsRoot(const fs::path& path, AtTheLink atTheLink, VerifiedFolders& verified) {
+    Walk found =
+        walkTo(path, atTheLink == AtTheLink::follow ? LastName::linkFollowed : LastName::stays,
+               false, {}, verified);
     if (found.untrusted || found.error != 0) return refusal(found, path);
     if (found.lastName.empty()) return Status::fromErrno(EINVAL, path.string());
     Reached reached{
         .folder = std::move(found.folders.back()), .real = found.real / found.lastName, .path = {}};
-    reached.path = pathThrough(reached.folder) / found.lastName;
+    reached.path = pathThrough(*reached.folder) / found.lastName;
     return reached;
 }
 
-Result<Descriptor> folderAsRoot(const fs::path& folder, bool create,
+Result<OpenFolder> folderAsRoot(const fs::path& folder, bool create, VerifiedFolders& verified,
                                 const BeforeCreating& beforeCreating) {
-    Walk found = walkTo(folder, LastName::folder, create, beforeCreating);
+    Walk found = walkTo(folder, LastName::folder, create, beforeCreating, verified);
     if (found.untrusted || found.error != 0) return refusal(found, folder);
     return std::move(found.folders.back());
 }

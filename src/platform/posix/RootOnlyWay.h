@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,21 @@ namespace fs = std::filesystem;
 // changes is named from the last verified descriptor, so no rename, new folder or link made by
 // another user, before the check or meanwhile, can turn root's changes into a tree of theirs.
 
+// A folder open for as long as anything reached through it needs it.
+using OpenFolder = std::shared_ptr<const Descriptor>;
+
+// The folders root verified so far in one run, open, by their real paths. A later walk that
+// finds the very same folder (device and inode) at a name on its way takes the open one up,
+// checked again, rather than opening it anew.
+class VerifiedFolders {
+  public:
+    OpenFolder find(const fs::path& real) const;
+    void keep(const fs::path& real, OpenFolder folder);
+
+  private:
+    std::map<fs::path, OpenFolder> open_;
+};
+
 // An item that puts a tree out of root's sole control.
 struct Untrusted {
     fs::path item;  // its real path, links resolved
@@ -33,16 +50,16 @@ struct Untrusted {
 
 // The first item on the way to `place` that is not root's alone, links followed as above; none
 // when every item that exists is. Where something is missing the way ends: whatever root creates
-// from there is its own.
-std::optional<Untrusted> firstUntrusted(const fs::path& place);
+// from there is its own. Folders `verified` holds are taken up, those it opens kept there.
+std::optional<Untrusted> firstUntrusted(const fs::path& place, VerifiedFolders& verified);
 
 // Called with a folder's path just before root creates it.
 using BeforeCreating = std::function<void(const fs::path& folder)>;
 
 // An item reached through a verified folder.
 struct Reached {
-    Descriptor folder{-1};  // the folder that holds it, verified; none when reached by its path
-    fs::path real;          // where it really is: the folder's real path, then its name
+    OpenFolder folder;  // the folder that holds it, verified; none when reached by its path
+    fs::path real;      // where it really is: the folder's real path, then its name
     // What a system call is handed to reach it: /proc/self/fd/<folder>/<name>, which the kernel
     // resolves through the descriptor, not through any folder's name; the path itself when
     // reached by path.
@@ -55,14 +72,15 @@ enum class AtTheLink {
     follow,  // what it leads to, checked as every folder on the way
 };
 
-// `path` reached through folders only root controls. Fails with EACCES for an untrusted item on
-// the way, ENOENT for a missing folder, ELOOP for too many links.
-Result<Reached> reachAsRoot(const fs::path& path, AtTheLink atTheLink);
+// `path` reached through folders only root controls, taking up those `verified` holds and keeping
+// there the ones it opens. Fails with EACCES for an untrusted item on the way, ENOENT for a
+// missing folder, ELOOP for too many links.
+Result<Reached> reachAsRoot(const fs::path& path, AtTheLink atTheLink, VerifiedFolders& verified);
 
 // The folder `folder` opened the same way, creating what is missing: each new folder is made
 // from its parent's descriptor, then opened and checked like any other (one that someone else
 // made first is checked, never trusted). `beforeCreating` runs before each is made.
-Result<Descriptor> folderAsRoot(const fs::path& folder, bool create,
+Result<OpenFolder> folderAsRoot(const fs::path& folder, bool create, VerifiedFolders& verified,
                                 const BeforeCreating& beforeCreating = {});
 
 // The path that the kernel resolves through `folder`, not through any folder's name.
