@@ -10,7 +10,7 @@
 
 #include "appstep/AppIdentity.h"
 #include "appstep/QuitRunningApp.h"
-#include "platform/SystemWrapper.h"
+#include "platform/PassThroughSystem.h"
 #include "platform/posix/PosixSystem.h"
 
 namespace morlune {
@@ -51,11 +51,11 @@ PosixSystem& machine() {
 }
 
 // The real system, seeing only the stand-in, so that nothing else on the machine is quit.
-class OnlyTheStandIn : public SystemWrapper {
+class OnlyTheStandIn : public PassThroughSystem {
   public:
-    OnlyTheStandIn() : SystemWrapper(machine()) {}
+    OnlyTheStandIn() : PassThroughSystem(machine()) {}
     std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
-        return SystemWrapper::runningPrograms([&](const fs::path& executable) {
+        return PassThroughSystem::runningPrograms([&](const fs::path& executable) {
             return executable.string().starts_with(bundle().folder().string() + "/") &&
                    wanted(executable);
         });

@@ -93,30 +93,30 @@ Status ChangeLog::makeFolder(const fs::path& path) {
     const auto candidates = missing(path, Creates::folderOrDocument);
     // An existing folder is no change; one made anywhere is, inside the root or not.
     const bool absent = !exists(path);
-    return note(SystemWrapper::makeFolder(path), candidates,
+    return note(target().makeFolder(path), candidates,
                 absent ? std::vector{path} : std::vector<fs::path>{});
 }
 
 Status ChangeLog::copy(const fs::path& from, const fs::path& to) {
     const auto candidates = missing(to, Creates::fileByName);
-    return note(SystemWrapper::copy(from, to), candidates, {to});
+    return note(target().copy(from, to), candidates, {to});
 }
 
 Status ChangeLog::move(const fs::path& from, const fs::path& to) {
     const auto candidates = missing(to, Creates::fileByName);
-    return note(SystemWrapper::move(from, to), candidates, {from, to});
+    return note(target().move(from, to), candidates, {from, to});
 }
 
 Status ChangeLog::exchange(const fs::path& first, const fs::path& second) {
-    return note(SystemWrapper::exchange(first, second), {}, {first, second});
+    return note(target().exchange(first, second), {}, {first, second});
 }
 
 Status ChangeLog::remove(const fs::path& path, const fs::path& within) {
-    return note(SystemWrapper::remove(path, within), {}, {path});
+    return note(target().remove(path, within), {}, {path});
 }
 
 Status ChangeLog::setMode(const fs::path& path, fs::perms mode) {
-    return note(SystemWrapper::setMode(path, mode), {}, {path});
+    return note(target().setMode(path, mode), {}, {path});
 }
 
 void ChangeLog::writingBeside(const fs::path& file) {
@@ -126,7 +126,7 @@ void ChangeLog::writingBeside(const fs::path& file) {
 Status ChangeLog::writeFileAtomically(const fs::path& path, const std::string& bytes) {
     writingBeside(writtenThrough(path));
     const auto candidates = missing(path, Creates::folderOrDocument);
-    return note(SystemWrapper::writeFileAtomically(path, bytes), candidates, {path});
+    return note(target().writeFileAtomically(path, bytes), candidates, {path});
 }
 
 Status ChangeLog::replaceFiles(const std::vector<FileToPlace>& files) {
@@ -138,18 +138,23 @@ Status ChangeLog::replaceFiles(const std::vector<FileToPlace>& files) {
         changed.push_back(file.path);
         writingBeside(file.path);
     }
-    return note(SystemWrapper::replaceFiles(files), {created.rbegin(), created.rend()}, changed);
+    return note(target().replaceFiles(files), {created.rbegin(), created.rend()}, changed);
 }
 
 Status ChangeLog::writeNewFile(const fs::path& path, const std::string& bytes) {
     writingBeside(path);
-    Status written = SystemWrapper::writeNewFile(path, bytes);
+    Status written = target().writeNewFile(path, bytes);
     if (written.ok()) addOnce(changes_.backups, path);
     return written;
 }
 
+void ChangeLog::removeAttribute(const fs::path& path, const std::string& name) {
+    target().removeAttribute(path, name);
+    addOnce(changes_.paths, knownAs(path));
+}
+
 ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>& arguments) {
-    ToolRun run = SystemWrapper::runTool(tool, arguments);
+    ToolRun run = target().runTool(tool, arguments);
     if (run.started) {
         std::string action = "run " + tool.string();
         for (const auto& argument : arguments) action += " " + argument;
@@ -159,17 +164,17 @@ ToolRun ChangeLog::runTool(const fs::path& tool, const std::vector<std::string>&
 }
 
 void ChangeLog::terminate(const RunningProgram& process) {
-    SystemWrapper::terminate(process);
+    target().terminate(process);
     addOnce(changes_.actions, "quit " + appOf(process.executable).string());
 }
 
 void ChangeLog::forceTerminate(const RunningProgram& process) {
-    SystemWrapper::forceTerminate(process);
+    target().forceTerminate(process);
     addOnce(changes_.actions, "quit " + appOf(process.executable).string());
 }
 
 Status ChangeLog::launch(const fs::path& program, const Environment& overrides) {
-    Status launched = SystemWrapper::launch(program, overrides);
+    Status launched = target().launch(program, overrides);
     if (launched.ok()) addOnce(changes_.actions, "launch " + appOf(program).string());
     return launched;
 }

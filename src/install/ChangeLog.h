@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/SystemWrapper.h"
+#include "platform/PassingOn.h"
 
 namespace morlune {
 
@@ -29,11 +29,12 @@ struct Changes {
 //   The first root is the home; another that is missing when something is created below it is
 //   created with it, and noted as well.
 //   Backups (writeNewFile) hold the user's data and are not noted as created.
-// A call that fails changes nothing and is not noted.
-class ChangeLog final : public SystemWrapper {
+// A call that fails changes nothing and is not noted. The run's own bookkeeping (the lock,
+// flushes, the sweep of temporaries) is no change of the user's and passes on unnoted.
+class ChangeLog final : public PassingOnBookkeeping<SystemWrapper> {
   public:
     ChangeLog(System& target, std::vector<fs::path> roots)
-        : SystemWrapper(target), roots_(std::move(roots)) {}
+        : PassingOnBookkeeping(target), roots_(std::move(roots)) {}
 
     // Told, before a call that would create `paths` below a root, what it is about to create,
     // so that a record of it is on disk before anything is: a kill in between leaves nothing
@@ -71,6 +72,8 @@ class ChangeLog final : public SystemWrapper {
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
     Status replaceFiles(const std::vector<FileToPlace>& files) override;
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
+    // Noted as the change of `path` it asks for: it never fails.
+    void removeAttribute(const fs::path& path, const std::string& name) override;
     // A tool run as an action counts as a change once it started; a query does not.
     ToolRun runTool(const fs::path& tool, const std::vector<std::string>& arguments) override;
     void terminate(const RunningProgram& process) override;

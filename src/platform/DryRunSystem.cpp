@@ -324,7 +324,7 @@ Status DryRunSystem::writeNewFile(const fs::path& path, const std::string& bytes
 }
 
 Result<std::unique_ptr<HeldLock>> DryRunSystem::tryLockExclusively(const fs::path& path) {
-    if (SystemWrapper::exists(path.parent_path())) return SystemWrapper::tryLockExclusively(path);
+    if (SystemWrapper::exists(path.parent_path())) return target().tryLockExclusively(path);
     return std::unique_ptr<HeldLock>(std::make_unique<NoLockNeeded>());
 }
 

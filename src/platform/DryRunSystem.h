@@ -38,6 +38,8 @@ class DryRunSystem final : public SystemWrapper {
     Status writeNewFile(const fs::path& path, const std::string& bytes) override;
     void removeLeftoverTemporaries(const fs::path&,
                                    std::chrono::system_clock::time_point) override {}
+    // Nothing of a dry run is on the disk to flush.
+    void makeDurable() override {}
     Result<std::unique_ptr<HeldLock>> tryLockExclusively(const fs::path& path) override;
     void removeAttribute(const fs::path&, const std::string&) override {}
     // Taken as done where the real run could start it; a query (askTool) is really asked.

@@ -27,13 +27,11 @@ class HeldLock {
     virtual ~HeldLock() = default;
 };
 
-// The file system as the installer reaches it. Failures are values that carry the OS text and
-// the path. Run by root, a change is made only in a tree that root alone controls: one that
-// leads through a folder of another user's, or one others may write into without the sticky
-// bit, fails with EACCES and nothing is changed.
-class Files {
+// What the installer learns of the file system without changing anything, so that a wrapper may
+// pass it on as it is (SystemWrapper).
+class FileReads {
   public:
-    virtual ~Files() = default;
+    virtual ~FileReads() = default;
 
     // True when anything, even a dangling symbolic link, is at `path`.
     virtual bool exists(const fs::path& path) = 0;
@@ -62,6 +60,27 @@ class Files {
     // The file that writeFileAtomically(path) changes: `path` itself, or what its chain of links
     // leads to. The writer's temporary file is made in its folder.
     virtual fs::path writtenThrough(const fs::path& path) = 0;
+    // Names (not paths) of the entries of a folder, in no set order.
+    virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;
+    // Every item below `folder`, hidden ones and bundle contents included, parents before
+    // children; symbolic links to folders are not followed. Unreadable parts are left out.
+    virtual std::vector<fs::path> walk(const fs::path& folder) = 0;
+    // The whole content of a regular file, or of one a link leads to. Fails with ENOENT when
+    // nothing is there, EISDIR for a folder, EINVAL for anything else that is not a regular file
+    // (a pipe, a device) and EFBIG beyond `largestReadableFile`; never blocks on such a file.
+    virtual Result<std::string> readFile(const fs::path& path) = 0;
+    static constexpr std::uintmax_t largestReadableFile = 16 << 20;
+};
+
+// Every call that writes to the disk, flushes and the lock file included: a wrapper that stands
+// between the installer and the disk (the dry run, the change log) decides each one, since
+// SystemWrapper passes none of them on. Run by root, a change is made only in a tree that root
+// alone controls: one that leads through a folder of another user's, or one others may write into
+// without the sticky bit, fails with EACCES and nothing is changed.
+class FileChanges {
+  public:
+    virtual ~FileChanges() = default;
+
     // Creates `path` and any missing parents; an existing folder is success.
     virtual Status makeFolder(const fs::path& path) = 0;
     // Copies a file or a whole tree. Symbolic links stay links; modes and extended attributes
@@ -81,18 +100,8 @@ class Files {
     // nothing is there, with EXDEV when the way leads out, and, leaving it, as `protection` tells
     // for a plain file its owner protected.
     virtual Status remove(const fs::path& path, const fs::path& within) = 0;
-    // Names (not paths) of the entries of a folder, in no set order.
-    virtual Result<std::vector<std::string>> list(const fs::path& folder) = 0;
     // Sets the permission bits of `path`.
     virtual Status setMode(const fs::path& path, fs::perms mode) = 0;
-    // Every item below `folder`, hidden ones and bundle contents included, parents before
-    // children; symbolic links to folders are not followed. Unreadable parts are left out.
-    virtual std::vector<fs::path> walk(const fs::path& folder) = 0;
-    // The whole content of a regular file, or of one a link leads to. Fails with ENOENT when
-    // nothing is there, EISDIR for a folder, EINVAL for anything else that is not a regular file
-    // (a pipe, a device) and EFBIG beyond `largestReadableFile`; never blocks on such a file.
-    virtual Result<std::string> readFile(const fs::path& path) = 0;
-    static constexpr std::uintmax_t largestReadableFile = 16 << 20;
     // Replaces the content of `path` as a whole: written to a temporary file beside it, flushed
     // and renamed over it, so a reader sees the old content or the new, never a part. An existing
     // file keeps its permission bits; when `path` is a symbolic link, the file it points to is
@@ -133,5 +142,9 @@ class Files {
     // fails: an attribute that is not there, or a file system without them, is no error.
     virtual void removeAttribute(const fs::path& path, const std::string& name) = 0;
 };
+
+// The file system as the installer reaches it: what it reads and what it changes. Failures are
+// values that carry the OS text and the path.
+class Files : public FileReads, public FileChanges {};
 
 }  // namespace morlune

@@ -9,7 +9,7 @@
 #include "core/InstallerCore.h"
 #include "install/InstallRecord.h"
 #include "platform/IsBelow.h"
-#include "platform/SystemWrapper.h"
+#include "platform/PassThroughSystem.h"
 #include "support/FaultySystem.h"
 #include "support/KillSwitch.h"
 #include "support/Language.h"
@@ -262,22 +262,22 @@ TEST_F(HomeRoundTrip, AKillAnywhereFollowedByNormalRunsEndsInTheHomeAsItWas) {
 // The disk as a power cut would leave it: at each flush it reads the record then on disk, and
 // notes every folder or config document a run goes on to create below the home that this flushed
 // record does not name. The record and its folder are the exception: they hold the record.
-class PowerCutWitness final : public SystemWrapper {
+class PowerCutWitness final : public PassThroughSystem {
   public:
     PowerCutWitness(System& target, InstallPaths paths)
-        : SystemWrapper(target), paths_(std::move(paths)) {}
+        : PassThroughSystem(target), paths_(std::move(paths)) {}
 
     void makeDurable() override {
-        SystemWrapper::makeDurable();
+        PassThroughSystem::makeDurable();
         flushed_ = InstallRecord::load(*this, paths_).value_or(InstallRecord{});
     }
     Status makeFolder(const fs::path& path) override {
         witness(path);
-        return SystemWrapper::makeFolder(path);
+        return PassThroughSystem::makeFolder(path);
     }
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override {
         witness(path);
-        return SystemWrapper::writeFileAtomically(path, bytes);
+        return PassThroughSystem::writeFileAtomically(path, bytes);
     }
 
     std::vector<fs::path> unrecorded;

@@ -55,10 +55,10 @@ TEST_F(InstallerCoreTest, AMissingPayloadFailsEveryStepButStopsNone) {
 }
 
 // A copy of the app seems to run; the launches are recorded, and nothing is started.
-class AppProcesses : public SystemWrapper {
+class AppProcesses : public PassThroughSystem {
   public:
-    using SystemWrapper::SystemWrapper;
-    AppProcesses(System& target, const fs::path& copy) : SystemWrapper(target), copy_(copy) {}
+    using PassThroughSystem::PassThroughSystem;
+    AppProcesses(System& target, const fs::path& copy) : PassThroughSystem(target), copy_(copy) {}
     std::vector<RunningProgram> runningPrograms(const ProgramFilter& wanted) override {
         if (!wanted(copy_)) return {};
         return {RunningProgram{.pid = 0, .executable = copy_, .handle = nullptr}};

@@ -11,9 +11,9 @@ namespace morlune::test {
 namespace {
 
 // Processes are only pretended to: the log notes what it was asked, nothing is signalled.
-class NoProcesses : public SystemWrapper {
+class NoProcesses : public PassThroughSystem {
   public:
-    using SystemWrapper::SystemWrapper;
+    using PassThroughSystem::PassThroughSystem;
     void terminate(const RunningProgram&) override {}
     void forceTerminate(const RunningProgram&) override {}
 };
@@ -108,6 +108,12 @@ TEST_F(ChangeLogTest, NotesWhatEachCallChangedCreatedAndAnnounced) {
          .created = {},
          .told = {},
          .backups = {"home/existing/old.backup"}},
+        {.name = "an attribute removed: a change of its item",
+         .act = [&] { log.removeAttribute(home / "existing" / "old", "user.quarantine"); },
+         .changed = {"home/existing/old"},
+         .created = {},
+         .told = {},
+         .backups = {}},
         {.name = "the same path changed again: noted once, where first changed",
          .act =
              [&] {

@@ -30,18 +30,18 @@ int FaultySystem::faultOf(Operation operation) {
 
 Status FaultySystem::copy(const fs::path& from, const fs::path& to) {
     if (const int error = faultOf(Operation::copy)) return Status::fromErrno(error, to.string());
-    return SystemWrapper::copy(from, to);
+    return target().copy(from, to);
 }
 
 Status FaultySystem::move(const fs::path& from, const fs::path& to) {
     if (const int error = faultOf(Operation::move)) return Status::fromErrno(error, to.string());
-    return SystemWrapper::move(from, to);
+    return target().move(from, to);
 }
 
 Status FaultySystem::exchange(const fs::path& first, const fs::path& second) {
     if (const int error = faultOf(Operation::exchange))
         return Status::fromErrno(error, first.string());
-    return SystemWrapper::exchange(first, second);
+    return target().exchange(first, second);
 }
 
 Status FaultySystem::remove(const fs::path& path, const fs::path& within) {
@@ -49,13 +49,13 @@ Status FaultySystem::remove(const fs::path& path, const fs::path& within) {
         return Status::fromErrno(stuck->second, path.string());
     if (const int error = faultOf(Operation::remove))
         return Status::fromErrno(error, path.string());
-    return SystemWrapper::remove(path, within);
+    return target().remove(path, within);
 }
 
 Status FaultySystem::makeFolder(const fs::path& path) {
     if (const int error = faultOf(Operation::makeFolder))
         return Status::fromErrno(error, path.string());
-    return SystemWrapper::makeFolder(path);
+    return target().makeFolder(path);
 }
 
 Result<std::string> FaultySystem::readFile(const fs::path& path) {
@@ -67,14 +67,14 @@ Result<std::string> FaultySystem::readFile(const fs::path& path) {
 Status FaultySystem::writeFileAtomically(const fs::path& path, const std::string& bytes) {
     if (const int error = faultOf(Operation::writeFile))
         return Status::fromErrno(error, path.string());
-    return SystemWrapper::writeFileAtomically(path, bytes);
+    return target().writeFileAtomically(path, bytes);
 }
 
 Status FaultySystem::replaceFiles(const std::vector<FileToPlace>& files) {
     for (const auto& file : files) {
         if (const int error = faultOf(Operation::replaceFile))
             return Status::fromErrno(error, file.path.string());
-        if (Status placed = SystemWrapper::replaceFiles({file}); !placed.ok()) return placed;
+        if (Status placed = target().replaceFiles({file}); !placed.ok()) return placed;
     }
     return Status::success();
 }
@@ -82,7 +82,13 @@ Status FaultySystem::replaceFiles(const std::vector<FileToPlace>& files) {
 Status FaultySystem::writeNewFile(const fs::path& path, const std::string& bytes) {
     if (const int error = faultOf(Operation::writeNewFile))
         return Status::fromErrno(error, path.string());
-    return SystemWrapper::writeNewFile(path, bytes);
+    return target().writeNewFile(path, bytes);
+}
+
+Status FaultySystem::setMode(const fs::path& path, fs::perms mode) {
+    if (const int error = faultOf(Operation::setMode))
+        return Status::fromErrno(error, path.string());
+    return target().setMode(path, mode);
 }
 
 }  // namespace morlune::test

@@ -2,14 +2,15 @@
 
 #include <map>
 
-#include "platform/SystemWrapper.h"
+#include "platform/PassingOn.h"
 
 namespace morlune::test {
 
 // Another system with chosen calls failing as the machine would fail them: the n-th call of
 // one operation gives an OS error, everything else goes through. Lets a test break a sequence
-// in its middle (the second of three copies, the rename after a write) without root tricks.
-class FaultySystem : public SystemWrapper {
+// in its middle (the second of three copies, the rename after a write) without root tricks. The
+// run's own bookkeeping and what is done to other processes pass on as they are.
+class FaultySystem : public PassingOnProcessActions<PassingOnBookkeeping<SystemWrapper>> {
   public:
     enum class Operation {
         copy,
@@ -20,10 +21,11 @@ class FaultySystem : public SystemWrapper {
         readFile,
         writeFile,
         replaceFile,
-        writeNewFile
+        writeNewFile,
+        setMode
     };
 
-    using SystemWrapper::SystemWrapper;
+    using PassingOnProcessActions::PassingOnProcessActions;
 
     // The `nth` call (from 1) of `operation` from now on fails with `osError`.
     void fail(Operation operation, int nth, int osError);
@@ -43,6 +45,11 @@ class FaultySystem : public SystemWrapper {
     Status makeFolder(const fs::path& path) override;
     Result<std::string> readFile(const fs::path& path) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    Status setMode(const fs::path& path, fs::perms mode) override;
+    // Never fails, so passed on as it is.
+    void removeAttribute(const fs::path& path, const std::string& name) override {
+        target().removeAttribute(path, name);
+    }
 
   private:
     struct Fault {

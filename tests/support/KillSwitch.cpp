@@ -22,50 +22,55 @@ void KillSwitch::change(const std::optional<fs::path>& temporaryBeside) {
 
 Status KillSwitch::copy(const fs::path& from, const fs::path& to) {
     change();
-    return SystemWrapper::copy(from, to);
+    return target().copy(from, to);
 }
 
 Status KillSwitch::move(const fs::path& from, const fs::path& to) {
     change();
-    return SystemWrapper::move(from, to);
+    return target().move(from, to);
 }
 
 Status KillSwitch::exchange(const fs::path& first, const fs::path& second) {
     change();
-    return SystemWrapper::exchange(first, second);
+    return target().exchange(first, second);
 }
 
 Status KillSwitch::setMode(const fs::path& path, fs::perms mode) {
     change();
-    return SystemWrapper::setMode(path, mode);
+    return target().setMode(path, mode);
 }
 
 Status KillSwitch::replaceFiles(const std::vector<FileToPlace>& files) {
     for (const auto& file : files) {
         change(file.path);
-        if (Status placed = SystemWrapper::replaceFiles({file}); !placed.ok()) return placed;
+        if (Status placed = target().replaceFiles({file}); !placed.ok()) return placed;
     }
     return Status::success();
 }
 
 Status KillSwitch::writeNewFile(const fs::path& path, const std::string& bytes) {
     change(path);
-    return SystemWrapper::writeNewFile(path, bytes);
+    return target().writeNewFile(path, bytes);
 }
 
 Status KillSwitch::remove(const fs::path& path, const fs::path& within) {
     change();
-    return SystemWrapper::remove(path, within);
+    return target().remove(path, within);
 }
 
 Status KillSwitch::makeFolder(const fs::path& path) {
     change();
-    return SystemWrapper::makeFolder(path);
+    return target().makeFolder(path);
 }
 
 Status KillSwitch::writeFileAtomically(const fs::path& path, const std::string& bytes) {
     change(writtenThrough(path));
-    return SystemWrapper::writeFileAtomically(path, bytes);
+    return target().writeFileAtomically(path, bytes);
+}
+
+void KillSwitch::removeAttribute(const fs::path& path, const std::string& name) {
+    change();
+    target().removeAttribute(path, name);
 }
 
 }  // namespace morlune::test

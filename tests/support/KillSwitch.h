@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemWrapper.h"
+#include "platform/PassingOn.h"
 
 namespace morlune::test {
 
@@ -10,9 +10,12 @@ struct Killed {};
 
 // Another system that stops the run dead after the n-th change to the disk, to show what a
 // kill there leaves behind. Counts every call that may change the disk, failed ones included.
-class KillSwitch : public SystemWrapper {
+// The run's own bookkeeping and what is done to other processes pass on uncounted: a sweep that a
+// kill cuts short is the next run's to finish, a flush is another test's (power cuts), the lock is
+// given up with the process, and other processes hold nothing half-done on the disk.
+class KillSwitch : public PassingOnProcessActions<PassingOnBookkeeping<SystemWrapper>> {
   public:
-    using SystemWrapper::SystemWrapper;
+    using PassingOnProcessActions::PassingOnProcessActions;
 
     // After `changes` more calls that change the disk, the next one throws Killed instead;
     // -1 never.
@@ -33,6 +36,7 @@ class KillSwitch : public SystemWrapper {
     Status remove(const fs::path& path, const fs::path& within) override;
     Status makeFolder(const fs::path& path) override;
     Status writeFileAtomically(const fs::path& path, const std::string& bytes) override;
+    void removeAttribute(const fs::path& path, const std::string& name) override;
 
   private:
     // Counts a call that changes the disk, and throws Killed at the kill point; a writer names

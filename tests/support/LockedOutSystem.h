@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/SystemWrapper.h"
+#include "platform/PassThroughSystem.h"
 #include "support/RealSystem.h"
 
 namespace morlune::test {
@@ -11,10 +11,10 @@ namespace morlune::test {
 // Another system on which another installer holds the lock for as long as `holdFor` of the
 // engine's sleeping; time passes only when the engine sleeps, so the wait is measured without
 // waiting.
-class LockedOutSystem : public SystemWrapper {
+class LockedOutSystem : public PassThroughSystem {
   public:
     LockedOutSystem(System& target, const fs::path& lockFile, std::chrono::milliseconds holdFor)
-        : SystemWrapper(target),
+        : PassThroughSystem(target),
           other_(test::realSystem().tryLockExclusively(lockFile).value().release()),
           holdFor_(holdFor) {}
     std::chrono::steady_clock::time_point steadyNow() override { return now_; }

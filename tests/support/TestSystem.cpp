@@ -10,13 +10,13 @@ MachineLocations machineIn(const fs::path& root) {
 }
 
 TestSystem::TestSystem(const fs::path& root)
-    : SystemWrapper(test::realSystem()),
+    : PassThroughSystem(test::realSystem()),
       homeFolder(root / "realhome"),
       resources(root / "Resources"),
       root_(root) {}
 
 std::vector<RunningProgram> TestSystem::runningPrograms(const ProgramFilter& wanted) {
-    return SystemWrapper::runningPrograms([&](const fs::path& executable) {
+    return PassThroughSystem::runningPrograms([&](const fs::path& executable) {
         const auto relative = executable.lexically_relative(root_);
         return !relative.empty() && *relative.begin() != ".." && wanted(executable);
     });

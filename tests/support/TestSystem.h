@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "install/MachineLocations.h"
-#include "platform/SystemWrapper.h"
+#include "platform/PassThroughSystem.h"
 
 namespace morlune::test {
 
@@ -17,7 +17,7 @@ MachineLocations machineIn(const fs::path& root);
 // The real system with the home and the installer's resources pointed into a test's folder, the
 // runs of tools (Linux lacks "codesign" and "tccutil") replaced by a recorder, and running
 // applications limited to the test's own. Everything else is real.
-class TestSystem : public SystemWrapper {
+class TestSystem : public PassThroughSystem {
   public:
     explicit TestSystem(const fs::path& root);
 
