@@ -16,10 +16,6 @@ namespace morlune {
 class Text {
   public:
     Text() = default;
-    Text(std::string chinese, std::string english) {
-        form(Language::chinese) = std::move(chinese);
-        form(Language::english) = std::move(english);
-    }
     // The same in every language: a path, a name, the system's own description of an error.
     static Text verbatim(const std::string& same) {
         return inEach([&](Language) { return same; });
