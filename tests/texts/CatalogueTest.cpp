@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "Sentences.h"
 #include "contract/Sentence.h"
 #include "texts/Sentences.h"
 
@@ -17,7 +18,7 @@ TEST(CatalogueTest, EverySentenceIsWholeInEveryLanguageWithTheSamePlaceholders) 
     const struct Catalogue {
         const char* program;
         std::span<const Sentence> sentences;
-    } catalogues[] = {{"installer", texts::sentences}};
+    } catalogues[] = {{"installer", texts::sentences}, {"app", tray_app::texts::sentences}};
     for (const Catalogue& catalogue : catalogues) {
         SCOPED_TRACE(catalogue.program);
         std::set<std::string_view> keys;
