@@ -14,11 +14,11 @@ namespace {
 // Under each step's line in a dry run: what the run would change.
 void writeWouldChange(const Changes& changes, Language language, std::ostream& out) {
     for (const auto& path : changes.paths)
-        out << texts::run::wouldChange().in(language) << path.string() << "\n";
+        out << texts::run::wouldChange(path.string()).in(language) << "\n";
     for (const auto& path : changes.backups)
-        out << texts::run::wouldBackUpAs().in(language) << path.string() << "\n";
+        out << texts::run::wouldBackUpAs(path.string()).in(language) << "\n";
     for (const auto& action : changes.actions)
-        out << texts::run::wouldDo().in(language) << action << "\n";
+        out << texts::run::wouldDo(action).in(language) << "\n";
 }
 
 // The end of a dry run's text report: the run's own bookkeeping, and that it was only told.
@@ -33,7 +33,7 @@ void writeRoot(const InstallerCore& core, std::ostream& out) {
 
 // The refusal of a run that another installer kept from starting.
 int refuseNotRun(const Text& why, Language language, std::ostream& err) {
-    err << (texts::run::prefix() + why).in(language) << "\n";
+    err << texts::run::line(why).in(language) << "\n";
     return 2;
 }
 

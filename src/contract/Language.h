@@ -12,6 +12,8 @@ namespace morlune {
 
 // The language every text for the user is shown in.
 enum class Language { english, chinese };
+// Each of them, in the order of `Language`: a text keeps one form for each.
+inline constexpr Language allLanguages[] = {Language::english, Language::chinese};
 
 namespace languages {
 

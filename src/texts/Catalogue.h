@@ -1,19 +1,9 @@
 #pragma once
 
-// Every word the installer says outside its window, in both languages: what each step did or
-// would do, what an uninstall took away, why a run did not start, and the entry's own messages.
-// Steps and reports build their outcomes from these as values; the entry shows them in the
-// user's language. The window's own words live with its presenter.
-//
-// The Chinese words, one per idea (the step titles and details that are fixed stay as they are):
-//   hook             状态 hook ("hook" as the agents call it, never 钩子)
-//   wire / unwire    接线 / 移除接线
-//   not found        未检测到 (Codex and the editors' fixed detail keep their own wording)
-//   dry run          试运行
-//   sandbox          沙箱
-//   display server   显示服务器 (X11, Wayland; never 显示器, a monitor)
-//   nothing changed  什么都没有改动
-// Chinese sentences take full-width punctuation: ，；：（）。 and “ ” around quoted words.
+// Every word the installer says outside its window, as functions that fill the catalogue's
+// sentences (texts/Sentences.h) in each language: what each step did or would do, what an
+// uninstall took away, why a run did not start, and the entry's own messages. Steps and reports
+// build their outcomes from these as values; the entry shows them in the user's language.
 
 #include <optional>
 #include <string>
@@ -130,11 +120,13 @@ Text recordNotKept(const std::string& why);
 
 // The headless run's report and the entry's refusals.
 namespace run {
-Text prefix();  // "morlune-installer: "
+// A line the installer writes of itself: "morlune-installer: <message>".
+Text line(const Text& message);
 Text waiting();
-Text wouldChange();
-Text wouldBackUpAs();
-Text wouldDo();
+// A dry run's lines under a step: a file it would change, a backup it would make, an action.
+Text wouldChange(const std::string& path);
+Text wouldBackUpAs(const std::string& path);
+Text wouldDo(const std::string& action);
 // The end of a dry run: whether it would have changed anything.
 Text dryRunChangedNothing(bool wouldChange);
 // A step of a rerun that found everything in place, and the run's last line when no step changed

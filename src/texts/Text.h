@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,24 +9,29 @@
 
 namespace morlune {
 
-// Words for the user in both of the installer's languages. Steps and reports hold their outcome
+// Words for the user in each of the installer's languages. Steps and reports hold their outcome
 // as such a value, and it is shown in one language only where it reaches the user (the text
-// report, the JSON report, the window), in the language the entry decided.
+// report, the JSON report, the window), in the language the entry decided. Its words come from
+// the catalogue's sentences (texts/Sentences.h).
 class Text {
   public:
     Text() = default;
-    Text(std::string chinese, std::string english)
-        : chinese_(std::move(chinese)), english_(std::move(english)) {}
-    // The same in both languages: a path, a name, the system's own description of an error.
-    static Text verbatim(const std::string& same) { return Text(same, same); }
-
-    const std::string& in(Language language) const {
-        return language == Language::chinese ? chinese_ : english_;
+    // The same in every language: a path, a name, the system's own description of an error.
+    static Text verbatim(const std::string& same) {
+        return inEach([&](Language) { return same; });
+    }
+    // The form `form(language)` gives for each language.
+    template <typename Form>
+    static Text inEach(Form&& form) {
+        Text text;
+        for (const Language language : allLanguages) text.form(language) = form(language);
+        return text;
     }
 
+    const std::string& in(Language language) const { return forms_[static_cast<size_t>(language)]; }
+
     Text& operator+=(const Text& more) {
-        chinese_ += more.chinese_;
-        english_ += more.english_;
+        for (const Language language : allLanguages) form(language) += more.in(language);
         return *this;
     }
     friend Text operator+(Text text, const Text& more) { return text += more; }
@@ -32,7 +39,9 @@ class Text {
     friend bool operator==(const Text&, const Text&) = default;
 
   private:
-    std::string chinese_, english_;
+    std::string& form(Language language) { return forms_[static_cast<size_t>(language)]; }
+
+    std::array<std::string, std::size(allLanguages)> forms_;
 };
 
 // `items` one after another with `separator` between each two.

@@ -7,7 +7,6 @@
 
 #include "theme/Palette.h"
 #include "ui/LayoutReport.h"
-#include "ui/Text.h"
 
 namespace morlune {
 
@@ -18,11 +17,11 @@ constexpr qreal startingProgress = 0.04;
 
 }  // namespace
 
-InstallerWindow::InstallerWindow(const QIcon& icon, Language language)
+InstallerWindow::InstallerWindow(const QIcon& icon, const WindowWords& words)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      content_(new WindowContent(icon, language, this)) {
-    setWindowTitle(text(language, "安装 Morlune", "Install Morlune"));
+      content_(new WindowContent(icon, words, this)) {
+    setWindowTitle(words.title);
     PillButton* primary = content_->primary();
     LinkButton* uninstall = content_->uninstallButton();
     connect(primary, &QAbstractButton::clicked, this, &InstallerWindow::primaryClicked);
@@ -91,9 +90,9 @@ void InstallerWindow::showWaitingForOtherInstaller(const QString& headline, cons
 }
 
 void InstallerWindow::showResults(const RunEnd& end, bool allSet,
-                                  const std::vector<std::string>& editorsToReload) {
-    if (!editorsToReload.empty()) content_->reloadHint()->configure(editorsToReload);
-    setHintExpanded(!editorsToReload.empty());
+                                  const std::optional<ReloadHint>& reloadHint) {
+    if (reloadHint) content_->reloadHint()->configure(*reloadHint);
+    setHintExpanded(reloadHint.has_value());
     primaryIsDefault_ = true;
     showRunEnd(end, allSet ? Palette::doneFill() : Palette::working());
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ class InstallerWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // Its own words in `language`; what it shows of a run comes in words already.
-    InstallerWindow(const QIcon& icon, Language language);
+    // Its own words are `words`; what it shows of a run comes in words too.
+    InstallerWindow(const QIcon& icon, const WindowWords& words);
 
     // The window as the user first sees it, installed or not.
     void showFirstState(const FirstState& state);
@@ -63,9 +64,8 @@ class InstallerWindow : public QWidget {
     // The run waits for another installer: `headline` and `note` say so, the bar stands still.
     void showWaitingForOtherInstaller(const QString& headline, const QString& note);
     // A finished install: the primary button in the colour of success when `allSet`, and the
-    // reload hint naming `editorsToReload`, collapsed when there are none.
-    void showResults(const RunEnd& end, bool allSet,
-                     const std::vector<std::string>& editorsToReload);
+    // reload hint, collapsed when there is none.
+    void showResults(const RunEnd& end, bool allSet, const std::optional<ReloadHint>& reloadHint);
     // A finished uninstall, complete or not: no uninstall link and no reload hint.
     void showUninstalled(const RunEnd& end);
 

@@ -11,9 +11,10 @@ InstallerWindowController::InstallerWindowController(Installer& installer, Langu
     : installer_(installer),
       presenter_(language),
       confirm_(confirm ? std::move(confirm)
-                       : [language](QWidget* window) { return askToUninstall(window, language); }),
+                       : [question = presenter_.words().uninstall](
+                             QWidget* window) { return askToUninstall(window, question); }),
       quitAfterLaunch_(quitAfterLaunch),
-      window_(std::make_unique<InstallerWindow>(QApplication::windowIcon(), language)),
+      window_(std::make_unique<InstallerWindow>(QApplication::windowIcon(), presenter_.words())),
       runner_(installer) {
     connect(window_.get(), &InstallerWindow::primaryClicked, this,
             &InstallerWindowController::onPrimaryClicked);
@@ -90,7 +91,8 @@ void InstallerWindowController::showStepStarted(InstallStep step) {
 void InstallerWindowController::finishInstall(const InstallReport& report) {
     const RunOutcome outcome = presenter_.installOutcome(report);
     primaryAction_ = outcome.next;
-    window_->showResults(outcome.end, outcome.allSet, outcome.editorsToReload);
+    window_->showResults(outcome.end, outcome.allSet,
+                         presenter_.reloadHint(outcome.editorsToReload));
 }
 
 void InstallerWindowController::finishUninstall(const Uninstalled& uninstalled) {

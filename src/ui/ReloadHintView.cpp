@@ -6,12 +6,10 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "texts/Catalogue.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 #include "theme/RoundedBox.h"
 #include "ui/Symbols.h"
-#include "ui/Text.h"
 
 namespace morlune {
 
@@ -35,9 +33,8 @@ constexpr qreal textSize = 11.5;
 
 }  // namespace
 
-ReloadHintView::ReloadHintView(Language language, QWidget* parent)
+ReloadHintView::ReloadHintView(QWidget* parent)
     : QWidget(parent),
-      language_(language),
       caps_{new KeyCap(QStringLiteral("Ctrl"), this), new KeyCap(QStringLiteral("Shift"), this),
             new KeyCap(QStringLiteral("P"), this)},
       regular_(Fonts::rounded(textSize)),
@@ -49,19 +46,14 @@ ReloadHintView::ReloadHintView(Language language, QWidget* parent)
     placeCaps();
 }
 
-void ReloadHintView::configure(const std::vector<std::string>& editors) {
-    const std::string names = texts::names(editors).in(language_);
-    leadIn_ = text(language_, "还差一步 · ", "One step left · ");
-    body_ = QString::fromStdString(language_ == Language::chinese
-                                       ? names + " 需要重载窗口，跳转高亮才会出现"
-                                       : "reload " + names + " to get jump highlights");
-    instruction_ =
-        text(language_, "选 Reload Window，或重启编辑器", "→ Reload Window, or restart it");
+void ReloadHintView::configure(const ReloadHint& hint) {
+    leadIn_ = hint.leadIn;
+    body_ = hint.body;
+    instruction_ = hint.instruction;
     // A screen reader hears the whole instruction, keys included, which the strip shows in
     // pieces.
     setAccessibleName(line1());
-    setAccessibleDescription(text(language_, "按 Ctrl+Shift+P，选 Reload Window，或重启编辑器",
-                                  "Press Ctrl+Shift+P, then choose Reload Window, or restart it"));
+    setAccessibleDescription(hint.description);
     placeCaps();
     updateGeometry();
     update();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "contract/Language.h"
 #include "ui/KeyCap.h"
+#include "ui/WindowWords.h"
 
 namespace morlune {
 
@@ -21,11 +21,11 @@ class ReloadHintView : public QWidget {
     Q_OBJECT
 
   public:
-    // Its texts in `language`.
-    explicit ReloadHintView(Language language, QWidget* parent = nullptr);
+    // Without words until configured.
+    explicit ReloadHintView(QWidget* parent = nullptr);
 
-    // Names `editors`, in the order given, in both texts; replaces what an earlier call set.
-    void configure(const std::vector<std::string>& editors);
+    // Shows `hint`'s words; replaces what an earlier call set.
+    void configure(const ReloadHint& hint);
 
     // The sentence that names the editors, and the instruction after the key caps.
     QString line1() const { return leadIn_ + body_; }
@@ -42,7 +42,6 @@ class ReloadHintView : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    Language language_;
     void recolor();
     void placeCaps();
     qreal line1Width(qreal width) const;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 
-#include "contract/Language.h"
+#include "ui/WindowWords.h"
 
 class QWidget;
 
@@ -12,11 +11,9 @@ namespace morlune {
 // Asks the user, over `window`, whether to uninstall; true only for a clear yes.
 using ConfirmUninstall = std::function<bool(QWidget* window)>;
 
-// What an uninstall removes and what it leaves, in a sentence.
-QString uninstallWarning(Language language);
-
-// The warning dialog with "Uninstall" and "Cancel", the default button that Return answers,
-// which Escape and closing the dialog answer too. Runs modally until answered.
-bool askToUninstall(QWidget* window, Language language);
+// The warning dialog asking `question`, with its two answers, the one that changes nothing the
+// default button that Return answers, which Escape and closing the dialog answer too. Runs
+// modally until answered.
+bool askToUninstall(QWidget* window, const UninstallQuestion& question);
 
 }  // namespace morlune

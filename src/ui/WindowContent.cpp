@@ -7,8 +7,6 @@
 
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
-#include "ui/Text.h"
-#include "ui/UninstallConfirmation.h"
 
 namespace morlune {
 
@@ -34,12 +32,11 @@ constexpr int uninstallGap = 9;
 constexpr int uninstallHeight = 18;
 constexpr int bottomInset = 22;
 
+// A card's picture: its symbol in its colour.
 struct CardFace {
     InstallStep step;
     const char* symbol;
     const ThemeColor& tint;
-    QString name;
-    QString status;
 };
 
 }  // namespace
@@ -50,43 +47,41 @@ struct WindowContent::Frames {
     int height;
 };
 
-WindowContent::WindowContent(const QIcon& icon, Language language, QWidget* parent)
+WindowContent::WindowContent(const QIcon& icon, const WindowWords& words, QWidget* parent)
     : QWidget(parent),
       glow_(new GlowView(this)),
       icon_(new IconView(icon, this)),
       headline_(new TextLabel(Fonts::rounded(21, QFont::Bold), Palette::text(), 1, this)),
       subhead_(new TextLabel(Fonts::rounded(12.5), Palette::text2(), 2, this)),
       cardRow_(new QWidget(this)),
-      reloadHint_(new ReloadHintView(language, this)),
+      reloadHint_(new ReloadHintView(this)),
       primary_(new PillButton(QString())),
       progress_(new ProgressBar),
       slot_(new ButtonSlot(primary_, progress_, this)),
-      uninstallButton_(new LinkButton(text(language, "卸载 Morlune", "Uninstall Morlune"), this)) {
+      uninstallButton_(new LinkButton(words.uninstallLink, this)) {
     const CardFace faces[] = {
-        {InstallStep::app, "macwindow", Palette::working(), QStringLiteral("App"),
-         text(language, "应用程序", "Applications")},
-        {InstallStep::hooks, "link", Palette::done(), QStringLiteral("hook"),
-         text(language, "自动接线", "Auto-wired")},
-        {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", Palette::iris(),
-         text(language, "扩展", "Extension"), text(language, "精准跳转", "Precise jump")},
+        {InstallStep::app, "macwindow", Palette::working()},
+        {InstallStep::hooks, "link", Palette::done()},
+        {InstallStep::extensions, "chevron.left.forwardslash.chevron.right", Palette::iris()},
     };
     auto* row = new QHBoxLayout(cardRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(cardSpacing);
     for (const CardFace& face : faces) {
-        auto* card =
-            new CapabilityCard(QString::fromLatin1(face.symbol), face.tint, face.name, face.status);
-        card->setAccessibleDescription(QString::fromStdString(title(face.step).in(language)));
+        const CardWords& card = words.cards.at(face.step);
+        auto* view =
+            new CapabilityCard(QString::fromLatin1(face.symbol), face.tint, card.name, card.status);
+        view->setAccessibleDescription(card.description);
         // Equal stretch and no say of their own: the three share the row's width equally.
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        row->addWidget(card, 1);
-        cards_[face.step] = card;
+        view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        row->addWidget(view, 1);
+        cards_[face.step] = view;
     }
     progress_->hide();
     uninstallButton_->hide();
     reloadHint_->hide();
-    progress_->setAccessibleName(text(language, "安装进度", "Install progress"));
-    uninstallButton_->setAccessibleDescription(uninstallWarning(language));
+    progress_->setAccessibleName(words.progress);
+    uninstallButton_->setAccessibleDescription(words.uninstall.warning);
     resize(sizeHint());
     layOut();
 }

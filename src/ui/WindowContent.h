@@ -14,6 +14,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
 #include "ui/TextLabel.h"
+#include "ui/WindowWords.h"
 
 namespace morlune {
 
@@ -25,7 +26,8 @@ class WindowContent : public QWidget {
     Q_OBJECT
 
   public:
-    WindowContent(const QIcon& icon, Language language, QWidget* parent = nullptr);
+    // Its views showing `words`.
+    WindowContent(const QIcon& icon, const WindowWords& words, QWidget* parent = nullptr);
 
     TextLabel* headline() const { return headline_; }
     TextLabel* subhead() const { return subhead_; }

@@ -6,8 +6,12 @@
 
 #include "core/UninstallReport.h"
 #include "texts/Catalogue.h"
+#include "texts/Sentences.h"
 
 namespace morlune {
+
+using texts::sentence;
+using texts::told;
 
 namespace {
 
@@ -60,81 +64,77 @@ std::vector<std::string> namesAmiss(const std::vector<Row>& rows, InPlace inPlac
 }  // namespace
 
 QString WindowPresenter::appFound(const AppState& app) const {
-    if (!app.installed) return text("未安装", "Not installed");
-    const QString version = QString::fromStdString(app.version.value_or("?"));
-    if (app.current) return text("最新 · ", "Current · ") + version;
+    if (!app.installed) return said(sentence("window.appNotInstalled"));
+    const std::string version = app.version.value_or("?");
+    if (app.current) return said(sentence("window.appCurrent"), {{"version", version}});
     const int order = compareVersions(app.version.value_or(""), app.carried.value_or(""));
-    if (order < 0) return text("较旧 · ", "Older · ") + version;
-    if (order > 0) return text("较新 · ", "Newer · ") + version;
-    return text("已改动 · ", "Changed · ") + version;
+    if (order < 0) return said(sentence("window.appOlder"), {{"version", version}});
+    if (order > 0) return said(sentence("window.appNewer"), {{"version", version}});
+    return said(sentence("window.appChanged"), {{"version", version}});
 }
 
 QString WindowPresenter::hooksFound(const std::vector<AgentState>& agents) const {
     const std::vector<std::string> wired = namesOf(agents, agentInPlace);
-    return wired.empty() ? text("未接线", "Not wired") : shown(texts::names(wired));
+    return wired.empty() ? said(sentence("window.notWired")) : shown(texts::names(wired));
 }
 
 QString WindowPresenter::extensionFound(const std::vector<EditorState>& editors) const {
     if (std::none_of(editors.begin(), editors.end(),
                      [](const EditorState& editor) { return editor.present; }))
-        return text("没有编辑器", "No editor");
+        return said(sentence("window.noEditor"));
     const std::vector<std::string> holding = namesOf(editors, editorInPlace);
-    return holding.empty() ? text("未装入", "Not installed") : shown(texts::names(holding));
+    return holding.empty() ? said(sentence("window.extensionNotInstalled"))
+                           : shown(texts::names(holding));
 }
 
 // "Installed" with the version when everything is in place; else what is not, one part each.
 QString WindowPresenter::foundSubhead(const InstallStatus& found) const {
     const AppState& app = found.app;
-    if (found.complete()) {
-        const QString version = QString::fromStdString(app.version.value_or("?"));
-        return text("已安装 · 版本 ", "Installed · version ") + version;
-    }
-    std::vector<Text> amiss;
     const std::string version = app.version.value_or("?");
-    const std::string carried = app.carried.value_or("?");
+    if (found.complete()) return said(sentence("window.installedVersion"), {{"version", version}});
+    std::vector<Text> amiss;
     if (!app.installed)
-        amiss.push_back({"App 不在", "the app is missing"});
+        amiss.push_back(told(sentence("window.appMissing")));
     else if (!app.current && app.version != app.carried)
-        amiss.push_back({"App 是 " + version + " 版，本安装程序带的是 " + carried,
-                         "the app is version " + version + ", this installer carries " + carried});
+        amiss.push_back(told(sentence("window.appOtherVersion"),
+                             {{"version", version}, {"carried", app.carried.value_or("?")}}));
     else if (!app.current)
-        amiss.push_back({"App 被改动过", "the app was changed"});
+        amiss.push_back(told(sentence("window.appWasChanged")));
     if (app.installed && !(app.desktop.menuEntry && app.desktop.icons))
-        amiss.push_back({"应用菜单里缺少它", "it is missing from the application menu"});
+        amiss.push_back(told(sentence("window.missingFromMenu")));
     if (const auto agents = namesAmiss(found.agents, agentInPlace); !agents.empty())
-        amiss.push_back(Text("状态 hook 在 ", "the status hook is not in place for ") +
-                        texts::names(agents) + Text(" 里没有就位", ""));
+        amiss.push_back(told(sentence("window.hookAmiss"), {{"agents", texts::names(agents)}}));
     if (const auto editors = namesAmiss(found.editors, editorInPlace); !editors.empty())
-        amiss.push_back(Text("扩展在 ", "the extension is not in place in ") +
-                        texts::names(editors) + Text(" 里没有就位", ""));
-    if (!found.record) amiss.push_back({"没有安装记录", "there is no install record"});
-    return text("有些没有就位：", "Not everything is in place: ") +
-           shown(joined(amiss, texts::partsSeparator()));
+        amiss.push_back(
+            told(sentence("window.extensionAmiss"), {{"editors", texts::names(editors)}}));
+    if (!found.record) amiss.push_back(told(sentence("window.noRecord")));
+    return said(sentence("window.notEverything"),
+                {{"amiss", joined(amiss, texts::partsSeparator())}});
 }
 
 // A card's word after the install; the hooks card tells how Codex fared, or which agents were
 // wired when others are on the machine.
 QString WindowPresenter::cardStatus(const StepResult& result, const InstallReport& report) const {
-    if (!result.ok) return text("失败", "Failed");
-    if (result.skipped) return text("已跳过", "Skipped");
+    if (!result.ok) return said(sentence("window.failed"));
+    if (result.skipped) return said(sentence("window.skipped"));
     switch (result.step) {
         case InstallStep::app:
-            return text("应用程序", "Applications");
+            return said(sentence("window.applications"));
         case InstallStep::hooks:
             // With more agents than Claude Code and Codex, the card names those wired.
             if (!report.hooks.agents.empty())
                 return shown(texts::names(report.hooks.wiredAgents()));
             switch (report.hooks.codex.outcome) {
                 case CodexOutcome::absent:
-                    return text("7 个事件", "7 events");
+                    return said(sentence("window.sevenEvents"));
                 case CodexOutcome::wired:
-                    return QStringLiteral("Claude + Codex");
+                    return said(sentence("window.claudeAndCodex"));
                 case CodexOutcome::failed:
-                    return text("仅 Claude", "Claude only");
+                    return said(sentence("window.claudeOnly"));
             }
             break;
         case InstallStep::extensions:
-            return text("已装入", "Installed");
+            return said(sentence("window.installed"));
     }
     return QString();
 }
@@ -143,10 +143,7 @@ QString WindowPresenter::cardStatus(const StepResult& result, const InstallRepor
 QString WindowPresenter::doneSubhead(const HooksResult& hooks) const {
     switch (hooks.codex.outcome) {
         case CodexOutcome::wired:
-            return text(
-                "重开会话即可看到状态。Codex 里还要跑一次 /hooks 批准，否则 hook 不会执行。",
-                "Restart your session to see it light up. In Codex, run /hooks once to approve — "
-                "until then it stays inert.");
+            return said(sentence("window.restartAndApprove"));
         case CodexOutcome::failed:
             return shown(hooks.codex.note);
         case CodexOutcome::absent:
@@ -156,7 +153,7 @@ QString WindowPresenter::doneSubhead(const HooksResult& hooks) const {
 }
 
 QString WindowPresenter::fewSeconds() const {
-    return text("大约需要几秒钟", "This takes a few seconds");
+    return said(sentence("window.fewSeconds"));
 }
 
 // The end of a run that another installer kept from starting: says why, and offers `action`,
@@ -169,8 +166,9 @@ RunOutcome WindowPresenter::notStarted(const Text& why, const QString& headline,
             .next = next};
 }
 
-QString WindowPresenter::text(const char* chinese, const char* english) const {
-    return QString::fromUtf8(language_ == Language::chinese ? chinese : english);
+QString WindowPresenter::said(const Sentence& sentence,
+                              std::initializer_list<texts::Filling> values) const {
+    return shown(told(sentence, values));
 }
 
 QString WindowPresenter::shown(const Text& words) const {
@@ -180,16 +178,11 @@ QString WindowPresenter::shown(const Text& words) const {
 FirstState WindowPresenter::firstState(const InstallStatus& found, bool sandboxed) const {
     // What an uninstall would take away: the app, or what the record names.
     const bool installed = found.app.installed || found.record;
-    QString subhead = text("⚠︎ 测试模式：只会写入沙箱目录",
-                           "⚠︎ Test mode: writes to a sandbox directory only");
-    if (!sandboxed) {
-        subhead = installed ? foundSubhead(found)
-                            : text("菜单栏上的 Claude Code 会话雷达",
-                                   "A radar for your Claude Code sessions, in the menu bar");
-    }
+    QString subhead = said(sentence("window.sandboxed"));
+    if (!sandboxed) subhead = installed ? foundSubhead(found) : said(sentence("window.tagline"));
     FirstState state{
         .subhead = subhead,
-        .action = installed ? text("重新安装", "Reinstall") : text("开始安装", "Install"),
+        .action = said(installed ? sentence("window.reinstall") : sentence("window.install")),
         .offersUninstall = installed};
     if (installed) {
         state.statuses = {{InstallStep::app, appFound(found.app)},
@@ -200,29 +193,27 @@ FirstState WindowPresenter::firstState(const InstallStatus& found, bool sandboxe
 }
 
 RunMessage WindowPresenter::installing() const {
-    return {text("正在安装", "Installing"), fewSeconds()};
+    return {said(sentence("window.installing")), fewSeconds()};
 }
 
 RunMessage WindowPresenter::uninstalling() const {
-    return {text("正在卸载", "Uninstalling"), fewSeconds()};
+    return {said(sentence("window.uninstalling")), fewSeconds()};
 }
 
 RunMessage WindowPresenter::waitingForOtherInstaller() const {
-    return {text("正在等待", "Waiting"),
-            text("正在等待另一个安装程序结束…", "Waiting for another installer to finish…")};
+    return {said(sentence("window.waiting")), said(sentence("window.waitingForOther"))};
 }
 
 StepStart WindowPresenter::stepStarted(InstallStep step, bool quitsRunningApp) const {
-    return {text("进行中", "Working"),
-            step == InstallStep::app && quitsRunningApp
-                ? text("正在退出运行中的 Morlune…", "Quitting the running Morlune…")
-                : fewSeconds()};
+    return {said(sentence("window.working")), step == InstallStep::app && quitsRunningApp
+                                                  ? said(sentence("window.quittingApp"))
+                                                  : fewSeconds()};
 }
 
 RunOutcome WindowPresenter::installOutcome(const InstallReport& report) const {
     if (report.notRun) {
-        return notStarted(*report.notRun, text("没有开始安装", "Install not started"),
-                          text("重试", "Try again"), PrimaryAction::install);
+        return notStarted(*report.notRun, said(sentence("window.installNotStarted")),
+                          said(sentence("window.tryAgain")), PrimaryAction::install);
     }
     RunOutcome outcome;
     const std::vector<StepResult> results = report.steps();
@@ -236,14 +227,14 @@ RunOutcome WindowPresenter::installOutcome(const InstallReport& report) const {
         std::find_if(results.begin(), results.end(), [](const StepResult& r) { return !r.ok; });
     outcome.allSet = failed == results.end();
     if (outcome.allSet) {
-        outcome.end.headline = text("装好了", "All set");
+        outcome.end.headline = said(sentence("window.allSet"));
         outcome.end.subhead = doneSubhead(report.hooks);
-        outcome.end.action = text("启动 Morlune", "Launch Morlune");
+        outcome.end.action = said(sentence("window.launch"));
         outcome.next = PrimaryAction::launch;
     } else {
-        outcome.end.headline = text("安装未完成", "Install incomplete");
+        outcome.end.headline = said(sentence("window.installIncomplete"));
         outcome.end.subhead = shown(failed->detail);
-        outcome.end.action = text("重试", "Try again");
+        outcome.end.action = said(sentence("window.tryAgain"));
         outcome.next = PrimaryAction::install;
     }
     return outcome;
@@ -251,16 +242,16 @@ RunOutcome WindowPresenter::installOutcome(const InstallReport& report) const {
 
 RunOutcome WindowPresenter::uninstallOutcome(const Uninstalled& uninstalled) const {
     if (uninstalled.notRun) {
-        return notStarted(*uninstalled.notRun, text("没有开始卸载", "Uninstall not started"),
-                          text("再次卸载", "Uninstall again"), PrimaryAction::uninstallAgain);
+        return notStarted(*uninstalled.notRun, said(sentence("window.uninstallNotStarted")),
+                          said(sentence("window.uninstallAgain")), PrimaryAction::uninstallAgain);
     }
     const UninstallReport report = reportUninstall(uninstalled);
     RunOutcome outcome{
         .end = {.headline = shown(report.headline),
                 .subhead = shown(report.summary),
                 .cards = {},
-                .action = report.complete ? text("开始安装", "Install")
-                                          : text("再次卸载", "Uninstall again")},
+                .action = said(report.complete ? sentence("window.install")
+                                               : sentence("window.uninstallAgain"))},
         .allSet = false,
         .editorsToReload = {},
         .next = report.complete ? PrimaryAction::install : PrimaryAction::uninstallAgain};
@@ -268,9 +259,39 @@ RunOutcome WindowPresenter::uninstallOutcome(const Uninstalled& uninstalled) con
         const bool left = isLeft(report, step);
         outcome.end.cards.push_back(
             {step, left ? CapabilityCard::State::failed : CapabilityCard::State::idle,
-             left ? text("未移除", "Not removed") : text("已移除", "Removed")});
+             said(left ? sentence("window.notRemoved") : sentence("window.removed"))});
     }
     return outcome;
+}
+
+WindowWords WindowPresenter::words() const {
+    const auto card = [&](InstallStep step, const QString& name, const Sentence& status) {
+        return std::pair{
+            step,
+            CardWords{.name = name, .status = said(status), .description = shown(title(step))}};
+    };
+    return {
+        .title = said(sentence("window.title")),
+        .cards = {card(InstallStep::app, QStringLiteral("App"), sentence("window.applications")),
+                  card(InstallStep::hooks, QStringLiteral("hook"), sentence("window.autoWired")),
+                  card(InstallStep::extensions, said(sentence("window.extensionCard")),
+                       sentence("window.preciseJump"))},
+        .progress = said(sentence("window.progress")),
+        .uninstallLink = said(sentence("window.uninstallLink")),
+        .uninstall = {.question = said(sentence("window.uninstallQuestion")),
+                      .warning = said(sentence("window.uninstallWarning")),
+                      .uninstall = said(sentence("window.uninstallAnswer")),
+                      .cancel = said(sentence("window.cancel"))}};
+}
+
+std::optional<ReloadHint> WindowPresenter::reloadHint(
+    const std::vector<std::string>& editors) const {
+    if (editors.empty()) return std::nullopt;
+    return ReloadHint{
+        .leadIn = said(sentence("window.reloadLeadIn")),
+        .body = said(sentence("window.reloadEditors"), {{"editors", texts::names(editors)}}),
+        .instruction = said(sentence("window.reloadInstruction")),
+        .description = said(sentence("window.reloadKeys"))};
 }
 
 }  // namespace morlune

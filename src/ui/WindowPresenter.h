@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/InstallReport.h"
 #include "core/InstallStatus.h"
 #include "install/Uninstalled.h"
+#include "texts/Sentences.h"
 #include "ui/InstallerWindow.h"
+#include "ui/WindowWords.h"
 
 namespace morlune {
 
@@ -56,11 +60,15 @@ class WindowPresenter {
     RunOutcome installOutcome(const InstallReport& report) const;
     RunOutcome uninstallOutcome(const Uninstalled& uninstalled) const;
 
-    // The window's own words, and the engine's, in the window's language.
-    QString text(const char* chinese, const char* english) const;
-    QString shown(const Text& words) const;
+    // The window's own words, which its views show from the start.
+    WindowWords words() const;
+    // The reload hint naming `editors`, in the order given; none for no editor.
+    std::optional<ReloadHint> reloadHint(const std::vector<std::string>& editors) const;
 
   private:
+    // A sentence of the catalogue, and the engine's words, in the window's language.
+    QString said(const Sentence& sentence, std::initializer_list<texts::Filling> values = {}) const;
+    QString shown(const Text& words) const;
     QString appFound(const AppState& app) const;
     QString hooksFound(const std::vector<AgentState>& agents) const;
     QString extensionFound(const std::vector<EditorState>& editors) const;

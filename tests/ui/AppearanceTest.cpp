@@ -59,7 +59,7 @@ TEST_F(AppearanceTest, SwitchReresolvesThePiecesColours) {
          composed({Palette::card(), Palette::cardHi()})},
         {"key cap in the hint",
          [] {
-             auto hint = std::make_unique<ReloadHintView>(language());
+             auto hint = std::make_unique<ReloadHintView>();
              hint->resize(388, hint->heightForWidth(388));
              return hint;
          },

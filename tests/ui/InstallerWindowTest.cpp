@@ -12,7 +12,7 @@
 #include "theme/Fonts.h"
 #include "ui/BundleIcon.h"
 #include "ui/LayoutReport.h"
-#include "ui/Text.h"
+#include "ui/WindowPresenter.h"
 
 namespace morlune::test {
 namespace {
@@ -182,7 +182,7 @@ TEST_F(WindowTest, IconIsTheBundlesOwn) {
 // The window as a passive view, driven by the keyboard.
 class WindowKeyboard : public UiTest {
   protected:
-    WindowKeyboard() : window(QIcon(), language()) {
+    WindowKeyboard() : window(QIcon(), WindowPresenter(language()).words()) {
         window.showFirstState(
             {.subhead = QString(), .action = QStringLiteral("Install"), .offersUninstall = true});
         QObject::connect(&window, &InstallerWindow::primaryClicked, [this] { ++primaryTaps; });
@@ -290,8 +290,13 @@ TEST_F(WindowTest, ScreenReaderReadsEveryControlAndCard) {
                   read(views.primary, QAccessible::Description));
         EXPECT_EQ(localized("卸载 Morlune", "Uninstall Morlune"),
                   read(views.uninstallButton, QAccessible::Name));
-        EXPECT_EQ(uninstallWarning(language()).toStdString(),
-                  read(views.uninstallButton, QAccessible::Description));
+        EXPECT_EQ(
+            localized(
+                "将移除 App、状态 hook、settings.json 与 Codex hooks.json 里的接线，"
+                "以及编辑器扩展。你自己的其它 hook 不受影响。",
+                "Removes the app, the status hook, its wiring in settings.json and in Codex's "
+                "hooks.json, and the editor extension. Your own hooks are left untouched."),
+            read(views.uninstallButton, QAccessible::Description));
         EXPECT_EQ(localized("App — 最新 · 1.0", "App — Current · 1.0"),
                   read(views.card(InstallStep::app), QAccessible::Name));
         EXPECT_EQ(shown(title(InstallStep::hooks)),

@@ -6,6 +6,7 @@
 #include "theme/Palette.h"
 #include "ui/KeyCap.h"
 #include "ui/ReloadHintView.h"
+#include "ui/WindowPresenter.h"
 
 namespace morlune::test {
 namespace {
@@ -18,11 +19,17 @@ QString text(const std::string& zh, const std::string& en) {
     return QString::fromStdString(localized(zh, en));
 }
 
+// The hint as the window's presenter words it.
+ReloadHint naming(const std::vector<std::string>& editors) {
+    return WindowPresenter(language()).reloadHint(editors).value();
+}
+
 TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
+    EXPECT_FALSE(WindowPresenter(language()).reloadHint({}));
     for (const char* tag : bothLanguages) {
         SCOPED_TRACE(tag);
         UseLanguage use(tag);
-        ReloadHintView hint(language());
+        ReloadHintView hint;
         EXPECT_EQ("", hint.line1());
         EXPECT_EQ("", hint.line2());
 
@@ -42,7 +49,7 @@ TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            hint.configure(c.editors);
+            hint.configure(naming(c.editors));
             EXPECT_EQ(c.line1, hint.line1());
             EXPECT_EQ(text("选 Reload Window，或重启编辑器", "→ Reload Window, or restart it"),
                       hint.line2());
@@ -56,7 +63,7 @@ TEST_F(ReloadHintViewTest, NamesTheEditorsInTheUsersLanguage) {
 }
 
 TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
-    const ReloadHintView hint(language());
+    const ReloadHintView hint;
     QStringList keys;
     for (const KeyCap* cap : hint.findChildren<KeyCap*>()) {
         keys << cap->key();
@@ -66,7 +73,7 @@ TEST_F(ReloadHintViewTest, CapsAreTheKeysThatOpenTheCommandPaletteOnLinux) {
 }
 
 TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
-    ReloadHintView hint(language());
+    ReloadHintView hint;
     // Chinese lines take the height of the fallback font's glyphs, so measure the first line.
     const int line = QFontMetrics(Fonts::rounded(11.5), &hint).height();
     const std::vector<std::string> many = {"VS Code",          "Cursor",   "Windsurf",
@@ -74,14 +81,14 @@ TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
     std::vector<std::string> tooMany;
     for (int i = 0; i < 4; ++i) tooMany.insert(tooMany.end(), many.begin(), many.end());
 
-    hint.configure({"Windsurf"});
+    hint.configure(naming({"Windsurf"}));
     const int oneLine = hint.heightForWidth(hintWidth);
     const int firstLine = oneLine - (9 + 6 + 17 + 10);
     EXPECT_GE(firstLine, line);
-    hint.configure(many);
+    hint.configure(naming(many));
     const int twoLines = hint.heightForWidth(hintWidth);
     EXPECT_NEAR(firstLine, twoLines - oneLine, 1);
-    hint.configure(tooMany);
+    hint.configure(naming(tooMany));
     EXPECT_EQ(twoLines, hint.heightForWidth(hintWidth));
 
     // The key caps follow the sentence down and close the strip 10 above its bottom.
@@ -94,8 +101,8 @@ TEST_F(ReloadHintViewTest, SentenceWrapsOntoASecondLineAndStopsThere) {
 }
 
 TEST_F(ReloadHintViewTest, LeadInIsAmberAndTheRestInTextColour) {
-    ReloadHintView hint(language());
-    hint.configure({"VS Code"});
+    ReloadHintView hint;
+    hint.configure(naming({"VS Code"}));
     hint.resize(hintWidth, hint.heightForWidth(hintWidth));
     const QImage image = grabbed(hint);
     const QColor background = image.pixelColor(hintWidth - 4, 4);

@@ -11,7 +11,7 @@
 
 #include "WindowFixture.h"
 #include "support/Language.h"
-#include "ui/Text.h"
+#include "texts/Catalogue.h"
 #include "ui/WindowedRun.h"
 
 namespace morlune::test {
@@ -219,9 +219,8 @@ TEST_F(WindowTest, UninstallShowsWhatWasRemoved) {
         pressPrimary(*controller);
         ASSERT_TRUE(waitForEnd(views));
         ASSERT_FALSE(views.reloadHint->isHidden());
-        const std::vector<Text> removed = {Text::verbatim("App"),
-                                           Text("hook 与状态文件", "hook & state files"),
-                                           Text("settings.json 接线", "settings.json wiring")};
+        const std::vector<Text> removed = {Text::verbatim("App"), texts::uninstall::hookFilesItem(),
+                                           texts::uninstall::settingsItem()};
         installer.uninstallReport = {.removed = removed, .failed = {}, .parts = {}, .notRun = {}};
         pressUninstall(*controller);
         ASSERT_TRUE(waitForEnd(views));
@@ -487,12 +486,20 @@ TEST_F(WindowTest, TheRealDialogAsksWithCancelAsDefault) {
             whenDialogOpens([&](QMessageBox& box) {
                 message = box.text().toStdString();
                 EXPECT_EQ(QMessageBox::Warning, box.icon());
-                EXPECT_EQ(uninstallWarning(language()), box.informativeText());
+                EXPECT_EQ(
+                    localized(
+                        "将移除 App、状态 hook、settings.json 与 Codex hooks.json 里的接线，"
+                        "以及编辑器扩展。你自己的其它 hook 不受影响。",
+                        "Removes the app, the status hook, its wiring in settings.json and in "
+                        "Codex's hooks.json, and the editor extension. Your own hooks are left "
+                        "untouched."),
+                    box.informativeText().toStdString());
                 buttons = box.defaultButton()->text().toStdString() + "|" +
                           box.escapeButton()->text().toStdString();
                 c.answer(box);
             });
-            EXPECT_EQ(c.confirmed, askToUninstall(nullptr, language()));
+            EXPECT_EQ(c.confirmed,
+                      askToUninstall(nullptr, WindowPresenter(language()).words().uninstall));
             EXPECT_EQ(localized("卸载 Morlune？", "Uninstall Morlune?"), message);
             EXPECT_EQ(localized("取消|取消", "Cancel|Cancel"), buttons);
         }

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "Sentences.h"
+
 namespace morlune::tray_app::texts {
 
 namespace {
@@ -17,16 +19,15 @@ std::string clockTime(Clock::time_point when) {
 std::string stateOf(HostState state, Clock::time_point since, Language language) {
     switch (state) {
         case HostState::connecting:
-            return inLanguage(language, "正在连接…", "connecting…");
+            return told(sentence("host.connecting"), language);
         case HostState::connected:
-            return inLanguage(language, "已连接", "connected");
+            return told(sentence("host.connected"), language);
         case HostState::unreachable:
-            return language == Language::chinese ? "自 " + clockTime(since) + " 起无法连接"
-                                                 : "unreachable since " + clockTime(since);
+            return told(sentence("host.unreachable"), language, {{"since", clockTime(since)}});
         case HostState::hookMissing:
-            return inLanguage(language, "那里未安装状态 hook", "hook not installed there");
+            return told(sentence("host.hookMissing"), language);
         case HostState::authenticationNeeded:
-            return inLanguage(language, "需要身份验证", "authentication needed");
+            return told(sentence("host.authenticationNeeded"), language);
     }
     return {};
 }
@@ -34,40 +35,37 @@ std::string stateOf(HostState state, Clock::time_point since, Language language)
 }  // namespace
 
 std::string thisMachine(Language language) {
-    return inLanguage(language, "本机", "This machine");
+    return told(sentence("thisMachine"), language);
 }
 
 std::string hostHeading(const std::string& host, HostState state, Clock::time_point since,
                         Language language) {
-    return host + " — " + stateOf(state, since, language);
+    return told(sentence("host.heading"), language,
+                {{"host", host}, {"state", stateOf(state, since, language)}});
 }
 
 std::string onHost(const std::string& name, const std::string& host, Language language) {
-    return language == Language::chinese ? host + " 上的 " + name : name + " on " + host;
+    return told(sentence("onHost"), language, {{"name", name}, {"host", host}});
 }
 
 std::string addMachine(Language language) {
-    return inLanguage(language, "添加机器…", "Add a machine…");
+    return told(sentence("addMachine"), language);
 }
 
 std::string addMachineTitle(Language language) {
-    return inLanguage(language, "添加机器", "Add a machine");
+    return told(sentence("addMachineTitle"), language);
 }
 
 std::string addMachinePrompt(Language language) {
-    return inLanguage(language,
-                      "像在 ssh 后面输入的那样填写机器：~/.ssh/config 中的别名，或 用户@主机。"
-                      "Morlune 会通过 ssh 显示它上面的会话。",
-                      "The machine as you would type it after ssh: an alias of ~/.ssh/config, or "
-                      "user@host. Morlune shows its sessions through ssh.");
+    return told(sentence("addMachinePrompt"), language);
 }
 
 std::string addButton(Language language) {
-    return inLanguage(language, "添加", "Add");
+    return told(sentence("addButton"), language);
 }
 
 std::string cancelButton(Language language) {
-    return inLanguage(language, "取消", "Cancel");
+    return told(sentence("cancelButton"), language);
 }
 
 std::string hostFault(HostFault fault, Language language) {
@@ -75,41 +73,31 @@ std::string hostFault(HostFault fault, Language language) {
         case HostFault::empty:
             return {};
         case HostFault::option:
-            return inLanguage(language, "以“-”开头的内容会被 ssh 当作选项，而不是机器。",
-                              "ssh would take what starts with “-” as an option, not a machine.");
+            return told(sentence("hostFault.option"), language);
         case HostFault::comment:
-            return inLanguage(language, "以“#”开头的一行是注释，不是机器。",
-                              "A line that starts with “#” is a comment, not a machine.");
+            return told(sentence("hostFault.comment"), language);
         case HostFault::character:
-            return inLanguage(language, "机器名中不能有空格、“/”或控制字符。",
-                              "A machine holds no spaces, “/” or control characters.");
+            return told(sentence("hostFault.character"), language);
         case HostFault::tooLong:
-            return inLanguage(language, "太长了：最多 255 个字节。",
-                              "That is too long: 255 bytes at most.");
+            return told(sentence("hostFault.tooLong"), language);
     }
     return {};
 }
 
 std::string alreadyFollowed(const std::string& host, Language language) {
-    return language == Language::chinese ? host + " 已在关注之中。"
-                                         : host + " is followed already.";
+    return told(sentence("alreadyFollowed"), language, {{"host", host}});
 }
 
 std::string tooManyHosts(Language language) {
-    return language == Language::chinese
-               ? "已关注 " + std::to_string(mostHosts) + " 台机器，不能再多了。"
-               : "Morlune follows " + std::to_string(mostHosts) +
-                     " machines at most, and follows that many already.";
+    return told(sentence("tooManyHosts"), language, {{"count", std::to_string(mostHosts)}});
 }
 
 std::string cannotAddHost(const std::string& host, const std::string& why, Language language) {
-    return language == Language::chinese ? "无法添加 " + host + "：" + why
-                                         : "Could not add " + host + ": " + why;
+    return told(sentence("cannotAddHost"), language, {{"host", host}, {"why", why}});
 }
 
 std::string commandCopied(const std::string& command, Language language) {
-    return language == Language::chinese ? "已复制，粘贴到终端即可打开：" + command
-                                         : "Copied; paste it into a terminal to open: " + command;
+    return told(sentence("commandCopied"), language, {{"command", command}});
 }
 
 }  // namespace morlune::tray_app::texts

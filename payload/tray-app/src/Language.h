@@ -10,9 +10,4 @@ namespace morlune::tray_app {
 // the process's environment.
 Language preferredLanguage();
 
-// The Chinese text for a Chinese reader, else the English one.
-inline std::string inLanguage(Language language, const char* zh, const char* en) {
-    return language == Language::chinese ? zh : en;
-}
-
 }  // namespace morlune::tray_app

@@ -25,6 +25,7 @@
 #include "FoundHomes.h"
 #include "install/UserLanguage.h"
 #include "platform/posix/PosixSystem.h"
+#include "texts/Catalogue.h"
 #include "theme/Palette.h"
 #include "ui/CapabilityCard.h"
 #include "ui/GlowView.h"
@@ -32,7 +33,6 @@
 #include "ui/PillButton.h"
 #include "ui/ProgressBar.h"
 #include "ui/ReloadHintView.h"
-#include "ui/Text.h"
 #include "ui/WindowPresenter.h"
 
 namespace morlune {
@@ -41,8 +41,15 @@ namespace {
 // The language the gallery draws in, as the environment asks.
 Language shownIn = Language::english;
 
+// Words that differ by language, as the system's own description of an error does.
+Text bilingual(const char* chinese, const char* english) {
+    return Text::inEach([&](Language language) {
+        return std::string(language == Language::chinese ? chinese : english);
+    });
+}
+
 QString text(const char* chinese, const char* english) {
-    return morlune::text(shownIn, chinese, english);
+    return QString::fromUtf8(shownIn == Language::chinese ? chinese : english);
 }
 
 // The width of the window's content between its insets.
@@ -143,9 +150,9 @@ QLayout* hints() {
     for (const std::vector<std::string>& editors :
          {std::vector<std::string>{"Windsurf"},
           std::vector<std::string>{"VS Code", "Cursor", "Windsurf"}}) {
-        auto* hint = new ReloadHintView(shownIn);
+        auto* hint = new ReloadHintView;
         hint->setFixedWidth(contentWidth);
-        hint->configure(editors);
+        hint->configure(*WindowPresenter(shownIn).reloadHint(editors));
         column->addWidget(hint);
     }
     return column;
@@ -220,7 +227,8 @@ struct WindowState {
 
 // A window in its first state, sized to fit, as the installer first shows it.
 std::unique_ptr<InstallerWindow> firstWindow(const InstallStatus& found, bool sandboxed) {
-    auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon(), shownIn);
+    auto window = std::make_unique<InstallerWindow>(QApplication::windowIcon(),
+                                                    WindowPresenter(shownIn).words());
     window->showFirstState(WindowPresenter(shownIn).firstState(found, sandboxed));
     window->fitToContent();
     return window;
@@ -234,8 +242,9 @@ std::unique_ptr<InstallerWindow> firstWindow(bool installed, bool sandboxed) {
 // A window in its first state that then shows how `report` ended.
 std::unique_ptr<InstallerWindow> installedWindow(const InstallReport& report) {
     auto window = firstWindow(false, false);
-    const RunOutcome outcome = WindowPresenter(shownIn).installOutcome(report);
-    window->showResults(outcome.end, outcome.allSet, outcome.editorsToReload);
+    const WindowPresenter presenter(shownIn);
+    const RunOutcome outcome = presenter.installOutcome(report);
+    window->showResults(outcome.end, outcome.allSet, presenter.reloadHint(outcome.editorsToReload));
     return window;
 }
 
@@ -282,9 +291,9 @@ std::vector<WindowState> windowStates() {
     states.push_back(
         {"incomplete, the app failed",
          installedWindow({{InstallStep::app, false,
-                           Text("复制失败：/Applications/Morlune.app：设备上没有空间",
-                                "Copy failed: /Applications/Morlune.app: No space left on "
-                                "device")},
+                           bilingual("复制失败：/Applications/Morlune.app：设备上没有空间",
+                                     "Copy failed: /Applications/Morlune.app: No space left on "
+                                     "device")},
                           {{InstallStep::hooks, true, Text::verbatim("Wired")}},
                           noEditor,
                           {}})});
@@ -292,21 +301,19 @@ std::vector<WindowState> windowStates() {
     states.push_back(
         {"uninstalled",
          uninstalledWindow(
-             {.removed = {Text::verbatim("App"), Text("hook 与状态文件", "hook & state files"),
-                          Text("settings.json 接线", "settings.json wiring"),
-                          Text("编辑器扩展", "editor extension")},
+             {.removed = {Text::verbatim("App"), texts::uninstall::hookFilesItem(),
+                          texts::uninstall::settingsItem(), texts::uninstall::extensionItem()},
               .failed = {},
               .parts = {},
               .notRun = {}})});
 
     // The app folder could not be removed; the rest went.
-    const Text appStays("App（/Applications/Morlune.app：不允许的操作）",
-                        "App (/Applications/Morlune.app: Operation not permitted)");
+    const Text appStays = bilingual("App（/Applications/Morlune.app：不允许的操作）",
+                                    "App (/Applications/Morlune.app: Operation not permitted)");
     states.push_back(
         {"uninstall incomplete, the app stays",
          uninstalledWindow(
-             {.removed = {Text("hook 与状态文件", "hook & state files"),
-                          Text("settings.json 接线", "settings.json wiring")},
+             {.removed = {texts::uninstall::hookFilesItem(), texts::uninstall::settingsItem()},
               .failed = {appStays},
               .parts = {{.step = InstallStep::app, .removed = {}, .failed = {appStays}}},
               .notRun = {}})});
