@@ -22,9 +22,6 @@ constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 fs::path menuFolder(const InstallPaths& paths) {
     return paths.dataHome() / "applications";
 }
-fs::path iconTheme(const InstallPaths& paths) {
-    return paths.dataHome() / "icons" / "hicolor";
-}
 fs::path autostartEntry(const InstallPaths& paths) {
     return desktop::autostartEntry(paths.configHome());
 }
@@ -86,6 +83,10 @@ bool writeEntry(System& system, const fs::path& path, const std::string& text) {
 }
 
 }  // namespace
+
+fs::path iconTheme(const InstallPaths& paths) {
+    return paths.dataHome() / "icons" / "hicolor";
+}
 
 std::string desktopExecValue(const fs::path& program) {
     // One argument in double quotes, inside which ", `, $ and \ take a backslash...
