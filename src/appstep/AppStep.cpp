@@ -30,6 +30,24 @@ std::vector<fs::path> AppStep::expectedCreations() const {
     return folders;
 }
 
+std::vector<fs::path> AppStep::configFiles(const InstallPaths&) {
+    return {};
+}
+
+std::vector<fs::path> AppStep::placesReached(System& system, const InstallPaths& paths) {
+    // The icon theme too, on the way to the size folders that an install may yet make.
+    std::vector<fs::path> places{paths.applications, iconTheme(paths)};
+    const auto written = leftoverFolders(system, paths);
+    places.insert(places.end(), written.begin(), written.end());
+    return places;
+}
+
+std::vector<fs::path> AppStep::leftoverFolders(System& system, const InstallPaths& paths) {
+    std::vector<fs::path> folders = desktopEntryFolders(system, paths);
+    folders.push_back(commandOnPath(paths).parent_path());
+    return folders;
+}
+
 AppState AppStep::inspect() const {
     System& system = context_.system;
     const auto carried = context_.payloadApp();

@@ -36,6 +36,12 @@ class AppStep {
     Uninstalled uninstall();
     // The folders an install makes where they are missing (the menu's, the icons').
     std::vector<fs::path> expectedCreations() const;
+    // The user's config files an install rewrites: none.
+    static std::vector<fs::path> configFiles(const InstallPaths& paths);
+    // Every folder a run over `paths` writes into or deletes from, whether or not it is there.
+    static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);
+    // The folders where a run killed mid-write may have left its temporary files.
+    static std::vector<fs::path> leftoverFolders(System& system, const InstallPaths& paths);
     // The installed app against the carried one, and its place in the desktop; changes nothing.
     AppState inspect() const;
 

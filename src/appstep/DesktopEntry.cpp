@@ -22,9 +22,6 @@ constexpr const char* databaseTool = "/usr/bin/update-desktop-database";
 fs::path menuFolder(const InstallPaths& paths) {
     return paths.dataHome() / "applications";
 }
-fs::path iconTheme(const InstallPaths& paths) {
-    return paths.dataHome() / "icons" / "hicolor";
-}
 fs::path autostartEntry(const InstallPaths& paths) {
     return desktop::autostartEntry(paths.configHome());
 }
@@ -82,6 +79,10 @@ constexpr fs::perms entryMode =
     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 }  // namespace
+
+fs::path iconTheme(const InstallPaths& paths) {
+    return paths.dataHome() / "icons" / "hicolor";
+}
 
 std::string desktopExecValue(const fs::path& program) {
     // One argument in double quotes, inside which ", `, $ and \ take a backslash...

@@ -47,6 +47,9 @@ DesktopEntryState inspectDesktopEntry(const StepContext& context);
 // then failed. Reads the icons the installed app carries, so it comes before the app goes.
 Removal removeDesktopEntry(const StepContext& context);
 
+// The icon theme whose size folders the carried app's icons go into.
+fs::path iconTheme(const InstallPaths& paths);
+
 // The folders an install writes the menu entry and the carried app's icons into.
 std::vector<fs::path> desktopEntryCreations(const StepContext& context);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "appstep/CommandOnPath.h"
-#include "appstep/DesktopEntry.h"
 #include "appstep/QuitRunningApp.h"
 #include "core/InstallLock.h"
 #include "install/Bundle.h"
@@ -14,6 +12,17 @@
 #include "wiring/HookTable.h"
 
 namespace morlune {
+
+namespace {
+
+// The steps' answers to one question, in step order.
+std::vector<fs::path> joined(std::initializer_list<std::vector<fs::path>> answers) {
+    std::vector<fs::path> all;
+    for (const auto& answer : answers) all.insert(all.end(), answer.begin(), answer.end());
+    return all;
+}
+
+}  // namespace
 
 InstallerCore::InstallerCore(System& system, bool forecast)
     : InstallerCore(InstallPaths::resolve(system), system, forecast) {}
@@ -106,11 +115,10 @@ InstallReport InstallerCore::install(const Progress& progress) {
 }
 
 std::vector<fs::path> InstallerCore::expectedCreations() const {
-    std::vector<fs::path> expected{paths.applications};
-    for (const auto& step :
-         {app_.expectedCreations(), hooks_.expectedCreations(), extensions_.expectedCreations()})
-        expected.insert(expected.end(), step.begin(), step.end());
-    return expected;
+    return joined({{paths.applications},
+                   app_.expectedCreations(),
+                   hooks_.expectedCreations(),
+                   extensions_.expectedCreations()});
 }
 
 void InstallerCore::recordWritingAhead(InstallRecord& record, Changes& bookkeeping) {
@@ -161,11 +169,13 @@ Status InstallerCore::recordCreations() {
 
 void InstallerCore::setAsideRewritten(const ConfigContents& before, const ConfigContents& after,
                                       InstallReport& report) {
+    const auto hooksFiles = HooksStep::configFiles(paths);
     for (const auto& [file, was] : before) {
         if (!was || after.at(file) == was) continue;
         const std::string name = file.filename().string();
         const auto backup = backUpConfig(log_, file, *was);
-        Text& detail = file == paths.settings() || file == paths.codexConfig()
+        // Told by the step that rewrote it.
+        Text& detail = std::find(hooksFiles.begin(), hooksFiles.end(), file) != hooksFiles.end()
                            ? report.hooks.detail
                            : report.extensions.detail;
         detail += backup.ok()
@@ -240,37 +250,15 @@ std::vector<fs::path> InstallerCore::bookkeepingFiles() const {
 }
 
 std::vector<fs::path> InstallerCore::configFiles() const {
-    std::vector<fs::path> files{paths.settings(), paths.codexConfig()};
-    for (const auto& settings : agentSettingsFiles(paths)) files.push_back(settings);
-    for (const auto& editor : editors())
-        files.push_back(extensionsFolder(paths.home, editor) / "extensions.json");
-    return files;
+    return joined({AppStep::configFiles(paths), HooksStep::configFiles(paths),
+                   ExtensionsStep::configFiles(paths)});
 }
 
 std::vector<fs::path> InstallerCore::placesReached(System& system, const InstallPaths& paths) {
-    std::vector<fs::path> places{paths.applications,
-                                 paths.home,
-                                 paths.claudeDir(),
-                                 paths.hooksDir(),
-                                 paths.settings(),
-                                 paths.stateDir(),
-                                 paths.legacyStateDir(),
-                                 paths.codexDir(),
-                                 paths.codexHooks(),
-                                 paths.codexConfig(),
-                                 InstallRecord::location(paths),
-                                 lockFile(paths)};
-    for (const auto& editor : editors()) {
-        const fs::path extensions = extensionsFolder(paths.home, editor);
-        places.insert(places.end(), {extensions, extensions / "extensions.json"});
-    }
-    for (const auto& folder : desktopEntryFolders(system, paths)) places.push_back(folder);
-    for (const agents::Agent* agent : rowWiredAgents())
-        places.insert(places.end(),
-                      {agentFolder(paths, *agent), agentFile(paths, *agent).parent_path(),
-                       agentFile(paths, *agent)});
-    places.push_back(commandOnPath(paths).parent_path());
-    return places;
+    return joined({{paths.home, InstallRecord::location(paths), lockFile(paths)},
+                   AppStep::placesReached(system, paths),
+                   HooksStep::placesReached(system, paths),
+                   ExtensionsStep::placesReached(system, paths)});
 }
 
 Text InstallerCore::notLocked(const Status& failure) {
@@ -281,13 +269,9 @@ Text InstallerCore::notLocked(const Status& failure) {
 }
 
 std::vector<fs::path> InstallerCore::alwaysSwept() {
-    std::vector<fs::path> folders{paths.claudeDir(), paths.hooksDir(), paths.codexDir(),
-                                  paths.codexHooks()};
-    for (const auto& editor : editors()) folders.push_back(extensionsFolder(paths.home, editor));
-    for (const auto& folder : desktopEntryFolders(system_, paths)) folders.push_back(folder);
-    for (const auto& folder : agentFolders(paths)) folders.push_back(folder);
-    folders.push_back(commandOnPath(paths).parent_path());
-    return folders;
+    return joined({AppStep::leftoverFolders(system_, paths),
+                   HooksStep::leftoverFolders(system_, paths),
+                   ExtensionsStep::leftoverFolders(system_, paths)});
 }
 
 void InstallerCore::removeLeftovers(std::chrono::system_clock::time_point lockedAt,

@@ -55,7 +55,8 @@ class InstallerCore : public Installer {
     bool quitsRunningApp() override;
     Status launchApp() override;
     // Every folder a run over `paths` writes into or deletes from, and the files of the user's
-    // that it rewrites, whether or not they are there yet.
+    // that it rewrites, whether or not they are there yet: the home, the run's own files, and
+    // what each step reaches.
     static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);
 
     // What the last install or uninstall changed: per step, in step order, and the run's own
@@ -74,8 +75,8 @@ class InstallerCore : public Installer {
     static fs::path lockFile(const InstallPaths& paths);
     // Why the run could not start, for the user: the wait ran out, or the lock failed.
     static Text notLocked(const Status& failure);
-    // The folders every run sweeps of what a run killed mid-write left: where the installer
-    // writes when no link leads elsewhere.
+    // The folders every run sweeps of what a run killed mid-write left: where the steps write
+    // when no link leads elsewhere.
     std::vector<fs::path> alwaysSwept();
     // Removes what a run killed mid-write left in those folders and in the ones `record` names.
     void removeLeftovers(std::chrono::system_clock::time_point lockedAt,
@@ -103,7 +104,7 @@ class InstallerCore : public Installer {
     // The files of the installer's own that a run keeps beside the user's: the record and the
     // originals.
     std::vector<fs::path> bookkeepingFiles() const;
-    // The user's config files that a run rewrites.
+    // The user's config files that the steps rewrite.
     std::vector<fs::path> configFiles() const;
     // `bookkeeping` without the paths the steps of the last run already tell of.
     Changes withoutStepChanges(Changes bookkeeping) const;

@@ -48,7 +48,7 @@ bool isMissing(const Status& read) {
 }  // namespace
 
 std::optional<std::string> listedVersion(Files& files, const fs::path& in, const std::string& id) {
-    const auto bytes = files.readFile(in / "extensions.json");
+    const auto bytes = files.readFile(indexFile(in));
     const auto index = bytes.ok() ? parseIndex(bytes.value()) : std::nullopt;
     if (!index) return std::nullopt;
     for (const auto& element : *index) {
@@ -64,13 +64,13 @@ std::optional<std::string> listedVersion(Files& files, const fs::path& in, const
 
 std::optional<Reindexing> reindexExtensions(System& system, const fs::path& in,
                                             const std::optional<IndexEntry>& add) {
-    const fs::path indexFile = in / "extensions.json";
+    const fs::path index = indexFile(in);
     const auto refused = [&](IndexRefusal why) {
-        return Reindexing{Status::failure(EINVAL, indexFile.string()), why};
+        return Reindexing{Status::failure(EINVAL, index.string()), why};
     };
     json listed = json::array();
     bool exact = true;
-    if (const auto bytes = system.readFile(indexFile); bytes.ok()) {
+    if (const auto bytes = system.readFile(index); bytes.ok()) {
         auto parsed = parseIndex(bytes.value());
         // What the editors cannot read as an index lists nothing of ours to take out.
         if (!parsed && !add) return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<Reindexing> reindexExtensions(System& system, const fs::path& in,
     if (add) kept.push_back(indexEntry(*add));
 
     // A folder name that is not UTF-8 cannot be written as JSON (EILSEQ).
-    return Reindexing{writeJsonFile(system, indexFile, kept, -1)};
+    return Reindexing{writeJsonFile(system, index, kept, -1)};
 }
 
 }  // namespace morlune

@@ -27,6 +27,11 @@ struct Reindexing {
     bool ok() const { return status.ok(); }
 };
 
+// The editor's index in its extensions folder `in`.
+inline fs::path indexFile(const fs::path& in) {
+    return in / "extensions.json";
+}
+
 // The version of `id` that the editor's index `in`/extensions.json lists, as reindexExtensions
 // writes it; none when it lists none, or cannot be read as an index.
 std::optional<std::string> listedVersion(Files& files, const fs::path& in, const std::string& id);

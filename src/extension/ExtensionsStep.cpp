@@ -54,7 +54,7 @@ Text reasonsOf(const std::vector<EditorFailure>& failed) {
 // Why the index in `extensions` was not rewritten; none when it was.
 std::optional<Text> whyNot(const Reindexing& reindexing, const fs::path& extensions) {
     if (reindexing.ok()) return std::nullopt;
-    const std::string index = (extensions / "extensions.json").string();
+    const std::string index = indexFile(extensions).string();
     if (reindexing.refusal == IndexRefusal::notAList)
         return texts::extensions::indexNotAList(index);
     if (reindexing.refusal == IndexRefusal::inexactNumber)
@@ -97,9 +97,31 @@ std::vector<fs::path> ExtensionsStep::expectedCreations() const {
         const fs::path copy = extensions / copyNameOf(version);
         // A copy not there yet is certainly made, beside its place first.
         if (!context_.system.exists(copy)) created.push_back(StagedReplacement::stagedFor(copy));
-        created.insert(created.end(), {copy, extensions / "extensions.json"});
+        created.insert(created.end(), {copy, indexFile(extensions)});
     }
     return created;
+}
+
+std::vector<fs::path> ExtensionsStep::configFiles(const InstallPaths& paths) {
+    std::vector<fs::path> files;
+    for (const auto& editor : editors())
+        files.push_back(indexFile(extensionsFolder(paths.home, editor)));
+    return files;
+}
+
+std::vector<fs::path> ExtensionsStep::placesReached(System&, const InstallPaths& paths) {
+    std::vector<fs::path> places;
+    for (const auto& editor : editors()) {
+        const fs::path extensions = extensionsFolder(paths.home, editor);
+        places.insert(places.end(), {extensions, indexFile(extensions)});
+    }
+    return places;
+}
+
+std::vector<fs::path> ExtensionsStep::leftoverFolders(System&, const InstallPaths& paths) {
+    std::vector<fs::path> folders;
+    for (const auto& editor : editors()) folders.push_back(extensionsFolder(paths.home, editor));
+    return folders;
 }
 
 ExtensionsResult ExtensionsStep::install() {

@@ -43,6 +43,13 @@ class ExtensionsStep {
     // its extensions folder, the copy's folder (and, when it is new, the one it is made in) and
     // extensions.json.
     std::vector<fs::path> expectedCreations() const;
+    // The user's config files an install rewrites: each editor's extensions.json.
+    static std::vector<fs::path> configFiles(const InstallPaths& paths);
+    // Every folder a run over `paths` writes into or deletes from, and the files of the user's
+    // that it rewrites, whether or not they are there yet.
+    static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);
+    // The folders where a run killed mid-write may have left its temporary files.
+    static std::vector<fs::path> leftoverFolders(System& system, const InstallPaths& paths);
     // Each editor the step knows, in the order of `editors()`; changes nothing.
     std::vector<EditorState> inspect();
 

@@ -101,6 +101,32 @@ std::vector<fs::path> HooksStep::expectedCreations() const {
     return created;
 }
 
+std::vector<fs::path> HooksStep::configFiles(const InstallPaths& paths) {
+    std::vector<fs::path> files{paths.settings(), paths.codexConfig()};
+    const auto agents = agentSettingsFiles(paths);
+    files.insert(files.end(), agents.begin(), agents.end());
+    return files;
+}
+
+std::vector<fs::path> HooksStep::placesReached(System&, const InstallPaths& paths) {
+    std::vector<fs::path> places{paths.claudeDir(),  paths.hooksDir(),       paths.settings(),
+                                 paths.stateDir(),   paths.legacyStateDir(), paths.codexDir(),
+                                 paths.codexHooks(), paths.codexConfig()};
+    for (const agents::Agent* agent : rowWiredAgents())
+        places.insert(places.end(),
+                      {agentFolder(paths, *agent), agentFile(paths, *agent).parent_path(),
+                       agentFile(paths, *agent)});
+    return places;
+}
+
+std::vector<fs::path> HooksStep::leftoverFolders(System&, const InstallPaths& paths) {
+    std::vector<fs::path> folders{paths.claudeDir(), paths.hooksDir(), paths.codexDir(),
+                                  paths.codexHooks()};
+    const auto agents = agentFolders(paths);
+    folders.insert(folders.end(), agents.begin(), agents.end());
+    return folders;
+}
+
 HooksResult HooksStep::install() {
     const InstallPaths& paths = context_.paths;
     System& system = context_.system;

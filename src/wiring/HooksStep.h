@@ -53,6 +53,14 @@ class HooksStep {
     // The folders and config documents an install makes where they are missing: the scripts'
     // folder and settings.json, and those of Codex and the other agents present.
     std::vector<fs::path> expectedCreations() const;
+    // The user's config files an install rewrites: the hook tables of Claude Code, Codex and the
+    // other agents present.
+    static std::vector<fs::path> configFiles(const InstallPaths& paths);
+    // Every folder a run over `paths` writes into or deletes from, and the files of the user's
+    // that it rewrites, whether or not they are there yet.
+    static std::vector<fs::path> placesReached(System& system, const InstallPaths& paths);
+    // The folders where a run killed mid-write may have left its temporary files.
+    static std::vector<fs::path> leftoverFolders(System& system, const InstallPaths& paths);
     // Each agent the step serves, in the order it wires them; changes nothing.
     std::vector<AgentState> inspect() const;
 

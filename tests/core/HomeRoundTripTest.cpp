@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -321,6 +323,63 @@ TEST_F(HomeRoundTrip, WhatAnInstallCreatesIsInTheFlushedRecordBeforeItIs) {
     }
 }
 
+// Each step names, ahead of any run, the user's files it rewrites (whose originals are kept) and
+// the places it reaches (which root's check of the trees looks at): what it changes in a home
+// where every agent and editor holds files of the user's is among them.
+TEST_F(HomeRoundTrip, EachStepNamesTheFilesItRewritesAndThePlacesItReaches) {
+    file(".claude/settings.json", "{\"model\": \"opus\"}\n", privateFile);
+    file(".codex/hooks.json", "{\"x\": 1}\n", plainFile);
+    file(".gemini/settings.json", "{\"theme\": \"GitHub\"}\n", privateFile);
+    file(".qwen/settings.json", "{}\n", plainFile);
+    for (const char* agent : {".copilot", ".config/opencode"}) folder(agent);
+    for (const char* editor : {".vscode", ".cursor"})
+        file(fs::path(editor) / "extensions/extensions.json", "[]\n", plainFile);
+    std::set<fs::path> usersFiles;
+    for (const auto& entry : fs::recursive_directory_iterator(paths.home))
+        if (entry.is_regular_file()) usersFiles.insert(entry.path());
+
+    const struct {
+        const char* step;
+        std::vector<fs::path> configFiles;
+        std::vector<fs::path> places;
+    } steps[] = {
+        {"app", AppStep::configFiles(paths), AppStep::placesReached(system, paths)},
+        {"hooks", HooksStep::configFiles(paths), HooksStep::placesReached(system, paths)},
+        {"extensions", ExtensionsStep::configFiles(paths),
+         ExtensionsStep::placesReached(system, paths)},
+    };
+    // At one of the places, below one, or on the way to one.
+    const auto reached = [](const fs::path& changed, const std::vector<fs::path>& places) {
+        return std::any_of(places.begin(), places.end(), [&changed](const fs::path& place) {
+            return changed == place || isBelow(changed, place) || isBelow(place, changed);
+        });
+    };
+    const auto named = [](const fs::path& file, const std::vector<fs::path>& files) {
+        return std::find(files.begin(), files.end(), file) != files.end();
+    };
+    InstallerCore core(paths, system);
+    installAllWell(core);
+    const auto installed = core.lastChanges().steps;
+    (void)core.uninstall();
+    const auto uninstalled = core.lastChanges().steps;
+    ASSERT_EQ(3u, installed.size());
+    ASSERT_EQ(3u, uninstalled.size());
+    int rewritten = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(steps[i].step);
+        for (const auto& changed : installed[i].paths) {
+            EXPECT_TRUE(reached(changed, steps[i].places)) << changed;
+            if (!usersFiles.contains(changed)) continue;
+            ++rewritten;
+            EXPECT_TRUE(named(changed, steps[i].configFiles)) << changed;
+        }
+        for (const auto& changed : uninstalled[i].paths)
+            EXPECT_TRUE(reached(changed, steps[i].places)) << changed;
+    }
+    // Claude Code's, Codex's, Gemini's and Qwen's tables, and both editors' indexes.
+    EXPECT_EQ(6, rewritten);
+}
+
 TEST_F(HomeRoundTrip, TheDesktopsFoldersOutsideTheHomeComeBackAsTheyWereToo) {
     const fs::path data = temp / "xdg data", config = temp / "xdg config";
     const fs::path applications = paths.home / "Applications";
@@ -386,6 +445,18 @@ TEST_F(HomeRoundTrip, AFolderAtABookkeepingFilesNameIsTheUsers) {
                             readFile(entry.path()) == mine);
         EXPECT_TRUE(kept);
     }
+}
+
+// An agent's settings file is the hooks step's: when its original cannot be kept, that step says
+// it went aside.
+TEST_F(HomeRoundTrip, AnAgentsOriginalThatCannotBeKeptIsToldByTheHooksStep) {
+    file(".gemini/settings.json", "{\"theme\": \"GitHub\"}\n", privateFile);
+    file(".claude/.morlune-originals.json/notes.txt", "mine", privateFile);
+    InstallerCore core(paths, system);
+    const InstallReport report = core.install([](InstallStep) {});
+    const std::string told = "the original settings.json could not be kept";
+    EXPECT_NE(std::string::npos, report.hooks.detail.in(Language::english).find(told));
+    EXPECT_EQ(std::string::npos, report.extensions.detail.in(Language::english).find(told));
 }
 
 TEST_F(HomeRoundTrip, AConfigChangedSinceTheInstallIsUnwiredNotPutBack) {
