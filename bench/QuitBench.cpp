@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "appstep/AppIdentity.h"
-#include "appstep/QuitRunningApp.h"
+#include "steps/app/AppIdentity.h"
+#include "steps/app/QuitRunningApp.h"
 #include "platform/PassThroughSystem.h"
 #include "platform/posix/PosixSystem.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "extension/ExtensionsStep.h"
-#include "install/StepResult.h"
-#include "wiring/HooksStep.h"
+#include "steps/extensions/ExtensionsStep.h"
+#include "domain/StepResult.h"
+#include "steps/hooks/HooksStep.h"
 
 namespace morlune {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "appstep/AppStep.h"
-#include "extension/ExtensionsStep.h"
-#include "wiring/HooksStep.h"
+#include "steps/app/AppStep.h"
+#include "steps/extensions/ExtensionsStep.h"
+#include "steps/hooks/HooksStep.h"
 
 namespace morlune {
 

@@ -5,7 +5,7 @@
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
 #include "core/InstallStatus.h"
-#include "install/Uninstalled.h"
+#include "domain/Uninstalled.h"
 #include "platform/Status.h"
 
 namespace morlune {

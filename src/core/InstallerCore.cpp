@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "appstep/QuitRunningApp.h"
+#include "steps/app/QuitRunningApp.h"
 #include "core/InstallLock.h"
-#include "install/Bundle.h"
-#include "install/InstallRecord.h"
-#include "install/OriginalConfigs.h"
+#include "domain/Bundle.h"
+#include "domain/InstallRecord.h"
+#include "domain/OriginalConfigs.h"
 #include "texts/Catalogue.h"
-#include "wiring/ConfigDocument.h"
-#include "wiring/HookTable.h"
+#include "steps/hooks/ConfigDocument.h"
+#include "steps/hooks/HookTable.h"
 
 namespace morlune {
 
@@ -24,16 +24,16 @@ std::vector<fs::path> joined(std::initializer_list<std::vector<fs::path>> answer
 
 }  // namespace
 
-InstallerCore::InstallerCore(System& system, bool forecast)
-    : InstallerCore(InstallPaths::resolve(system), system, forecast) {}
+InstallerCore::InstallerCore(System& system, bool dryRun)
+    : InstallerCore(InstallPaths::resolve(system), system, dryRun) {}
 
-InstallerCore::InstallerCore(InstallPaths paths, System& system, bool forecast)
+InstallerCore::InstallerCore(InstallPaths paths, System& system, bool dryRun)
     : paths(std::move(paths)),
       system_(system),
       log_(system, this->paths.ownTrees()),
-      app_({this->paths, log_, forecast}),
-      hooks_({this->paths, log_, forecast}),
-      extensions_({this->paths, log_, forecast}) {}
+      app_({this->paths, log_, dryRun}),
+      hooks_({this->paths, log_, dryRun}),
+      extensions_({this->paths, log_, dryRun}) {}
 
 Changes InstallerCore::withoutStepChanges(Changes bookkeeping) const {
     // A file a step changed is told once, with the step, even when the run's bookkeeping

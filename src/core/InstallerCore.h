@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "appstep/AppStep.h"
+#include "steps/app/AppStep.h"
 #include "core/InstallLock.h"
 #include "core/InstallReport.h"
 #include "core/InstallStatus.h"
 #include "core/Installer.h"
-#include "extension/ExtensionsStep.h"
-#include "install/ChangeLog.h"
-#include "install/InstallPaths.h"
-#include "install/InstallRecord.h"
-#include "install/OriginalConfigs.h"
-#include "install/StepResult.h"
+#include "steps/extensions/ExtensionsStep.h"
+#include "domain/ChangeLog.h"
+#include "domain/InstallPaths.h"
+#include "domain/InstallRecord.h"
+#include "domain/OriginalConfigs.h"
+#include "domain/StepResult.h"
 #include "platform/System.h"
-#include "wiring/HooksStep.h"
+#include "steps/hooks/HooksStep.h"
 
 namespace morlune {
 
@@ -26,10 +26,10 @@ namespace morlune {
 // System. Used from one thread at a time.
 class InstallerCore : public Installer {
   public:
-    // Over the locations InstallPaths::resolve picks. A `forecast` is a dry run's: the steps
+    // Over the locations InstallPaths::resolve picks. A `dryRun` is a dry run's: the steps
     // tell what they would do.
-    explicit InstallerCore(System& system, bool forecast = false);
-    InstallerCore(InstallPaths paths, System& system, bool forecast = false);
+    explicit InstallerCore(System& system, bool dryRun = false);
+    InstallerCore(InstallPaths paths, System& system, bool dryRun = false);
     InstallerCore(const InstallerCore&) = delete;
     InstallerCore& operator=(const InstallerCore&) = delete;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "install/Uninstalled.h"
+#include "domain/Uninstalled.h"
 
 namespace morlune {
 

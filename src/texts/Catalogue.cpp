@@ -7,8 +7,8 @@ namespace morlune::texts {
 namespace {
 
 // Said or foretold: what a step did, or in a dry run what it would do.
-const Sentence& toldAs(bool forecast, const Sentence& did, const Sentence& would) {
-    return forecast ? would : did;
+const Sentence& toldAs(bool dryRun, const Sentence& did, const Sentence& would) {
+    return dryRun ? would : did;
 }
 
 Text joinedNames(const std::vector<Text>& items) {
@@ -54,8 +54,8 @@ Text brokenPackage() {
 Text copyFailed(const std::string& why) {
     return told(sentence("app.copyFailed"), {{"why", why}});
 }
-Text installedTo(const std::string& destination, bool forecast) {
-    return told(toldAs(forecast, sentence("app.installedTo"), sentence("app.wouldInstallTo")),
+Text installedTo(const std::string& destination, bool dryRun) {
+    return told(toldAs(dryRun, sentence("app.installedTo"), sentence("app.wouldInstallTo")),
                 {{"destination", destination}});
 }
 Text oldCopyLeft(const std::string& why) {
@@ -73,9 +73,9 @@ Text writingHooksFailed(const std::string& why) {
 Text writingSettingsFailed(const std::string& why) {
     return told(sentence("hooks.writingSettingsFailed"), {{"why", why}});
 }
-Text settingsWired(bool forecast) {
+Text settingsWired(bool dryRun) {
     return told(
-        toldAs(forecast, sentence("hooks.settingsWired"), sentence("hooks.settingsWouldWire")));
+        toldAs(dryRun, sentence("hooks.settingsWired"), sentence("hooks.settingsWouldWire")));
 }
 Text rebuiltConfig(const std::string& name, const std::string& backup) {
     return told(sentence("hooks.rebuiltConfig"), {{"name", name}, {"backup", backup}});
@@ -92,11 +92,11 @@ Text writingCodexHooksFailed(const std::string& why) {
 Text writingCodexTableFailed() {
     return told(sentence("hooks.writingCodexTableFailed"));
 }
-Text codexWired(bool forecast) {
-    return told(toldAs(forecast, sentence("hooks.codexWired"), sentence("hooks.codexWouldWire")));
+Text codexWired(bool dryRun) {
+    return told(toldAs(dryRun, sentence("hooks.codexWired"), sentence("hooks.codexWouldWire")));
 }
-Text agentWired(const std::string& agent, const std::string& file, bool forecast) {
-    return told(toldAs(forecast, sentence("hooks.agentWired"), sentence("hooks.agentWouldWire")),
+Text agentWired(const std::string& agent, const std::string& file, bool dryRun) {
+    return told(toldAs(dryRun, sentence("hooks.agentWired"), sentence("hooks.agentWouldWire")),
                 {{"agent", agent}, {"file", file}});
 }
 Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why) {
@@ -119,8 +119,8 @@ Text brokenPackage() {
 Text noEditor() {
     return told(sentence("extensions.noEditor"));
 }
-Text installedInto(const Text& editors, bool forecast) {
-    return told(toldAs(forecast, sentence("extensions.installedInto"),
+Text installedInto(const Text& editors, bool dryRun) {
+    return told(toldAs(dryRun, sentence("extensions.installedInto"),
                        sentence("extensions.wouldInstallInto")),
                 {{"editors", editors}});
 }

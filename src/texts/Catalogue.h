@@ -24,11 +24,11 @@ Text hooksTitle();       // "Status hook"
 Text extensionsTitle();  // "Editor extension"
 }  // namespace steps
 
-// The app step. `forecast`: a dry run, which tells what it would do.
+// The app step. `dryRun`: a dry run, which tells what it would do.
 namespace app {
 Text brokenPackage();
 Text copyFailed(const std::string& why);
-Text installedTo(const std::string& destination, bool forecast);
+Text installedTo(const std::string& destination, bool dryRun);
 Text oldCopyLeft(const std::string& why);
 }  // namespace app
 
@@ -37,16 +37,16 @@ namespace hooks {
 Text brokenPackage();
 Text writingHooksFailed(const std::string& why);
 Text writingSettingsFailed(const std::string& why);
-Text settingsWired(bool forecast);
+Text settingsWired(bool dryRun);
 // A configuration file that could not be read, backed up under `backup` and made anew.
 Text rebuiltConfig(const std::string& name, const std::string& backup);
 Text noCodex();
 Text codexBrokenPackage();
 Text writingCodexHooksFailed(const std::string& why);
 Text writingCodexTableFailed();
-Text codexWired(bool forecast);
+Text codexWired(bool dryRun);
 // Another agent's hook file at `file` (in tilde form), for the agent called `agent`.
-Text agentWired(const std::string& agent, const std::string& file, bool forecast);
+Text agentWired(const std::string& agent, const std::string& file, bool dryRun);
 Text writingAgentFailed(const std::string& agent, const std::string& file, const std::string& why);
 Text agentConfigNotJson(const std::string& agent, const std::string& file);
 // After an install: a new session of one of the agents wired (by name) shows on the radar.
@@ -57,7 +57,7 @@ Text restartSession(const std::vector<std::string>& agents);
 namespace extensions {
 Text brokenPackage();
 Text noEditor();
-Text installedInto(const Text& editors, bool forecast);
+Text installedInto(const Text& editors, bool dryRun);
 Text failedFor(const Text& editors, const Text& reasons);
 Text alsoFailedFor(const Text& editors, const Text& reasons);
 // Why an editor's index at `index` is left as it was.

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/InstallerCore.h"
-#include "install/InstallRecord.h"
+#include "domain/InstallRecord.h"
 #include "platform/IsBelow.h"
 #include "platform/PassThroughSystem.h"
 #include "support/FaultySystem.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "appstep/AppIdentity.h"
+#include "steps/app/AppIdentity.h"
 #include "core/InstallerCore.h"
 #include "support/Language.h"
 #include "support/LockedOutSystem.h"

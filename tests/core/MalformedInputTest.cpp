@@ -7,13 +7,13 @@
 #include <set>
 
 #include "core/InstallerCore.h"
-#include "install/Json.h"
+#include "domain/Json.h"
 #include "support/HookEntries.h"
 #include "support/Language.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
-#include "wiring/CodexWiring.h"
-#include "wiring/SettingsWiring.h"
+#include "steps/hooks/CodexWiring.h"
+#include "steps/hooks/SettingsWiring.h"
 
 namespace morlune::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "appstep/AppIdentity.h"
+#include "steps/app/AppIdentity.h"
 #include "core/InstallerCore.h"
 #include "support/Language.h"
 #include "support/RequiresRoot.h"

@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "install/Json.h"
+#include "domain/Json.h"
 #include "support/HookEntries.h"
 #include "support/RealSystem.h"
-#include "wiring/HookTable.h"
-#include "wiring/SettingsWiring.h"
-#include "wiring/Unwiring.h"
+#include "steps/hooks/HookTable.h"
+#include "steps/hooks/SettingsWiring.h"
+#include "steps/hooks/Unwiring.h"
 
 using namespace morlune;
 using morlune::fuzz::require;

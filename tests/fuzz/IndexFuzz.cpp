@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "FuzzCheck.h"
-#include "extension/ExtensionIndex.h"
-#include "install/Json.h"
+#include "steps/extensions/ExtensionIndex.h"
+#include "domain/Json.h"
 #include "support/RealSystem.h"
 
 using namespace morlune;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "install/UserLanguage.h"
+#include "domain/UserLanguage.h"
 #include "platform/System.h"
 #include "support/Eventually.h"
 #include "support/RealSystem.h"

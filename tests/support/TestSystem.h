@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "install/MachineLocations.h"
+#include "domain/MachineLocations.h"
 #include "platform/PassThroughSystem.h"
 
 namespace morlune::test {

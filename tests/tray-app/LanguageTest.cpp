@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "install/UserLanguage.h"
+#include "domain/UserLanguage.h"
 #include "support/RealSystem.h"
 
 namespace morlune::tray_app {

@@ -4,8 +4,8 @@
 
 #include "Radar.h"
 #include "RadarTest.h"
-#include "appstep/AppIdentity.h"
-#include "appstep/DesktopEntry.h"
+#include "steps/app/AppIdentity.h"
+#include "steps/app/DesktopEntry.h"
 #include "support/TempFolder.h"
 #include "support/TestSystem.h"
 

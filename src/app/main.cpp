@@ -1,5 +1,0 @@
-#include "app/Entry.h"
-
-int main(int argc, char** argv) {
-    return morlune::runInstaller({argv + 1, argv + argc}, argc, argv);
-}
