@@ -182,8 +182,10 @@ field() { jq -r ".$1" <<<"$2"; }
 (cd "$project" && "${base_env[@]}" "${client_env[@]}" timeout 180 "${run_client[@]}") </dev/null >"$work/client.out" 2>&1 || { cat "$work/client.out" >&2; fail "the client's run"; }
 grep -q "morlune" "$work/client.out" || { cat "$work/client.out" >&2; fail "the client did not answer"; }
 [ -f "$project/morlune.txt" ] || fail "the client ran no tool"
-# opencode's plugin does not wait for the hook, which may still be at work when the client ends.
-for _ in $(seq 50); do
+# opencode's plugin does not wait for the hook, which may still be at work when the client ends
+# (on a busy machine, for many seconds).
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ]; do
     found=$(record 2>/dev/null) && [ "$(field state "$found")" = "done" ] && break
     sleep 0.2
 done
